@@ -1,0 +1,110 @@
+#include "app/lib/AppOptions.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [last, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && last == end && !text.empty();
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: nightshift [options]\n"
+           "  --headless              no window, no sound device\n"
+           "  --frames N              stop after N frames\n"
+           "  --dt S                  fixed frame time in seconds (deterministic runs)\n"
+           "  --seed N                seed of every random draw\n"
+           "  --start new|continue    skip the menu and start a run at the first frame\n"
+           "  --prefs-dir DIR         where prefs.json lives\n"
+           "  --content DIR           the content folder\n"
+           "  --trace FILE|-          write game events as JSON lines\n"
+           "  --input-script FILE     feed timed input actions\n"
+           "  --screenshot FILE       write a PNG of the last frame\n"
+           "  --autoplay              the built-in player plays the story\n"
+           "  --touch                 show the touch controls on desktop\n"
+           "  --help                  this text\n";
+}
+
+std::variant<AppOptions, OptionsError> ParseOptions(const std::vector<std::string>& arguments) {
+    AppOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= arguments.size()) {
+                return std::nullopt;
+            }
+            return arguments[++i];
+        };
+        auto missing = [&option] { return OptionsError{option + " needs a value"}; };
+        if (option == "--headless") {
+            options.headless = true;
+        } else if (option == "--autoplay") {
+            options.autoplay = true;
+        } else if (option == "--touch") {
+            options.touch = true;
+        } else if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else if (option == "--frames") {
+            auto text = value();
+            long frames = 0;
+            if (!text) {
+                return missing();
+            }
+            if (!ParseNumber(*text, frames) || frames < 0) {
+                return OptionsError{"--frames takes a whole number of frames, not '" + *text + "'"};
+            }
+            options.frames = frames;
+        } else if (option == "--dt") {
+            auto text = value();
+            double dt = 0.0;
+            if (!text) {
+                return missing();
+            }
+            if (!ParseNumber(*text, dt) || !(dt > 0.0) || dt > 1.0) {
+                return OptionsError{"--dt takes seconds above 0 and at most 1, not '" + *text + "'"};
+            }
+            options.fixedFrameTime = dt;
+        } else if (option == "--seed") {
+            auto text = value();
+            if (!text) {
+                return missing();
+            }
+            if (!ParseNumber(*text, options.seed)) {
+                return OptionsError{"--seed takes a whole number, not '" + *text + "'"};
+            }
+            options.seedGiven = true;
+        } else if (option == "--start") {
+            auto text = value();
+            if (!text) {
+                return missing();
+            }
+            if (*text != "new" && *text != "continue") {
+                return OptionsError{"--start takes new or continue, not '" + *text + "'"};
+            }
+            options.startLoad = *text == "continue";
+        } else if (option == "--prefs-dir" || option == "--content" || option == "--trace" ||
+                   option == "--input-script" || option == "--screenshot") {
+            auto text = value();
+            if (!text || text->empty()) {
+                return missing();
+            }
+            std::string& target = option == "--prefs-dir"      ? options.prefsDir
+                                  : option == "--content"      ? options.contentDir
+                                  : option == "--trace"        ? options.tracePath
+                                  : option == "--input-script" ? options.inputScriptPath
+                                                               : options.screenshotPath;
+            target = *text;
+        } else {
+            return OptionsError{"unknown option '" + option + "' (see --help)"};
+        }
+    }
+    return options;
+}
+
+}  // namespace app

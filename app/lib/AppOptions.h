@@ -1,0 +1,42 @@
+#ifndef APP_LIB_APPOPTIONS_H
+#define APP_LIB_APPOPTIONS_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace app {
+
+// The command line of nightshift (the README lists every option).
+struct AppOptions {
+    bool headless = false;
+    std::optional<long> frames;
+    std::optional<double> fixedFrameTime;  // --dt
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    std::optional<bool> startLoad;  // --start new (false) / continue (true)
+    std::string prefsDir;
+    std::string contentDir;
+    std::string tracePath;
+    std::string inputScriptPath;
+    std::string screenshotPath;
+    bool autoplay = false;
+    bool touch = false;
+    bool help = false;
+};
+
+struct OptionsError {
+    std::string message;
+};
+
+// Reads the arguments after the program name. Unknown options and bad values are errors.
+std::variant<AppOptions, OptionsError> ParseOptions(const std::vector<std::string>& arguments);
+
+// The usage text for --help.
+std::string UsageText();
+
+}  // namespace app
+
+#endif

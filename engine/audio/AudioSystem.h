@@ -1,0 +1,46 @@
+#ifndef ENGINE_AUDIO_AUDIOSYSTEM_H
+#define ENGINE_AUDIO_AUDIOSYSTEM_H
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
+
+namespace engine {
+
+// The program's sound: one device, its mixer, and the clips by name (WAV files that the build makes
+// from recipes into one folder).
+class AudioSystem {
+public:
+    enum class Backend { Auto, Null };
+
+    // Opens the device (Auto falls back to the null back end when no device opens).
+    static std::unique_ptr<AudioSystem> Create(Backend backend, std::filesystem::path clipFolder);
+
+    AudioDevice& Device() { return *device_; }
+    AudioMixer& Mixer() { return *mixer_; }
+
+    // The clip <clip folder>/<name>.wav, loaded once. A missing or broken clip is reported once and
+    // gives nullptr (its sources stay silent).
+    std::shared_ptr<const AudioClip> GetClip(std::string_view name);
+
+    // Advances the voices by real time.
+    void Update(double seconds) { device_->Update(seconds); }
+
+private:
+    AudioSystem(std::unique_ptr<AudioDevice> device, std::filesystem::path clipFolder);
+
+    std::unique_ptr<AudioDevice> device_;
+    std::unique_ptr<AudioMixer> mixer_;
+    std::filesystem::path clipFolder_;
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
+};
+
+}  // namespace engine
+
+#endif

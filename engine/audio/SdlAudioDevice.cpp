@@ -1,0 +1,225 @@
+#include "engine/audio/SdlAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kChannels = 32;
+
+float Clamp01(float value) { return value > 0.0f ? std::min(value, 1.0f) : 0.0f; }
+
+}  // namespace
+
+void SdlAudioDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
+    int frequency = 0;
+    Uint16 format = 0;
+    int outputChannels = 0;
+    if (Mix_QuerySpec(&frequency, &format, &outputChannels) != 0) {
+        error = "SDL_mixer is already open";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_QuerySpec(&frequency, &format, &outputChannels);
+    Mix_AllocateChannels(kChannels);
+    return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(frequency, format, outputChannels));
+}
+
+SdlAudioDevice::SdlAudioDevice(int frequency, std::uint16_t format, int channels)
+    : frequency_(frequency), format_(format), outputChannels_(channels), channels_(kChannels) {}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    Mix_HaltChannel(-1);
+    channels_.clear();
+    converted_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
+    if (const auto found = converted_.find(clip.get()); found != converted_.end()) {
+        return found->second.chunk.get();
+    }
+    SDL_AudioCVT conversion{};
+    const int built = SDL_BuildAudioCVT(&conversion, AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()),
+                                        clip->SampleRate(), format_, static_cast<Uint8>(outputChannels_),
+                                        frequency_);
+    if (built < 0) {
+        NS_LOG_WARN("audio: cannot convert \"", clip->Name(), "\" for the device (", SDL_GetError(), ")");
+        return nullptr;
+    }
+    const std::size_t bytes = clip->Samples().size() * sizeof(std::int16_t);
+    std::vector<std::uint8_t> pcm(bytes * static_cast<std::size_t>(std::max(1, conversion.len_mult)));
+    std::memcpy(pcm.data(), clip->Samples().data(), bytes);
+    std::size_t converted = bytes;
+    if (built > 0) {
+        conversion.buf = pcm.data();
+        conversion.len = static_cast<int>(bytes);
+        if (SDL_ConvertAudio(&conversion) != 0) {
+            NS_LOG_WARN("audio: cannot convert \"", clip->Name(), "\" for the device (", SDL_GetError(), ")");
+            return nullptr;
+        }
+        converted = static_cast<std::size_t>(conversion.len_cvt);
+    }
+    pcm.resize(converted);
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(pcm.data(), static_cast<Uint32>(pcm.size()));
+    if (chunk == nullptr) {
+        NS_LOG_WARN("audio: cannot prepare \"", clip->Name(), "\" (", Mix_GetError(), ")");
+        return nullptr;
+    }
+    // Moving the vector keeps its buffer, which the chunk points into.
+    Converted entry{clip, std::move(pcm), std::unique_ptr<Mix_Chunk, ChunkDeleter>(chunk)};
+    return converted_.emplace(clip.get(), std::move(entry)).first->second.chunk.get();
+}
+
+void SdlAudioDevice::DropUnusedChunks() {
+    // Held only here: no source, no channel and nothing else can play the clip any more.
+    std::erase_if(converted_, [](const auto& entry) { return entry.second.clip.use_count() == 1; });
+}
+
+int SdlAudioDevice::ChannelOf(VoiceId voice) const {
+    if (voice == 0) {
+        return -1;
+    }
+    const auto found = std::find_if(channels_.begin(), channels_.end(),
+                                    [voice](const Channel& channel) { return channel.id == voice; });
+    return found != channels_.end() ? static_cast<int>(found - channels_.begin()) : -1;
+}
+
+float SdlAudioDevice::GainOf(const Channel& channel) const {
+    const auto group = groupGains_.find(channel.settings.group);
+    const float groupGain = group != groupGains_.end() ? group->second : 1.0f;
+    return Clamp01(Clamp01(channel.settings.volume) * groupGain);
+}
+
+void SdlAudioDevice::ApplyVolume(int channel) {
+    const float gain = GainOf(channels_[static_cast<std::size_t>(channel)]);
+    Mix_Volume(channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
+}
+
+VoiceId SdlAudioDevice::Start(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings) {
+    if (!clip || clip->FrameCount() == 0) {
+        return 0;
+    }
+    Update(0.0);
+    DropUnusedChunks();
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (chunk == nullptr) {
+        return 0;
+    }
+    // A paused channel counts as playing, so a held sound never loses its channel.
+    int free = -1;
+    for (int i = 0; i < kChannels && free < 0; ++i) {
+        free = Mix_Playing(i) == 0 ? i : -1;
+    }
+    if (free < 0) {
+        NS_LOG_DEBUG("audio: all ", kChannels, " channels busy; \"", clip->Name(), "\" not played");
+        return 0;
+    }
+    channels_[static_cast<std::size_t>(free)] = Channel{++lastId_, std::move(clip), settings, 0.0};
+    // The volume is set before the sound starts, so its first samples are already at the right level.
+    ApplyVolume(free);
+    if (Mix_PlayChannel(free, chunk, settings.loop ? -1 : 0) < 0) {
+        NS_LOG_WARN("audio: cannot play (", Mix_GetError(), ")");
+        channels_[static_cast<std::size_t>(free)] = Channel{};
+        return 0;
+    }
+    return lastId_;
+}
+
+void SdlAudioDevice::Stop(VoiceId voice) {
+    if (const int channel = ChannelOf(voice); channel >= 0) {
+        Mix_HaltChannel(channel);
+        channels_[static_cast<std::size_t>(channel)] = Channel{};
+    }
+}
+
+void SdlAudioDevice::Pause(VoiceId voice) {
+    if (const int channel = ChannelOf(voice); channel >= 0) {
+        Mix_Pause(channel);
+    }
+}
+
+void SdlAudioDevice::Resume(VoiceId voice) {
+    if (const int channel = ChannelOf(voice); channel >= 0) {
+        Mix_Resume(channel);
+    }
+}
+
+bool SdlAudioDevice::IsPlaying(VoiceId voice) const {
+    const int channel = ChannelOf(voice);
+    return channel >= 0 && Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0;
+}
+
+bool SdlAudioDevice::IsPaused(VoiceId voice) const {
+    const int channel = ChannelOf(voice);
+    return channel >= 0 && Mix_Playing(channel) != 0 && Mix_Paused(channel) != 0;
+}
+
+double SdlAudioDevice::Position(VoiceId voice) const {
+    const int channel = ChannelOf(voice);
+    return channel >= 0 ? channels_[static_cast<std::size_t>(channel)].position : 0.0;
+}
+
+float SdlAudioDevice::Gain(VoiceId voice) const {
+    const int channel = ChannelOf(voice);
+    return channel >= 0 ? GainOf(channels_[static_cast<std::size_t>(channel)]) : 0.0f;
+}
+
+void SdlAudioDevice::SetVolume(VoiceId voice, float volume) {
+    if (const int channel = ChannelOf(voice); channel >= 0) {
+        channels_[static_cast<std::size_t>(channel)].settings.volume = volume;
+        ApplyVolume(channel);
+    }
+}
+
+void SdlAudioDevice::SetGroupGain(std::string_view group, float gain) {
+    groupGains_.insert_or_assign(std::string(group), Clamp01(gain));
+    for (int i = 0; i < kChannels; ++i) {
+        const Channel& channel = channels_[static_cast<std::size_t>(i)];
+        if (channel.id != 0 && channel.settings.group == group) {
+            ApplyVolume(i);
+        }
+    }
+}
+
+void SdlAudioDevice::Update(double seconds) {
+    for (int i = 0; i < kChannels; ++i) {
+        Channel& channel = channels_[static_cast<std::size_t>(i)];
+        if (channel.id == 0) {
+            continue;
+        }
+        if (Mix_Playing(i) == 0) {
+            channel = Channel{};
+            continue;
+        }
+        if (Mix_Paused(i) != 0 || !(seconds > 0.0)) {
+            continue;
+        }
+        const double length = channel.clip->Duration();
+        channel.position += seconds;
+        if (channel.position >= length) {
+            channel.position = channel.settings.loop ? std::fmod(channel.position, length) : length;
+        }
+    }
+}
+
+}  // namespace engine

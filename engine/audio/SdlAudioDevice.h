@@ -1,0 +1,81 @@
+#ifndef ENGINE_AUDIO_SDLAUDIODEVICE_H
+#define ENGINE_AUDIO_SDLAUDIODEVICE_H
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+// Sound through SDL_mixer: each voice plays on one mixer channel, its channel volume being the voice's
+// volume times its group's gain. Only one may be open at a time (SDL_mixer is one per process).
+class SdlAudioDevice final : public AudioDevice {
+public:
+    // Opens SDL's audio and SDL_mixer with 32 channels. Returns nullptr, with the reason in `error`,
+    // when no audio device opens.
+    static std::unique_ptr<SdlAudioDevice> Open(std::string& error);
+
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    std::string_view Name() const override { return "sdl_mixer"; }
+
+    VoiceId Start(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings) override;
+    void Stop(VoiceId voice) override;
+    void Pause(VoiceId voice) override;
+    void Resume(VoiceId voice) override;
+
+    bool IsPlaying(VoiceId voice) const override;
+    bool IsPaused(VoiceId voice) const override;
+    double Position(VoiceId voice) const override;
+    float Gain(VoiceId voice) const override;
+
+    void SetVolume(VoiceId voice, float volume) override;
+    void SetGroupGain(std::string_view group, float gain) override;
+
+    void Update(double seconds) override;
+
+private:
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* chunk) const;
+    };
+    // A clip converted to the device's format. SDL_mixer plays straight from `pcm`, so the entry lives
+    // until no channel and no one else holds the clip.
+    struct Converted {
+        std::shared_ptr<const AudioClip> clip;
+        std::vector<std::uint8_t> pcm;
+        std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
+    };
+    struct Channel {
+        VoiceId id = 0;
+        std::shared_ptr<const AudioClip> clip;
+        VoiceSettings settings;
+        double position = 0.0;
+    };
+
+    SdlAudioDevice(int frequency, std::uint16_t format, int channels);
+    Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
+    void DropUnusedChunks();
+    int ChannelOf(VoiceId voice) const;
+    float GainOf(const Channel& channel) const;
+    void ApplyVolume(int channel);
+
+    int frequency_;
+    std::uint16_t format_;
+    int outputChannels_;
+    std::vector<Channel> channels_;
+    std::map<const AudioClip*, Converted> converted_;
+    std::map<std::string, float, std::less<>> groupGains_;
+    VoiceId lastId_ = 0;
+};
+
+}  // namespace engine
+
+#endif

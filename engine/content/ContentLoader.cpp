@@ -1,0 +1,512 @@
+#include "engine/content/ContentLoader.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Smoothing.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+std::string KindName(const json& value) {
+    switch (value.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::boolean: return "a boolean";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned: return "an integer";
+        case json::value_t::number_float: return "a number";
+        case json::value_t::string: return "a string";
+        case json::value_t::array: return "an array";
+        case json::value_t::object: return "an object";
+        default: return "something else";
+    }
+}
+
+json ReadJsonFile(const std::filesystem::path& path, const std::string& file) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw ContentError(file, "", "file not found");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        return json::parse(text.str());
+    } catch (const json::parse_error& error) {
+        throw ContentError(file, "", std::string("not valid JSON: ") + error.what());
+    }
+}
+
+std::optional<glm::vec4> ParseHexColour(const std::string& text) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
+        return std::nullopt;
+    }
+    glm::vec4 colour(1.0F);
+    for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+        const std::string pair = text.substr(1 + i * 2, 2);
+        char* end = nullptr;
+        const long value = std::strtol(pair.c_str(), &end, 16);
+        if (end != pair.c_str() + 2) {
+            return std::nullopt;
+        }
+        colour[static_cast<glm::length_t>(i)] = static_cast<float>(value) / 255.0F;
+    }
+    return colour;
+}
+
+}  // namespace
+
+// A reference read from content, waiting for its target to exist.
+struct ContentLoader::PendingReference {
+    NodeRef* node = nullptr;
+    ComponentRefBase* component = nullptr;
+    std::string path;   // without the "@Scene/" prefix
+    std::string scene;  // empty: the same file
+    std::string file;
+    std::string place;
+};
+
+namespace {
+
+// What one Build call knows while it reads: where it is, and the references to resolve at its end.
+struct BuildContext {
+    World& world;
+    ContentLoader& loader;
+    const ComponentRegistry& registry;
+    std::string file;
+    std::vector<std::unique_ptr<ContentLoader::PendingReference>> references;
+};
+
+class JsonFieldReader final : public FieldVisitor {
+public:
+    JsonFieldReader(BuildContext& context, const json& object, std::string place)
+        : context_(context), object_(object), place_(std::move(place)) {}
+
+    void Visit(std::string_view name, FieldRef field) override {
+        const std::string key(name);
+        declared_.insert(key);
+        auto found = object_.find(key);
+        if (found != object_.end()) {
+            Read(*found, field, place_ + "/" + key);
+        }
+    }
+
+    // Every key of the object must be a declared field (`ignored` ones belong to the caller).
+    void RejectUnknown(const std::set<std::string>& ignored, const std::string& owner) const {
+        for (const auto& [key, value] : object_.items()) {
+            if (declared_.count(key) == 0 && ignored.count(key) == 0) {
+                throw ContentError(context_.file, place_ + "/" + key, "unknown field '" + key + "' of " + owner);
+            }
+        }
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& place, const std::string& expected, const json& value) const {
+        throw ContentError(context_.file, place, "expected " + expected + ", got " + KindName(value));
+    }
+
+    template <int N>
+    glm::vec<N, float> ReadVector(const json& value, const std::string& place) const {
+        if (!value.is_array() || value.size() != N) {
+            Fail(place, "an array of " + std::to_string(N) + " numbers", value);
+        }
+        glm::vec<N, float> out(0.0F);
+        for (int i = 0; i < N; ++i) {
+            if (!value[i].is_number()) {
+                Fail(place + "/" + std::to_string(i), "a number", value[i]);
+            }
+            out[i] = value[i].get<float>();
+        }
+        return out;
+    }
+
+    void Read(const json& value, FieldRef field, const std::string& place) {
+        std::visit([&](auto* target) { ReadInto(value, target, place); }, field);
+    }
+
+    void ReadInto(const json& value, bool* target, const std::string& place) {
+        if (!value.is_boolean()) {
+            Fail(place, "a boolean", value);
+        }
+        *target = value.get<bool>();
+    }
+    void ReadInto(const json& value, int* target, const std::string& place) {
+        if (!value.is_number_integer()) {
+            Fail(place, "an integer", value);
+        }
+        *target = value.get<int>();
+    }
+    void ReadInto(const json& value, float* target, const std::string& place) {
+        if (!value.is_number()) {
+            Fail(place, "a number", value);
+        }
+        *target = value.get<float>();
+    }
+    void ReadInto(const json& value, std::string* target, const std::string& place) {
+        if (!value.is_string()) {
+            Fail(place, "a string", value);
+        }
+        *target = value.get<std::string>();
+    }
+    void ReadInto(const json& value, glm::vec2* target, const std::string& place) {
+        *target = ReadVector<2>(value, place);
+    }
+    void ReadInto(const json& value, glm::vec3* target, const std::string& place) {
+        *target = ReadVector<3>(value, place);
+    }
+    void ReadInto(const json& value, glm::vec4* target, const std::string& place) {
+        if (value.is_string()) {
+            auto colour = ParseHexColour(value.get<std::string>());
+            if (!colour) {
+                throw ContentError(context_.file, place, "a colour must be \"#RRGGBB\" or \"#RRGGBBAA\"");
+            }
+            *target = *colour;
+            return;
+        }
+        *target = ReadVector<4>(value, place);
+    }
+    void ReadInto(const json& value, glm::quat* target, const std::string& place) {
+        *target = FromEulerDegrees(ReadVector<3>(value, place));
+    }
+    void ReadInto(const json& value, NodeRef* target, const std::string& place) {
+        target->node = nullptr;
+        if (!value.is_null()) {
+            AddReference(value, place).node = target;
+        }
+    }
+    void ReadInto(const json& value, ComponentRefBase* target, const std::string& place) {
+        target->Accept(nullptr);
+        if (!value.is_null()) {
+            AddReference(value, place).component = target;
+        }
+    }
+    void ReadInto(const json& value, TemplateRef* target, const std::string& place) {
+        target->value = nullptr;
+        if (value.is_null()) {
+            return;
+        }
+        if (!value.is_string()) {
+            Fail(place, "a template name", value);
+        }
+        const std::string name = value.get<std::string>();
+        target->value = context_.loader.FindTemplate(name);
+        if (!target->value) {
+            throw ContentError(context_.file, place, "no template named '" + name + "'");
+        }
+    }
+    void ReadInto(const json& value, Reflectable* target, const std::string& place) {
+        if (!value.is_object()) {
+            Fail(place, "an object", value);
+        }
+        JsonFieldReader nested(context_, value, place);
+        target->DescribeFields(nested);
+        nested.RejectUnknown({}, "this struct");
+    }
+    void ReadInto(const json& value, ArrayRef* target, const std::string& place) {
+        if (!value.is_array()) {
+            Fail(place, "an array", value);
+        }
+        target->Resize(value.size());
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            Read(value[i], target->Element(i), place + "/" + std::to_string(i));
+        }
+    }
+
+    ContentLoader::PendingReference& AddReference(const json& value, const std::string& place) {
+        if (!value.is_string()) {
+            Fail(place, "a reference path", value);
+        }
+        auto reference = std::make_unique<ContentLoader::PendingReference>();
+        std::string path = value.get<std::string>();
+        if (!path.empty() && path[0] == '@') {
+            const std::size_t slash = path.find('/');
+            if (slash == std::string::npos || slash == 1) {
+                throw ContentError(context_.file, place, "a reference to another scene is \"@Scene/Root/...\"");
+            }
+            reference->scene = path.substr(1, slash - 1);
+            path = path.substr(slash + 1);
+        }
+        reference->path = std::move(path);
+        reference->file = context_.file;
+        reference->place = place;
+        context_.references.push_back(std::move(reference));
+        return *context_.references.back();
+    }
+
+    BuildContext& context_;
+    const json& object_;
+    std::string place_;
+    std::set<std::string> declared_;
+};
+
+Node* FindUnder(const std::vector<Node*>& roots, std::string_view path) {
+    const std::size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (Node* root : roots) {
+        if (root->GetName() == head) {
+            return slash == std::string_view::npos ? root : root->Find(path.substr(slash + 1));
+        }
+    }
+    return nullptr;
+}
+
+// Points the reference at its target among `roots`; throws when the target is missing.
+void Resolve(const ContentLoader::PendingReference& reference, const std::vector<Node*>& roots) {
+    Node* node = FindUnder(roots, reference.path);
+    if (node == nullptr) {
+        throw ContentError(reference.file, reference.place, "no node at '" + reference.path + "'");
+    }
+    if (reference.node != nullptr) {
+        reference.node->node = node;
+        return;
+    }
+    for (const auto& component : node->GetComponents()) {
+        if (reference.component->Accept(component.get())) {
+            return;
+        }
+    }
+    throw ContentError(reference.file, reference.place,
+                       "node '" + reference.path + "' has no component of the field's type");
+}
+
+const std::set<std::string> kNodeKeys = {"name", "tag", "layer", "active", "position",
+                                         "rotation", "scale", "components", "children"};
+
+void RejectUnknownNodeKeys(const json& object, const std::string& file, const std::string& place) {
+    for (const auto& [key, value] : object.items()) {
+        if (kNodeKeys.count(key) == 0) {
+            throw ContentError(file, place + "/" + key, "unknown node key '" + key + "'");
+        }
+    }
+}
+
+template <typename Getter>
+auto Optional(const json& object, const char* key, const std::string& file, const std::string& place,
+              const char* expected, bool (json::*is)() const noexcept, Getter get) -> std::optional<decltype(get(object))> {
+    auto found = object.find(key);
+    if (found == object.end()) {
+        return std::nullopt;
+    }
+    if (!((*found).*is)()) {
+        throw ContentError(file, place + "/" + key, std::string("expected ") + expected + ", got " + KindName(*found));
+    }
+    return get(*found);
+}
+
+void BuildNode(BuildContext& context, Node& node, const json& object, const std::string& place);
+
+void BuildComponents(BuildContext& context, Node& node, const json& list, const std::string& place) {
+    if (!list.is_array()) {
+        throw ContentError(context.file, place, "expected an array, got " + KindName(list));
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string where = place + "/" + std::to_string(i);
+        const json& entry = list[i];
+        if (!entry.is_object()) {
+            throw ContentError(context.file, where, "expected an object, got " + KindName(entry));
+        }
+        auto type = entry.find("type");
+        if (type == entry.end() || !type->is_string()) {
+            throw ContentError(context.file, where, "a component needs a \"type\" string");
+        }
+        const std::string typeName = type->get<std::string>();
+        std::unique_ptr<Component> component = context.registry.Create(typeName);
+        if (!component) {
+            throw ContentError(context.file, where + "/type", "unknown component type '" + typeName + "'");
+        }
+        JsonFieldReader reader(context, entry, where);
+        component->DescribeFields(reader);
+        reader.RejectUnknown({"type"}, "component type '" + typeName + "'");
+        node.AddComponent(std::move(component));
+    }
+}
+
+glm::vec3 ReadNodeVector(BuildContext& context, const json& object, const char* key, const std::string& place,
+                         glm::vec3 fallback) {
+    auto found = object.find(key);
+    if (found == object.end()) {
+        return fallback;
+    }
+    const json& value = *found;
+    if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
+        !value[2].is_number()) {
+        throw ContentError(context.file, place + "/" + key, "expected an array of 3 numbers, got " + KindName(value));
+    }
+    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+}
+
+void BuildNode(BuildContext& context, Node& node, const json& object, const std::string& place) {
+    const std::string& file = context.file;
+    RejectUnknownNodeKeys(object, file, place);
+    auto stringOf = [](const json& v) { return v.get<std::string>(); };
+    if (auto tag = Optional(object, "tag", file, place, "a string", &json::is_string, stringOf)) {
+        node.SetTag(*tag);
+    }
+    if (auto layer = Optional(object, "layer", file, place, "a string", &json::is_string, stringOf)) {
+        const int index = context.world.LayerIndex(*layer);
+        if (index < 0) {
+            throw ContentError(file, place + "/layer", "too many layers for '" + *layer + "'");
+        }
+        node.SetLayer(index);
+    }
+    if (auto active = Optional(object, "active", file, place, "a boolean", &json::is_boolean,
+                               [](const json& v) { return v.get<bool>(); })) {
+        node.SetActive(*active);
+    }
+    node.SetLocalPosition(ReadNodeVector(context, object, "position", place, glm::vec3(0.0F)));
+    node.SetLocalRotation(FromEulerDegrees(ReadNodeVector(context, object, "rotation", place, glm::vec3(0.0F))));
+    node.SetLocalScale(ReadNodeVector(context, object, "scale", place, glm::vec3(1.0F)));
+    if (auto children = object.find("children"); children != object.end()) {
+        if (!children->is_array()) {
+            throw ContentError(file, place + "/children", "expected an array, got " + KindName(*children));
+        }
+        for (std::size_t i = 0; i < children->size(); ++i) {
+            const std::string where = place + "/children/" + std::to_string(i);
+            const json& child = (*children)[i];
+            if (!child.is_object()) {
+                throw ContentError(file, where, "expected a node object, got " + KindName(child));
+            }
+            auto name = child.find("name");
+            if (name == child.end() || !name->is_string()) {
+                throw ContentError(file, where, "a node needs a \"name\" string");
+            }
+            BuildNode(context, context.world.CreateChild(node, name->get<std::string>()), child, where);
+        }
+    }
+    // Components last, so that their fields may name the node's own children.
+    if (auto components = object.find("components"); components != object.end()) {
+        BuildComponents(context, node, *components, place + "/components");
+    }
+}
+
+}  // namespace
+
+// A template read from content/templates/<name>.json.
+class JsonTemplate final : public Template {
+public:
+    JsonTemplate(ContentLoader& loader, std::string name, std::string file, json root)
+        : loader_(loader), name_(std::move(name)), file_(std::move(file)), root_(std::move(root)) {}
+
+    const std::string& GetName() const override { return name_; }
+
+    Node& Instantiate(World& world, Node* parent) const override {
+        std::vector<Node*> roots = loader_.Build(world, root_, file_, "", name_);
+        Node& copy = *roots.front();
+        if (parent != nullptr) {
+            copy.SetParent(parent, false);
+        }
+        world.Release(copy);
+        return copy;
+    }
+
+private:
+    ContentLoader& loader_;
+    std::string name_;
+    std::string file_;
+    json root_;
+};
+
+ContentLoader::ContentLoader(std::filesystem::path contentRoot, const ComponentRegistry& registry)
+    : root_(std::move(contentRoot)), registry_(registry) {}
+
+ContentLoader::~ContentLoader() = default;
+
+std::vector<Node*> ContentLoader::Build(World& world, const json& nodes, const std::string& file,
+                                        const std::string& place, const std::string& sceneName) {
+    BuildContext context{world, *this, registry_, file, {}};
+    std::vector<Node*> roots;
+    const bool single = nodes.is_object();
+    const std::size_t count = single ? 1 : nodes.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const json& object = single ? nodes : nodes[i];
+        const std::string where = single ? place : place + "/" + std::to_string(i);
+        if (!object.is_object()) {
+            throw ContentError(file, where, "expected a node object, got " + KindName(object));
+        }
+        auto name = object.find("name");
+        if (name == object.end() || !name->is_string()) {
+            throw ContentError(file, where, "a node needs a \"name\" string");
+        }
+        Node& root = world.CreateRoot(name->get<std::string>(), sceneName, true);
+        roots.push_back(&root);
+        try {
+            BuildNode(context, root, object, where);
+        } catch (...) {
+            for (Node* built : roots) {
+                world.DestroyImmediate(*built);
+            }
+            throw;
+        }
+    }
+    for (auto& reference : context.references) {
+        if (reference->scene.empty()) {
+            Resolve(*reference, roots);
+        } else if (std::find(loadedScenes_.begin(), loadedScenes_.end(), reference->scene) != loadedScenes_.end()) {
+            Resolve(*reference, world.GetSceneRoots(reference->scene));
+        } else {
+            crossScene_.push_back(std::move(reference));
+        }
+    }
+    return roots;
+}
+
+void ContentLoader::LoadScene(World& world, std::string_view name) {
+    const std::string file = "scenes/" + std::string(name) + ".json";
+    const json document = ReadJsonFile(root_ / file, file);
+    if (!document.is_object() || !document.contains("nodes") || !document["nodes"].is_array()) {
+        throw ContentError(file, "", "a scene is an object with a \"nodes\" array");
+    }
+    for (const auto& [key, value] : document.items()) {
+        if (key != "nodes") {
+            throw ContentError(file, "/" + key, "unknown scene key '" + key + "'");
+        }
+    }
+    std::vector<Node*> roots = Build(world, document["nodes"], file, "/nodes", std::string(name));
+    loadedScenes_.emplace_back(name);
+    ResolveCrossScene(world, name);
+    for (Node* root : roots) {
+        world.Release(*root);
+    }
+}
+
+void ContentLoader::ResolveCrossScene(World& world, std::string_view loadedScene) {
+    std::vector<Node*> roots = world.GetSceneRoots(loadedScene);
+    for (auto it = crossScene_.begin(); it != crossScene_.end();) {
+        if ((*it)->scene == loadedScene) {
+            Resolve(**it, roots);
+            it = crossScene_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void ContentLoader::VerifyResolved() const {
+    if (!crossScene_.empty()) {
+        const PendingReference& first = *crossScene_.front();
+        throw ContentError(first.file, first.place, "the scene '" + first.scene + "' was never loaded");
+    }
+}
+
+std::shared_ptr<const Template> ContentLoader::FindTemplate(std::string_view name) {
+    if (auto found = templates_.find(name); found != templates_.end()) {
+        return found->second;
+    }
+    const std::string file = "templates/" + std::string(name) + ".json";
+    if (!std::filesystem::exists(root_ / file)) {
+        return nullptr;
+    }
+    json document = ReadJsonFile(root_ / file, file);
+    if (!document.is_object()) {
+        throw ContentError(file, "", "a template is one node object");
+    }
+    auto made = std::make_shared<JsonTemplate>(*this, std::string(name), file, std::move(document));
+    templates_.emplace(std::string(name), made);
+    return made;
+}
+
+}  // namespace engine

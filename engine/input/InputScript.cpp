@@ -1,0 +1,260 @@
+#include "engine/input/InputScript.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <span>
+#include <sstream>
+#include <system_error>
+#include <type_traits>
+
+namespace engine {
+namespace {
+
+using Values = std::span<const std::string_view>;
+// Returns what is wrong with the values, or an empty string when they fit; fills the action.
+using ValueReader = std::string (*)(Values values, InputAction& action);
+
+constexpr double kDueTolerance = 1e-6;
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t start = 0;
+    while (true) {
+        start = line.find_first_not_of(" \t", start);
+        if (start == std::string_view::npos) {
+            return words;
+        }
+        const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+        words.push_back(line.substr(start, end - start));
+        start = end;
+    }
+}
+
+template <typename Number>
+std::optional<Number> ParseNumber(std::string_view text) {
+    Number value{};
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (error != std::errc() || end != last) {
+        return std::nullopt;
+    }
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (!std::isfinite(value)) {
+            return std::nullopt;
+        }
+    }
+    return value;
+}
+
+std::string ReadNumbers(Values values, InputAction& action) {
+    for (std::string_view text : values) {
+        const std::optional<float> number = ParseNumber<float>(text);
+        if (!number) {
+            return "bad number " + Quoted(text);
+        }
+        action.numbers.push_back(*number);
+    }
+    return {};
+}
+
+std::string ReadOnOff(Values values, InputAction& action) {
+    for (std::string_view word : values) {
+        if (word != "on" && word != "off") {
+            return Quoted(action.name) + " takes on or off, got " + Quoted(word);
+        }
+        action.words.emplace_back(word);
+    }
+    return {};
+}
+
+std::string ReadSlot(Values values, InputAction& action) {
+    const std::optional<int> slot = ParseNumber<int>(values[0]);
+    if (!slot) {
+        return "bad slot number " + Quoted(values[0]);
+    }
+    if (*slot < 1 || *slot > 4) {
+        return "slot must be 1 to 4, got " + std::string(values[0]);
+    }
+    action.numbers.push_back(static_cast<float>(*slot));
+    return {};
+}
+
+// Interface names are words of letters, digits, '_' or '-', joined by single dots: "settings.music".
+bool IsDottedName(std::string_view name) {
+    if (name.empty() || name.front() == '.' || name.back() == '.' ||
+        name.find("..") != std::string_view::npos) {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-' || c == '.';
+    });
+}
+
+std::string ReadUi(Values values, InputAction& action) {
+    if (!IsDottedName(values[0])) {
+        return "bad interface name " + Quoted(values[0]);
+    }
+    action.words.emplace_back(values[0]);
+    return ReadNumbers(values.subspan(1), action);
+}
+
+std::string ReadTouch(Values values, InputAction& action) {
+    const std::string_view phase = values[0];
+    if (phase != "down" && phase != "move" && phase != "up") {
+        return "unknown touch phase " + Quoted(phase) + " (down, move or up)";
+    }
+    const std::size_t wanted = phase == "up" ? 0 : 2;
+    if (values.size() - 1 != wanted) {
+        return "'touch " + std::string(phase) + "' takes " + (wanted == 0 ? "no values" : "X Y");
+    }
+    action.words.emplace_back(phase);
+    return ReadNumbers(values.subspan(1), action);
+}
+
+std::string ReadKey(Values values, InputAction& action) {
+    if (values[1] != "down" && values[1] != "up") {
+        return "'key' takes down or up, got " + Quoted(values[1]);
+    }
+    action.words.emplace_back(values[0]);
+    action.words.emplace_back(values[1]);
+    return {};
+}
+
+struct ActionForm {
+    std::string_view name;
+    std::size_t minValues;
+    std::size_t maxValues;
+    std::string_view usage;
+    ValueReader read;
+};
+
+constexpr std::array<ActionForm, 13> kForms{{
+    {"move", 2, 2, "X Y", ReadNumbers},
+    {"look", 2, 2, "DX DY", ReadNumbers},
+    {"interact", 0, 0, "no values", ReadNumbers},
+    {"use", 0, 0, "no values", ReadNumbers},
+    {"drop", 0, 0, "no values", ReadNumbers},
+    {"jump", 0, 0, "no values", ReadNumbers},
+    {"escape", 0, 0, "no values", ReadNumbers},
+    {"crouch", 0, 1, "nothing, on or off", ReadOnOff},
+    {"sprint", 1, 1, "on or off", ReadOnOff},
+    {"slot", 1, 1, "a slot number", ReadSlot},
+    {"ui", 1, 2, "NAME or NAME VALUE", ReadUi},
+    {"touch", 1, 3, "down X Y, move X Y or up", ReadTouch},
+    {"key", 2, 2, "NAME down|up", ReadKey},
+}};
+
+const ActionForm* FindForm(std::string_view name) {
+    const auto found = std::find_if(kForms.begin(), kForms.end(),
+                                    [name](const ActionForm& form) { return form.name == name; });
+    return found == kForms.end() ? nullptr : &*found;
+}
+
+std::string CountText(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " value" : " values");
+}
+
+// Reads one line that is neither blank nor a comment. Returns what is wrong, or an empty string.
+std::string ReadLine(const std::vector<std::string_view>& words, double previousTime,
+                     std::string_view previousTimeText, InputAction& action) {
+    const std::optional<double> time = ParseNumber<double>(words[0]);
+    if (!time) {
+        return "bad time " + Quoted(words[0]);
+    }
+    if (*time < 0.0) {
+        return "negative time " + std::string(words[0]);
+    }
+    if (*time < previousTime) {
+        return "time " + std::string(words[0]) + " is before the previous action's " +
+               std::string(previousTimeText);
+    }
+    if (words.size() < 2) {
+        return "missing action after the time";
+    }
+    action.time = *time;
+    action.name = std::string(words[1]);
+    const ActionForm* form = FindForm(words[1]);
+    if (form == nullptr) {
+        return "unknown action " + Quoted(words[1]);
+    }
+    const Values values = Values(words).subspan(2);
+    if (values.size() < form->minValues || values.size() > form->maxValues) {
+        return Quoted(form->name) + " takes " + std::string(form->usage) + ", got " +
+               CountText(values.size());
+    }
+    return form->read(values, action);
+}
+
+}  // namespace
+
+std::variant<InputScript, ParseError> InputScript::Parse(std::string_view text, std::string_view fileName) {
+    InputScript script;
+    double previousTime = 0.0;
+    std::string_view previousTimeText;
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        const std::vector<std::string_view> words = SplitWords(line);
+        if (words.empty() || words[0].front() == '#') {
+            continue;
+        }
+        InputAction action;
+        action.line = lineNumber;
+        const std::string problem = ReadLine(words, previousTime, previousTimeText, action);
+        if (!problem.empty()) {
+            return ParseError{lineNumber,
+                              std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + problem};
+        }
+        previousTime = action.time;
+        previousTimeText = words[0];
+        script.actions_.push_back(std::move(action));
+    }
+    return script;
+}
+
+std::variant<InputScript, ParseError> InputScript::Load(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return ParseError{0, path.string() + ": cannot read the input script"};
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    if (file) {
+        text << file.rdbuf();
+    }
+    if (!file) {
+        return ParseError{0, path.string() + ": cannot read the input script"};
+    }
+    return Parse(text.str(), path.string());
+}
+
+std::vector<InputAction> InputScript::TakeDue(double runTime) {
+    std::vector<InputAction> due;
+    while (next_ < actions_.size() && actions_[next_].time <= runTime + kDueTolerance) {
+        due.push_back(actions_[next_]);
+        ++next_;
+    }
+    return due;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#ifndef ENGINE_INPUT_INPUT_SCRIPT_H
+#define ENGINE_INPUT_INPUT_SCRIPT_H
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// One timed line of an input script, checked against the action's form.
+//
+//   action      words                   numbers
+//   move        -                       X Y
+//   look        -                       DX DY (pixels)
+//   interact, use, drop, jump, escape   -
+//   crouch      [on | off]              -
+//   sprint      on | off                -
+//   slot        -                       N (1 to 4)
+//   ui          NAME (dotted)           [VALUE] (a slider's value)
+//   touch       down | move             X Y (pixels from the top left)
+//   touch       up                      -
+//   key         NAME, down | up         -
+struct InputAction {
+    double time = 0.0;  // seconds of run time
+    std::string name;
+    std::vector<std::string> words;
+    std::vector<float> numbers;
+    int line = 0;  // 1-based line of the script
+};
+
+// Why a script was refused. `message` is whole, ready to show: "script.txt:7: unknown action 'jmup'".
+struct ParseError {
+    int line = 0;  // 1-based; 0 when the file itself could not be read
+    std::string message;
+};
+
+// The timed actions of an input script (`--input-script`), handed out as run time reaches them.
+//
+// A line is `<time> <action> [values]`, separated by spaces or tabs. Blank lines and lines whose first
+// character other than a blank is '#' are skipped. Times are seconds, not negative, and never decrease
+// from one action to the next. Numbers are read the same whatever the locale: a point, never a comma.
+class InputScript {
+public:
+    // Parses a whole script. `fileName` only names the script in error messages. Parsing stops at the
+    // first bad line: an unknown action, a wrong count or kind of values, a bad number, a negative time
+    // or a time before the previous action's.
+    static std::variant<InputScript, ParseError> Parse(std::string_view text, std::string_view fileName);
+
+    // Reads and parses a script file; a file that cannot be read is a ParseError of line 0.
+    static std::variant<InputScript, ParseError> Load(const std::filesystem::path& path);
+
+    // Hands out, in script order, every action not handed out yet whose time has come: at most runTime
+    // plus a microsecond, so that a run time summed from frame steps does not hold an action back a
+    // frame for a rounding error.
+    std::vector<InputAction> TakeDue(double runTime);
+
+    // True once every action has been handed out.
+    bool Finished() const { return next_ >= actions_.size(); }
+
+    // Every action of the script, handed out or not.
+    const std::vector<InputAction>& Actions() const { return actions_; }
+
+private:
+    std::vector<InputAction> actions_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace engine
+
+#endif

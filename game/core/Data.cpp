@@ -1,0 +1,201 @@
+#include "game/core/Data.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Smoothing.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/AppServices.h"
+#include "engine/platform/DataFiles.h"
+#include "engine/platform/Preferences.h"
+#include "engine/scene/World.h"
+#include "game/core/Game.h"
+#include "game/core/Sounds.h"
+#include "game/core/TextFormat.h"
+#include "game/player/Inventory.h"
+#include "game/player/Player.h"
+#include "game/tasks/Task.h"
+#include "game/tasks/Tasks.h"
+#include "game/world/DroppedItem.h"
+
+namespace game {
+
+using Settings = Data::Constants::Settings;
+
+void Data::OnCreate() {
+    RegisterInstance();
+    LoadSettings();
+}
+
+void Data::OnStart() {
+    if (Sounds* sounds = Sounds::GetInstance()) {
+        sounds->UpdateSoundsVolume(soundVolume_);
+        sounds->UpdateMusicVolume(musicVolume_);
+    }
+}
+
+engine::Preferences& Data::Prefs() const { return GetWorld().GetPreferences(); }
+
+void Data::LoadSettings() {
+    const engine::Preferences& prefs = Prefs();
+    language_ = prefs.HasKey(Settings::LANGUAGE) ? prefs.GetString(Settings::LANGUAGE) : FindSystemLanguage();
+    difficulty_ = prefs.GetInt(Settings::DIFFICULTY, 1);
+    soundsEnabled_ = prefs.GetInt(Settings::SOUNDS_ENABLED, 1) == 1;
+    vibrationEnabled_ = prefs.GetInt(Settings::VIBRATION_ENABLED, 1) == 1;
+    soundVolume_ = prefs.GetFloat(Settings::SOUND_VOLUME_VALUE, 1.0F);
+    musicVolume_ = prefs.GetFloat(Settings::MUSIC_VOLUME_VALUE, 1.0F);
+    cameraSensetivity_ = prefs.GetFloat(Settings::CAMERA_SENSETIVITY_VALUE, 1.0F);
+    loaded_ = true;
+}
+
+Tasks* Data::InitTasks() {
+    tasks_ = Tasks::GetInstance();
+    if (tasks_ != nullptr) {
+        tasks_->Init(*this);
+    }
+    return tasks_;
+}
+
+bool Data::UpdateLanguage(const std::string& value) {
+    if (value == language_) {
+        return false;
+    }
+    language_ = value;
+    Prefs().SetString(Settings::LANGUAGE, value);
+    return true;
+}
+
+int Data::UpdateDifficulty(int value) {
+    difficulty_ = value;
+    Prefs().SetInt(Settings::DIFFICULTY, value);
+    return value;
+}
+
+bool Data::UpdateSoundsEnabled(bool value) {
+    OnSoundSwitch.Invoke(value);
+    soundsEnabled_ = value;
+    Prefs().SetInt(Settings::SOUNDS_ENABLED, value ? 1 : 0);
+    return value;
+}
+
+bool Data::UpdateVibrationEnabled(bool value) {
+    vibrationEnabled_ = value;
+    Game::Vibration::Init(value);
+    Prefs().SetInt(Settings::VIBRATION_ENABLED, value ? 1 : 0);
+    return value;
+}
+
+float Data::UpdateSoundVolume(float value) {
+    OnSoundsVolumeChange.Invoke(value);
+    soundVolume_ = value;
+    Prefs().SetFloat(Settings::SOUND_VOLUME_VALUE, value);
+    return value;
+}
+
+float Data::UpdateMusicVolume(float value) {
+    OnMusicVolumeChange.Invoke(value);
+    musicVolume_ = value;
+    Prefs().SetFloat(Settings::MUSIC_VOLUME_VALUE, value);
+    return value;
+}
+
+float Data::UpdateSensetivity(float value) {
+    cameraSensetivity_ = value;
+    Prefs().SetFloat(Settings::CAMERA_SENSETIVITY_VALUE, value);
+    return value;
+}
+
+std::string Data::GetSave() const { return Prefs().GetString(Constants::Save::OVERALL, ""); }
+
+void Data::UpdateSave(const std::string& value) { Prefs().SetString(Constants::Save::OVERALL, value); }
+
+void Data::Save() { Prefs().Save(); }
+
+std::string Data::BuildSaveString(const Player& player, const Task& task, const engine::Node& droppedItems) {
+    std::string save;
+    for (const ItemRef& slot : player.GetInventory().GetSlots()) {
+        if (slot) {
+            save += std::to_string(slot->item->id);
+        }
+        save += ">";
+    }
+    save.pop_back();
+    save += "<<" + std::to_string(task.GetTaskID()) + "<<";
+    for (std::size_t i = 0; i < droppedItems.GetChildCount(); ++i) {
+        const engine::Node& child = droppedItems.GetChild(i);
+        const DroppedItem* item = child.IsActiveSelf() ? child.GetComponentInChildren<DroppedItem>(true) : nullptr;
+        if (item == nullptr) {
+            continue;
+        }
+        const glm::vec3 position = child.GetWorldPosition();
+        const glm::vec3 angles = engine::EulerDegrees(child.GetWorldRotation());
+        save += std::to_string(item->GetItemId());
+        for (float value : {position.x, position.y, position.z, angles.x, angles.y, angles.z}) {
+            save += "_" + TextFormat::FormatFloat(value);
+        }
+        save += ">";
+    }
+    return save;
+}
+
+void Data::SavePlayerData(const Player& player, const Task& task, const engine::Node& droppedItems) {
+    const std::string save = BuildSaveString(player, task, droppedItems);
+    UpdateSave(save);
+    Save();
+    GetWorld().GetTrace().Emit("save", {{"value", save}});
+}
+
+std::optional<Data::SaveFields> Data::ParseSave(std::string_view save) {
+    const std::vector<std::string_view> fields = TextFormat::Split(save, "<<");
+    if (fields.size() != 3) {
+        return std::nullopt;
+    }
+    const std::vector<std::string_view> slots = TextFormat::Split(fields[0], ">");
+    if (slots.size() != 4) {
+        return std::nullopt;
+    }
+    for (std::string_view slot : slots) {
+        if (!slot.empty() && !TextFormat::ParseInt(slot)) {
+            return std::nullopt;
+        }
+    }
+    const std::optional<int> taskId = TextFormat::ParseInt(fields[1]);
+    if (!taskId) {
+        return std::nullopt;
+    }
+    for (std::string_view entry : TextFormat::Split(fields[2], ">")) {
+        if (entry.empty()) {
+            continue;
+        }
+        const std::vector<std::string_view> values = TextFormat::Split(entry, "_");
+        if (values.size() != 7 || !TextFormat::ParseInt(values[0])) {
+            return std::nullopt;
+        }
+        for (std::size_t i = 1; i < values.size(); ++i) {
+            if (!TextFormat::ParseFloat(values[i])) {
+                return std::nullopt;
+            }
+        }
+    }
+    return SaveFields{std::string(fields[0]), *taskId, std::string(fields[2])};
+}
+
+std::string Data::FindSystemLanguage(std::string_view systemLanguage) {
+    if (systemLanguage == "ru" || systemLanguage == "uk" || systemLanguage == "be") {
+        return "ru";
+    }
+    return "en";
+}
+
+std::string Data::FindSystemLanguage() const { return FindSystemLanguage(GetWorld().GetApp().SystemLanguage()); }
+
+bool Data::WriteFile(const std::string& name, const std::string& data, const std::string& folder,
+                     const std::string& subfolder) const {
+    return GetWorld().GetFiles().WriteFile(name, data, folder, subfolder);
+}
+
+std::optional<std::string> Data::ReadFile(const std::string& name, const std::string& folder) const {
+    return GetWorld().GetFiles().ReadFile(name, folder);
+}
+
+}  // namespace game

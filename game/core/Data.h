@@ -1,0 +1,129 @@
+#ifndef GAME_CORE_DATA_H
+#define GAME_CORE_DATA_H
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+#include "game/core/Singleton.h"
+
+namespace engine {
+class Preferences;
+class Node;
+}  // namespace engine
+
+namespace game {
+
+class Player;
+class Task;
+class Tasks;
+
+// The player's settings and the story progress, kept in the stored preferences, and the format of
+// the save string:
+//   <inventory> "<<" <task id> "<<" <world items>
+// inventory: four slot entries joined by ">" (an item id, or empty for an empty slot);
+// world items: per active child of the dropped-items node, "id_x_y_z_rx_ry_rz" followed by ">".
+// Floats are written with a decimal point in every locale and read with a point or a comma.
+class Data final : public engine::Component, public Singleton<Data> {
+public:
+    struct Constants {
+        struct Settings {
+            static constexpr const char* LANGUAGE = "a68873ff7816";
+            static constexpr const char* DIFFICULTY = "xzeRFtHtaV2N";
+            static constexpr const char* SOUNDS_ENABLED = "yNq9GpAS05hp";
+            static constexpr const char* VIBRATION_ENABLED = "oSeFHKH6oiwj";
+            static constexpr const char* SOUND_VOLUME_VALUE = "w80ODWVzuF48";
+            static constexpr const char* MUSIC_VOLUME_VALUE = "h4drrnoNMD3M";
+            static constexpr const char* CAMERA_SENSETIVITY_VALUE = "tMxM8RPWtkZ6";
+        };
+        struct Save {
+            static constexpr const char* OVERALL = "gnxmk8u6dj4h";
+        };
+    };
+
+    // The three fields of a save string that parsed.
+    struct SaveFields {
+        std::string inventory;
+        int taskId = 0;
+        std::string world;
+    };
+
+    // Registers and reads the settings at once, so that the services created beside it (the language
+    // above all) see the stored values from their own creation on.
+    void OnCreate() override;
+    // Hands the volumes to the sound manager.
+    void OnStart() override;
+
+    Tasks* GetTasks() const { return tasks_; }
+    // Resets the task manager for a new run and returns it (nullptr when the scene has none).
+    Tasks* InitTasks();
+
+    const std::string& GetLanguage() const { return language_; }
+    // False, storing nothing, when the value is the current language.
+    bool UpdateLanguage(const std::string& value);
+    int GetDifficulty() const { return difficulty_; }
+    int UpdateDifficulty(int value);
+    bool IsSoundsEnabled() const { return soundsEnabled_; }
+    // Raises OnSoundSwitch before storing.
+    bool UpdateSoundsEnabled(bool value);
+    bool IsVibrationEnabled() const { return vibrationEnabled_; }
+    bool UpdateVibrationEnabled(bool value);
+    float GetSoundVolume() const { return soundVolume_; }
+    // Raises OnSoundsVolumeChange before storing.
+    float UpdateSoundVolume(float value);
+    float GetMusicVolume() const { return musicVolume_; }
+    // Raises OnMusicVolumeChange before storing.
+    float UpdateMusicVolume(float value);
+    float GetCameraSensetivity() const { return cameraSensetivity_; }
+    float UpdateSensetivity(float value);
+
+    // The stored save string, "" when there is none.
+    std::string GetSave() const;
+    // Sets the save string (written to storage by Save).
+    void UpdateSave(const std::string& value);
+    // Writes every preference to storage.
+    void Save();
+    // Builds the save string for the player, the task being registered and the world's items, stores
+    // it and writes the preferences.
+    void SavePlayerData(const Player& player, const Task& task, const engine::Node& droppedItems);
+    // The save string itself, as SavePlayerData writes it.
+    static std::string BuildSaveString(const Player& player, const Task& task, const engine::Node& droppedItems);
+    // Splits and checks a save string: three fields; an inventory of four entries that are empty or
+    // integers; an integer task id; world entries of an integer and six floats. nullopt when anything
+    // does not parse.
+    static std::optional<SaveFields> ParseSave(std::string_view save);
+
+    // "ru" for Russian, Ukrainian and Belarusian, "en" for every other language code.
+    static std::string FindSystemLanguage(std::string_view systemLanguage);
+    std::string FindSystemLanguage() const;
+
+    // Writes `data` as <app data>/Resources/<folder><subfolder>/<name>.txt; false when refused or failed.
+    bool WriteFile(const std::string& name, const std::string& data, const std::string& folder,
+                   const std::string& subfolder) const;
+    // The text resource <folder>/<name>, or nullopt on any failure.
+    std::optional<std::string> ReadFile(const std::string& name, const std::string& folder) const;
+
+    engine::Event<bool> OnSoundSwitch;
+    engine::Event<float> OnSoundsVolumeChange;
+    engine::Event<float> OnMusicVolumeChange;
+
+private:
+    void LoadSettings();
+    engine::Preferences& Prefs() const;
+
+    Tasks* tasks_ = nullptr;
+    std::string language_;
+    int difficulty_ = 1;
+    bool soundsEnabled_ = true;
+    bool vibrationEnabled_ = true;
+    float soundVolume_ = 1.0F;
+    float musicVolume_ = 1.0F;
+    float cameraSensetivity_ = 1.0F;
+    bool loaded_ = false;
+};
+
+}  // namespace game
+
+#endif

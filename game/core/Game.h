@@ -1,0 +1,159 @@
+#ifndef GAME_CORE_GAME_H
+#define GAME_CORE_GAME_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+#include "game/ads/Ads.h"
+#include "game/core/ITickable.h"
+#include "game/core/Singleton.h"
+
+namespace engine {
+class Node;
+class Vibration;
+}  // namespace engine
+
+namespace game {
+
+class IInteractable;
+class MainMenuCamera;
+class Minigames;
+class Monster;
+class Player;
+class Storyboard;
+class Task;
+class UI;
+struct ItemObject;
+
+// The central controller: the game state, the tick list, the event hub the tasks listen to, and the
+// start, revive, end and return to the menu of a run.
+//
+// Each frame, in this order: UI.Tick (real time); the tick list from the last registered object to
+// the first; then by state exactly one of: the menu camera (menu), the player alone (caught), the
+// storyboard alone while one is linked, the player then the monster (playing), nothing (ended).
+class Game final : public engine::Component, public Singleton<Game> {
+public:
+    // Game states.
+    static constexpr int kMainMenu = 0;
+    static constexpr int kPlaying = 1;
+    static constexpr int kEnded = -1;
+    static constexpr int kCaught = -2;
+
+    // The phone's vibrator. Off until Init(true); Vibrate and Cancel do nothing while off.
+    class Vibration {
+    public:
+        static void Init(bool enabled) { enabled_ = enabled; }
+        static bool IsEnabled() { return enabled_; }
+        static void Vibrate(std::int64_t milliseconds);
+        static void Cancel();
+
+    private:
+        static inline bool enabled_ = false;
+    };
+
+    void DescribeFields(engine::FieldVisitor& fields) override;
+    // Registers, aims for 1000 frames a second, loads "Interactive" then "Graybox2", starts the menu
+    // music and the advert service.
+    void OnCreate() override;
+    void OnFrame(float deltaTime) override;
+    void OnPhysicsStep(float deltaTime) override;
+
+    static Ads& GetAds();
+    Minigames* GetMinigames() const { return minigames_; }
+    Monster* GetMonster() const { return monster.get(); }
+    Player* GetPlayer() const { return player_; }
+    MainMenuCamera* GetMainMenuCamera() const { return mainMenuCamera.get(); }
+    engine::Node* GetPlayerSceneObject() const { return playerSceneObject_; }
+    engine::Node* GetDroppedItemsNode() const { return droppedItems.get(); }
+    int GetState() const { return state_; }
+    // Changes the state; the trace records each change.
+    void SetState(int state);
+    int GetEndingType() const { return endingType_; }
+    void SetEndingType(int type) { endingType_ = type; }
+    void RegisterMinigames(Minigames& registry) { minigames_ = &registry; }
+    void LinkStoryboard(Storyboard* storyboard) { storyboard_ = storyboard; }
+    Storyboard* GetStoryboard() const { return storyboard_; }
+
+    // Appends to the tick list (twice added, twice ticked).
+    void AddTickable(ITickable& tickable);
+    // Removes the first occurrence; nothing when absent.
+    void RemoveTickable(ITickable& tickable);
+    const std::vector<ITickable*>& GetTickables() const { return shouldBeTicked_; }
+
+    // Starts a run behind the black transition: a new game, or the saved one when `load` is true.
+    void BeginGame(bool load);
+    void ToMainMenu(bool fromPause);
+    // Offers the revive (end of the scream).
+    void GameOver(Player& player);
+    // Revives the caught player behind the transition; the monster is stunned for 10 s.
+    void OnRevive();
+    // The story is over: the ending shows.
+    void EndGame();
+    void PerformSave(const Task& task);
+    // Recreates the items lying in the world from the save's third field.
+    void DropDroppedItems(const std::string& field);
+    // Puts the node under the dropped-items node, so that it is saved with the world's items.
+    void SpawnItem(engine::Node& node);
+
+    void OnMinigameCompleteNotify();
+    void OnPuzzleCompleteNotify();
+    void OnDialogueCompleteNotify();
+    void OnDifficultyChangedNofity(int difficulty);
+    void OnStunBatonUsedNotify();
+    void OnAdsForHintAsked();
+
+    // Awareness never goes below 0; above 20 every call sends the monster after the player.
+    void UpdateAwareness(float amount);
+    float GetAwareness() const { return awareness_; }
+
+    // -1: 999 (unlimited); -2: the screen's refresh rate; other negatives: no change; else the value.
+    static void ApplyFramerate(int value);
+
+    engine::Event<IInteractable*> OnInteract;
+    engine::Event<const ItemObject*> OnItemPickup;
+    engine::Event<engine::Node*> OnTaskZoneEnter;
+    engine::Event<> OnMinigameComplete;
+    engine::Event<> OnPuzzleComplete;
+    engine::Event<> OnDialogueComplete;
+    engine::Event<> OnStunBatonUsed;
+    engine::Event<Player*> OnPlayerInit;
+    engine::Event<int> OnDifficultyChanged;
+    engine::Event<> OnHintsShow;
+
+    engine::ComponentRef<MainMenuCamera> mainMenuCamera;
+    engine::ComponentRef<Monster> monster;
+    engine::TemplateRef playerTemplate;
+    engine::ComponentRef<UI> ui;
+    engine::NodeRef droppedItems;
+
+private:
+    void LoadScenes();
+    void Subscribe();
+    void Unsubscribe();
+    void BeginGameMiddle(bool load);
+    // The saved task to start at, after the inventory and the world's items are restored; 0 for a new
+    // game or a save that does not parse.
+    int RestoreSave(bool load);
+    void OnActivateTask(Task& task);
+    void ActivateTVMan(Task& task);
+    void OnPlayerInteract(IInteractable* interactable);
+    void OnPlayerItemPickup(const ItemObject* item);
+    void OnPlayerTaskZoneEnter(engine::Node* zone);
+
+    Ads ads_;
+    engine::Node* playerSceneObject_ = nullptr;
+    Player* player_ = nullptr;
+    float awareness_ = 0.0F;
+    Minigames* minigames_ = nullptr;
+    std::vector<ITickable*> shouldBeTicked_;
+    Storyboard* storyboard_ = nullptr;
+    int state_ = kMainMenu;
+    int endingType_ = 0;
+};
+
+}  // namespace game
+
+#endif

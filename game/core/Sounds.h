@@ -1,0 +1,54 @@
+#ifndef GAME_CORE_SOUNDS_H
+#define GAME_CORE_SOUNDS_H
+
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "game/core/Singleton.h"
+
+namespace engine {
+class SoundEmitter;
+}
+
+namespace game {
+
+// The game's global sounds (menu theme, chase theme, scream, blackout) and the two volume groups of the
+// mixer, whose decibel parameters are "soundsVolume" and "musicVolume".
+class Sounds final : public engine::Component, public Singleton<Sounds> {
+public:
+    static constexpr const char* kSoundsParameter = "soundsVolume";
+    static constexpr const char* kMusicParameter = "musicVolume";
+
+    // The level of a volume in decibels: ln(volume) * 7.5 in single precision (0 gives -infinity,
+    // which the mixer plays as silence).
+    static float VolumeToDecibels(float volume);
+
+    void DescribeFields(engine::FieldVisitor& fields) override;
+    // Registers and sets up the mixer's two groups.
+    void OnCreate() override;
+
+    void UpdateSoundsVolume(float volume);
+    void UpdateMusicVolume(float volume);
+    void PlayDaughterTheme();
+    void StopDaughterTheme();
+    // With `play` false and a pause before: resumes where it stopped; otherwise from the beginning.
+    void PlayChaseTheme(bool play);
+    void StopChaseTheme();
+    void PlayScream();
+    void StopScream();
+    void PlayBlackout();
+
+    engine::ComponentRef<engine::SoundEmitter> daughterTheme;
+    engine::ComponentRef<engine::SoundEmitter> chaseTheme;
+    engine::ComponentRef<engine::SoundEmitter> scream;
+    engine::ComponentRef<engine::SoundEmitter> blackout;
+    std::string soundsGroup = "sounds";
+    std::string musicGroup = "music";
+
+private:
+    bool isChasePaused_ = false;
+};
+
+}  // namespace game
+
+#endif

@@ -1,0 +1,108 @@
+#include "game/tasks/Task.h"
+
+#include "engine/scene/Node.h"
+#include "game/monster/PatrolPath.h"
+#include "game/tasks/Tasks.h"
+#include "game/world/TaskObject.h"
+
+namespace game {
+
+void Task::DescribeFields(engine::FieldVisitor& fields) {
+    fields("taskSceneObjects", taskSceneObjects);
+    fields("taskObjects", taskObjects);
+    fields("trackableObjects", trackableObjects);
+    fields("disableAfterComplete", disableAfterComplete);
+    fields("disableObjectsAfterComplete", disableObjectsAfterComplete);
+    fields("nextTasks", nextTasks);
+    fields("playerSpawn", playerSpawn);
+    fields("tvmanPath", tvmanPath);
+    fields("required", required);
+    fields("objective", objective);
+    fields("taskId", taskId);
+}
+
+std::optional<std::string> Task::GetFormattedObjective() const { return objective + " " + GetProgressString(); }
+
+void Task::SetCompleted() {
+    current_ = required;
+    for (const engine::NodeRef& node : disableAfterComplete) {
+        if (node) {
+            node->SetActive(false);
+        }
+    }
+    for (const auto& object : disableObjectsAfterComplete) {
+        if (object) {
+            object->Disable();
+        }
+    }
+    OnCompleted.Invoke(this);
+}
+
+void Task::Subscribe() {
+    current_ = 0.0F;
+    Enable();
+}
+
+void Task::Unsubscribe() { HideHints(); }
+
+void Task::Enable() {
+    isHintUsed_ = false;
+    for (const engine::NodeRef& node : taskSceneObjects) {
+        if (node) {
+            node->SetActive(true);
+        }
+    }
+    for (const auto& object : taskObjects) {
+        if (object) {
+            object->Enable();
+        }
+    }
+}
+
+void Task::AddProgress() {
+    current_ += 1.0F;
+    if (Tasks* tasks = Tasks::GetInstance()) {
+        tasks->UpdateTasksText();
+    }
+    if (current_ >= required) {
+        SetCompleted();
+    }
+}
+
+void Task::ShowHints() {
+    if (isHintUsed_) {
+        return;
+    }
+    isHintUsed_ = true;
+    // The pointers themselves come with the hint system; until then nothing is pointed at.
+}
+
+void Task::HideHints() {
+    if (!isHintUsed_) {
+        return;
+    }
+    for (const auto& trackable : trackableObjects) {
+        if (trackable) {
+            trackable->UnlinkHintPointer();
+        }
+    }
+}
+
+std::string Task::GetProgressString() const {
+    if (required == 0.0F) {
+        return "";
+    }
+    return std::to_string(static_cast<int>(current_)) + "/" + std::to_string(static_cast<int>(required));
+}
+
+std::string Task::GetRequiredString() const { return std::to_string(static_cast<int>(required)); }
+
+std::vector<Task*> Task::GetNextTasks() const {
+    std::vector<Task*> next;
+    for (const auto& task : nextTasks) {
+        next.push_back(task.get());
+    }
+    return next;
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#ifndef GAME_UI_UI_H
+#define GAME_UI_UI_H
+
+#include <functional>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "game/core/Singleton.h"
+#include "game/core/ValueEvaluator.h"
+
+namespace game {
+
+class Subtitles;
+
+// The full-screen panels and the black transition screen that covers every change of scene state: it
+// fades to black, runs the middle call while black, optionally holds (with a caption), and fades back.
+class UI final : public engine::Component, public Singleton<UI> {
+public:
+    // Transition phases.
+    static constexpr int kFadingIn = 0;
+    static constexpr int kHolding = 1;
+    static constexpr int kFadingOut = 2;
+    static constexpr int kDarkeningForRevive = 10;
+
+    void DescribeFields(engine::FieldVisitor& fields) override;
+    // Registers and fades the opening black screen away.
+    void OnCreate() override;
+
+    void ShowMenu() { SetPanel(mainMenu, true); }
+    void HideMenu() { SetPanel(mainMenu, false); }
+    void ShowSettings() { SetPanel(settings, true); }
+    void HideSettings() { SetPanel(settings, false); }
+    void ShowPause() { SetPanel(pause, true); }
+    void HidePause() { SetPanel(pause, false); }
+    void ShowCredits() { SetPanel(credits, true); }
+    void HideCredits() { SetPanel(credits, false); }
+    void ShowHint() { SetPanel(hint, true); }
+    void HideHint() { SetPanel(hint, false); }
+    void ShowEnding() { SetPanel(ending, true); }
+    void HideRevivePanel() { SetPanel(revive, false); }
+    // Opens the address in the system's browser (http and https only).
+    void ShowSocial(const std::string& url);
+
+    // Covers the screen over `showTime`, runs `middleCall` at full black, holds black `middleTime`
+    // (with `text` as caption; empty for none) and uncovers over `showTime`. Replaces any running
+    // transition.
+    void BeginTimeLater(const std::string& text, float showTime, float middleTime, std::function<void()> middleCall);
+    // Darkens the view over 0.8 s, then shows the revive panel in place of the transition screen.
+    void ShowRevive();
+    // The revive panel's buttons: accept asks for a rewarded advert that revives; decline goes back to
+    // the main menu behind a transition.
+    void OnHideRevive(bool acceptRevive);
+
+    // First thing of every frame, whatever the state: subtitles, then the transition.
+    void Tick(float deltaTime);
+
+    int GetTransitionState() const { return transitionState_; }
+    float GetTransitionAlpha() const { return transitionAlpha_; }
+    const std::string& GetTransitionText() const { return transitionText_; }
+    bool IsTransitionShown() const;
+
+    engine::NodeRef mainMenu;
+    engine::NodeRef transitionCanvas;
+    engine::NodeRef ending;
+    engine::ComponentRef<Subtitles> subtitles;
+    engine::NodeRef revive;
+    engine::NodeRef settings;
+    engine::NodeRef pause;
+    engine::NodeRef credits;
+    engine::NodeRef hint;
+    float transitionShowTime = 0.8F;
+
+private:
+    static void SetPanel(const engine::NodeRef& panel, bool shown);
+    void SetTransitionShown(bool shown);
+
+    ValueEvaluator transitionEvaluator_;
+    int transitionState_ = kFadingOut;
+    float transitionMiddleTime_ = 0.0F;
+    std::function<void()> transitionMiddleCall_;
+    int transitionSerial_ = 0;  // counts transitions, so a middle call that starts one is noticed
+    float transitionAlpha_ = 1.0F;
+    std::string transitionText_;
+};
+
+}  // namespace game
+
+#endif

@@ -1,0 +1,222 @@
+#include "engine/platform/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "tests/engine/platform/TestSupport.h"
+
+namespace engine {
+namespace {
+
+using test::LogCapture;
+using test::ReadText;
+using test::TempDir;
+using test::WriteText;
+
+TEST(PreferencesTest, ValuesSurviveSaveAndLoad) {
+    TempDir dir;
+    Preferences written;
+    written.Load(dir.Path());
+    written.SetString("a68873ff7816", "uk");
+    written.SetString("gnxmk8u6dj4h", "3>>1><<14<<4_1.5_0_-2_0_0_0>");
+    written.SetString("unicode", "\xD0\x9C\xD1\x96\xD1\x8F");  // "Мія"
+    written.SetInt("xzeRFtHtaV2N", -7);
+    written.SetFloat("w80ODWVzuF48", 0.1f);
+    written.SetFloat("tiny", 1.0e-30f);
+    // The same key may hold one value of each kind.
+    written.SetInt("shared", 4);
+    written.SetFloat("shared", 2.5f);
+    ASSERT_TRUE(written.Save());
+
+    Preferences read;
+    read.Load(dir.Path());
+    EXPECT_EQ(read.GetString("a68873ff7816"), "uk");
+    EXPECT_EQ(read.GetString("gnxmk8u6dj4h"), "3>>1><<14<<4_1.5_0_-2_0_0_0>");
+    EXPECT_EQ(read.GetString("unicode"), "\xD0\x9C\xD1\x96\xD1\x8F");
+    EXPECT_EQ(read.GetInt("xzeRFtHtaV2N"), -7);
+    EXPECT_EQ(read.GetFloat("w80ODWVzuF48"), 0.1f);
+    EXPECT_EQ(read.GetFloat("tiny"), 1.0e-30f);
+    EXPECT_EQ(read.GetInt("shared"), 4);
+    EXPECT_EQ(read.GetFloat("shared"), 2.5f);
+    EXPECT_EQ(read.GetString("shared", "none"), "none");
+}
+
+TEST(PreferencesTest, FileIsOneObjectWithThreeSectionsAndPlainNumbers) {
+    TempDir dir;
+    Preferences preferences;
+    preferences.Load(dir.Path());
+    preferences.SetFloat("volume", 0.1f);
+    preferences.SetInt("difficulty", 2);
+    preferences.SetString("language", "en");
+    ASSERT_TRUE(preferences.Save());
+
+    const nlohmann::json file = nlohmann::json::parse(ReadText(dir.Path() / "prefs.json"));
+    EXPECT_EQ(file, nlohmann::json::parse(R"({"strings":{"language":"en"},"ints":{"difficulty":2},
+                                              "floats":{"volume":0.1}})"));
+    // Shortest text for the float: "0.1", not the widened 0.10000000149011612.
+    EXPECT_NE(ReadText(dir.Path() / "prefs.json").find("0.1\n"), std::string::npos);
+}
+
+TEST(PreferencesTest, DeletedKeyIsGoneFromEveryKindAndFromTheFile) {
+    TempDir dir;
+    Preferences preferences;
+    preferences.Load(dir.Path());
+    preferences.SetString("key", "text");
+    preferences.SetInt("key", 1);
+    preferences.SetFloat("key", 1.5f);
+    preferences.SetInt("other", 3);
+    preferences.DeleteKey("key");
+    EXPECT_FALSE(preferences.HasKey("key"));
+    EXPECT_EQ(preferences.GetInt("key", 9), 9);
+    ASSERT_TRUE(preferences.Save());
+
+    Preferences read;
+    read.Load(dir.Path());
+    EXPECT_FALSE(read.HasKey("key"));
+    EXPECT_TRUE(read.HasKey("other"));
+}
+
+TEST(PreferencesTest, LoadForgetsValuesOfThePreviousFile) {
+    TempDir first;
+    Preferences preferences;
+    preferences.Load(first.Path());
+    preferences.SetInt("left", 1);
+    preferences.Load(first.Path() / "elsewhere");
+    EXPECT_FALSE(preferences.HasKey("left"));
+}
+
+TEST(PreferencesTest, NonFiniteFloatIsRefusedAndTheOldValueKept) {
+    TempDir dir;
+    LogCapture log;
+    Preferences preferences;
+    preferences.Load(dir.Path());
+    preferences.SetFloat("volume", 0.5f);
+    preferences.SetFloat("volume", -std::numeric_limits<float>::infinity());
+    preferences.SetFloat("volume", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(preferences.GetFloat("volume"), 0.5f);
+    EXPECT_EQ(log.Warnings(), 2u);
+}
+
+TEST(PreferencesTest, MissingFileGivesDefaultsSilently) {
+    TempDir dir;
+    LogCapture log;
+    Preferences preferences;
+    preferences.Load(dir.Path() / "never-written");
+    EXPECT_FALSE(preferences.HasKey("a68873ff7816"));
+    EXPECT_EQ(preferences.GetInt("xzeRFtHtaV2N", 1), 1);
+    EXPECT_EQ(log.Warnings(), 0u);
+}
+
+struct BadFile {
+    const char* name;
+    std::string content;
+    // Keys that survive the load, each holding the value 1 / "1" / 1.0 of its kind.
+    std::vector<std::string> keptStrings;
+    std::vector<std::string> keptInts;
+    std::vector<std::string> keptFloats;
+};
+
+class PreferencesBadFileTest : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(PreferencesBadFileTest, WarnsOnceNamingTheFileAndKeepsOnlyWellTypedEntries) {
+    const BadFile& bad = GetParam();
+    TempDir dir;
+    WriteText(dir.Path() / "prefs.json", bad.content);
+
+    LogCapture log;
+    Preferences preferences;
+    preferences.Load(dir.Path());
+
+    const auto warnings = log.AtLeast(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].text.find((dir.Path() / "prefs.json").string()), std::string::npos)
+        << warnings[0].text;
+    for (const std::string key : {"s", "s2", "i", "i2", "f", "f2"}) {
+        const bool kept = std::find(bad.keptStrings.begin(), bad.keptStrings.end(), key) != bad.keptStrings.end() ||
+                          std::find(bad.keptInts.begin(), bad.keptInts.end(), key) != bad.keptInts.end() ||
+                          std::find(bad.keptFloats.begin(), bad.keptFloats.end(), key) != bad.keptFloats.end();
+        EXPECT_EQ(preferences.HasKey(key), kept) << key;
+    }
+    for (const std::string& key : bad.keptStrings) {
+        EXPECT_EQ(preferences.GetString(key), "1") << key;
+    }
+    for (const std::string& key : bad.keptInts) {
+        EXPECT_EQ(preferences.GetInt(key), 1) << key;
+    }
+    for (const std::string& key : bad.keptFloats) {
+        EXPECT_EQ(preferences.GetFloat(key), 1.0f) << key;
+    }
+
+    // The damaged file is not made worse by reading it, and a save afterwards writes a clean one.
+    EXPECT_EQ(ReadText(dir.Path() / "prefs.json"), bad.content);
+    ASSERT_TRUE(preferences.Save());
+    LogCapture again;
+    Preferences reread;
+    reread.Load(dir.Path());
+    EXPECT_EQ(again.Warnings(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PreferencesBadFileTest,
+    ::testing::Values(
+        BadFile{"Truncated", R"({"strings":{"s":"1"},"ints":{"i":)", {}, {}, {}},
+        BadFile{"Empty", "", {}, {}, {}},
+        BadFile{"NotJson", "language=en\n", {}, {}, {}},
+        BadFile{"InvalidUtf8", "{\"strings\":{\"s\":\"\xFF\"}}", {}, {}, {}},
+        BadFile{"TopLevelArray", R"([{"ints":{"i":1}}])", {}, {}, {}},
+        BadFile{"WrongEntryTypes",
+                R"({"strings":{"s":"1","s2":1},
+                    "ints":{"i":1,"i2":"1","bad":1.5,"big":4294967296,"neg":-4294967296,"flag":true},
+                    "floats":{"f":1,"f2":"1.0","nul":null,"huge":1e300}})",
+                {"s"}, {"i"}, {"f"}},
+        BadFile{"SectionNotAnObject", R"({"strings":["1"],"ints":{"i":1},"floats":{"f":1.0}})", {}, {"i"},
+                {"f"}},
+        BadFile{"UnknownSection", R"({"strings":{"s":"1"},"bools":{"x":true}})", {"s"}, {}, {}}),
+    [](const ::testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
+
+TEST(PreferencesTest, SaveReplacesTheFileAndLeavesNoTemporaryBehind) {
+    TempDir dir;
+    const auto folder = dir.Path() / "not" / "yet" / "there";
+    Preferences preferences;
+    preferences.Load(folder);
+    preferences.SetInt("i", 1);
+    ASSERT_TRUE(preferences.Save());
+    preferences.SetInt("i", 2);
+    ASSERT_TRUE(preferences.Save());
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"prefs.json"});
+    Preferences read;
+    read.Load(folder);
+    EXPECT_EQ(read.GetInt("i"), 2);
+}
+
+TEST(PreferencesTest, FailedSaveIsLoggedAndReturnsFalse) {
+    TempDir dir;
+    // A file where the folder should be: the folder cannot be created.
+    WriteText(dir.Path() / "blocked", "x");
+    LogCapture log;
+    Preferences preferences;
+    preferences.Load(dir.Path() / "blocked");
+    preferences.SetInt("i", 1);
+    EXPECT_FALSE(preferences.Save());
+    EXPECT_EQ(log.AtLeast(LogLevel::Error).size(), 1u);
+
+    // prefs.json itself is a folder: the rename fails, the temporary file is cleaned up.
+    std::filesystem::create_directories(dir.Path() / "taken" / "prefs.json" / "inside");
+    Preferences taken;
+    taken.Load(dir.Path() / "taken");
+    EXPECT_FALSE(taken.Save());
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "taken" / "prefs.json.tmp"));
+
+    Preferences neverLoaded;
+    EXPECT_FALSE(neverLoaded.Save());
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,128 @@
+#include "tools/soundgen/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace soundgen {
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// SplitMix64: tiny, fast and the same on every machine (unlike the standard distributions).
+class Noise {
+public:
+    explicit Noise(std::uint64_t seed) : state_(seed) {}
+
+    // Uniform in -1..1.
+    double Next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        z ^= z >> 31;
+        return static_cast<double>(z >> 11) / static_cast<double>(1ULL << 52) - 1.0;
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+double Oscillator(Wave wave, double phase) {
+    const double cycle = phase - std::floor(phase);
+    switch (wave) {
+        case Wave::Sine: return std::sin(kTwoPi * cycle);
+        case Wave::Square: return cycle < 0.5 ? 1.0 : -1.0;
+        case Wave::Saw: return 2.0 * cycle - 1.0;
+        case Wave::Noise: return 0.0;
+    }
+    return 0.0;
+}
+
+// The envelope's level `t` seconds into a note held for `length` seconds.
+double EnvelopeLevel(const Envelope& envelope, double t, double length) {
+    const auto held = [&envelope](double time) {
+        if (time < envelope.attack) {
+            return time / envelope.attack;
+        }
+        const double intoDecay = time - envelope.attack;
+        if (intoDecay < envelope.decay) {
+            return 1.0 - (1.0 - envelope.sustain) * intoDecay / envelope.decay;
+        }
+        return envelope.sustain;
+    };
+    if (t < length) {
+        return held(t);
+    }
+    if (envelope.release <= 0.0) {
+        return 0.0;
+    }
+    return held(length) * std::max(0.0, 1.0 - (t - length) / envelope.release);
+}
+
+void RenderNote(const Layer& layer, const Note& note, int sampleRate, bool loop, Noise& noise,
+                std::vector<double>& mix) {
+    const auto rate = static_cast<double>(sampleRate);
+    const auto total = static_cast<long long>(mix.size());
+    const auto first = static_cast<long long>(std::llround(note.start * rate));
+    const auto count = static_cast<long long>(std::ceil((note.length + layer.envelope.release) * rate));
+    const double smoothing = layer.lowpass > 0.0 ? 1.0 - std::exp(-kTwoPi * layer.lowpass / rate) : 1.0;
+
+    double phase = 0.0;
+    double held = noise.Next();
+    double filtered = 0.0;
+    for (long long i = 0; i < count; ++i) {
+        long long index = first + i;
+        if (index >= total) {
+            if (!loop) {
+                break;
+            }
+            index %= total;
+        }
+        const double t = static_cast<double>(i) / rate;
+        const double now = note.start + t;  // wobbles follow the sound's clock, so they line up across notes
+        const double bend = layer.sweep * std::min(note.length > 0.0 ? t / note.length : 1.0, 1.0) +
+                            layer.vibrato.depth * std::sin(kTwoPi * layer.vibrato.rate * now);
+        const double frequency = note.frequency * std::pow(2.0, bend / 12.0);
+        const double previous = phase;
+        phase += frequency / rate;
+
+        double value = 0.0;
+        if (layer.wave == Wave::Noise) {
+            // With a frequency, noise is held between steps: lower rates rumble, higher ones hiss.
+            if (note.frequency <= 0.0 || std::floor(phase) != std::floor(previous)) {
+                held = noise.Next();
+            }
+            value = held;
+        } else {
+            for (std::size_t h = 0; h < layer.harmonics.size(); ++h) {
+                value += layer.harmonics[h] * Oscillator(layer.wave, phase * static_cast<double>(h + 1));
+            }
+        }
+        filtered += smoothing * (value - filtered);
+        const double tremolo =
+            1.0 - layer.tremolo.depth * (0.5 - 0.5 * std::cos(kTwoPi * layer.tremolo.rate * now));
+        const double level = EnvelopeLevel(layer.envelope, t, note.length) * layer.volume * note.volume * tremolo;
+        mix[static_cast<std::size_t>(index)] += filtered * level;
+    }
+}
+
+}  // namespace
+
+std::vector<std::int16_t> Render(const Sound& sound, int sampleRate) {
+    const auto length = static_cast<std::size_t>(std::max(1.0, std::round(sound.duration * sampleRate)));
+    std::vector<double> mix(length, 0.0);
+    for (std::size_t i = 0; i < sound.layers.size(); ++i) {
+        Noise noise(sound.seed * 0x100000001B3ULL + i);
+        for (const Note& note : sound.layers[i].notes) {
+            RenderNote(sound.layers[i], note, sampleRate, sound.loop, noise, mix);
+        }
+    }
+    std::vector<std::int16_t> samples(length);
+    std::transform(mix.begin(), mix.end(), samples.begin(), [&sound](double value) {
+        const double clipped = std::clamp(value * sound.volume, -1.0, 1.0);
+        return static_cast<std::int16_t>(std::lround(clipped * 32767.0));
+    });
+    return samples;
+}
+
+}  // namespace soundgen
