@@ -60,6 +60,8 @@ bool SoundSource::IsPaused() const { return device_->IsPaused(voice_); }
 
 double SoundSource::Time() const { return device_->Position(voice_); }
 
+float SoundSource::Gain() const { return device_->Gain(voice_); }
+
 void SoundSource::SetVolume(float volume) {
     volume_ = volume;
     device_->SetVolume(voice_, volume);

@@ -36,6 +36,8 @@ public:
     bool IsPaused() const;
     // Seconds into the clip; 0 when stopped.
     double Time() const;
+    // The gain it plays with now: its volume times its group's gain (0..1); 0 when stopped.
+    float Gain() const;
 
     // 0..1; applies to a playing clip at once.
     void SetVolume(float volume);

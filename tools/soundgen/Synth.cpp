@@ -67,9 +67,38 @@ void RenderNote(const Layer& layer, const Note& note, int sampleRate, bool loop,
     const auto count = static_cast<long long>(std::ceil((note.length + layer.envelope.release) * rate));
     const double smoothing = layer.lowpass > 0.0 ? 1.0 - std::exp(-kTwoPi * layer.lowpass / rate) : 1.0;
 
-    double phase = 0.0;
     double held = noise.Next();
+    const auto raw = [&](double phase, double previous) {
+        if (layer.wave == Wave::Noise) {
+            // With a frequency, noise is held between steps: lower rates rumble, higher ones hiss.
+            if (note.frequency <= 0.0 || std::floor(phase) != std::floor(previous)) {
+                held = noise.Next();
+            }
+            return held;
+        }
+        double value = 0.0;
+        for (std::size_t h = 0; h < layer.harmonics.size(); ++h) {
+            value += layer.harmonics[h] * Oscillator(layer.wave, phase * static_cast<double>(h + 1));
+        }
+        return value;
+    };
+
+    // The filter runs for five of its time constants before the note, so that a note that starts at full
+    // level (a drone) starts in the filter's steady state: a drone that spans a loop then meets itself
+    // at the seam without a click.
     double filtered = 0.0;
+    double phase = 0.0;
+    if (layer.lowpass > 0.0) {
+        const auto preroll = static_cast<long long>(std::ceil(5.0 / (kTwoPi * layer.lowpass) * rate));
+        const double step = note.frequency / rate;
+        phase = -step * static_cast<double>(preroll);
+        for (long long i = 0; i < preroll; ++i) {
+            const double previous = phase;
+            phase += step;
+            filtered += smoothing * (raw(previous, previous - step) - filtered);
+        }
+        phase = 0.0;
+    }
     for (long long i = 0; i < count; ++i) {
         long long index = first + i;
         if (index >= total) {
@@ -85,20 +114,7 @@ void RenderNote(const Layer& layer, const Note& note, int sampleRate, bool loop,
         const double frequency = note.frequency * std::pow(2.0, bend / 12.0);
         const double previous = phase;
         phase += frequency / rate;
-
-        double value = 0.0;
-        if (layer.wave == Wave::Noise) {
-            // With a frequency, noise is held between steps: lower rates rumble, higher ones hiss.
-            if (note.frequency <= 0.0 || std::floor(phase) != std::floor(previous)) {
-                held = noise.Next();
-            }
-            value = held;
-        } else {
-            for (std::size_t h = 0; h < layer.harmonics.size(); ++h) {
-                value += layer.harmonics[h] * Oscillator(layer.wave, phase * static_cast<double>(h + 1));
-            }
-        }
-        filtered += smoothing * (value - filtered);
+        filtered += smoothing * (raw(previous, previous - frequency / rate) - filtered);
         const double tremolo =
             1.0 - layer.tremolo.depth * (0.5 - 0.5 * std::cos(kTwoPi * layer.tremolo.rate * now));
         const double level = EnvelopeLevel(layer.envelope, t, note.length) * layer.volume * note.volume * tremolo;

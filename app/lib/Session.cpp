@@ -1,0 +1,74 @@
+#include "app/lib/Session.h"
+
+#include "engine/core/Log.h"
+#include "game/core/ComponentTypes.h"
+#include "game/core/Game.h"
+#include "game/core/GameError.h"
+
+namespace app {
+
+Session::Session(const SessionConfig& config) {
+    preferences_.Load(config.prefsDir);
+    resources_ = std::make_unique<engine::TextResources>(config.contentDir / "Resources");
+    files_ = std::make_unique<engine::DataFiles>(config.prefsDir, *resources_);
+    appServices_ = std::make_unique<engine::AppServices>(config.localeSource, config.urlOpener);
+    random_.Seed(config.seed);
+    audio_ = engine::AudioSystem::Create(config.audio, config.soundsDir);
+    world_ = std::make_unique<engine::World>();
+    engine::Services& services = world_->GetServices();
+    services.preferences = &preferences_;
+    services.resources = resources_.get();
+    services.files = files_.get();
+    services.app = appServices_.get();
+    services.vibration = &vibration_;
+    services.audio = audio_.get();
+    services.trace = &trace_;
+    services.random = &random_;
+    game::RegisterGameComponents(registry_);
+    loader_ = std::make_unique<engine::ContentLoader>(config.contentDir, registry_);
+    world_->SetSceneSource(loader_.get());
+}
+
+Session::~Session() {
+    // The world goes first: its components hold sound sources of the audio device.
+    world_.reset();
+}
+
+void Session::LoadFirstScene() {
+    world_->LoadSceneAdditive("Main");
+    loader_->VerifyResolved();
+}
+
+void Session::Frame(double rawSeconds) {
+    clock_.BeginFrame(rawSeconds);
+    runTime_ = clock_.RealTime() - clock_.RealDeltaTime();
+    trace_.SetTime(runTime_);
+    world_->SetFrameTimes({clock_.DeltaTime(), clock_.RealDeltaTime(), clock_.FixedDeltaTime(), clock_.GameTime(),
+                           runTime_, clock_.FrameCount() - 1});
+    FeedInput();
+    try {
+        if (pendingStart_) {
+            const bool load = *pendingStart_;
+            pendingStart_.reset();
+            if (game::Game* game = game::Game::GetInstance()) {
+                game->BeginGame(load);
+            }
+        }
+        world_->RunFrame(clock_.FixedStepsDue());
+    } catch (const game::GameError& error) {
+        NS_LOG_ERROR(error.what());
+    }
+    audio_->Update(clock_.RealDeltaTime());
+}
+
+void Session::FeedInput() {
+    if (!script_) {
+        return;
+    }
+    for (const engine::InputAction& action : script_->TakeDue(runTime_)) {
+        // Receivers for the actions come with the input system; until then they go nowhere.
+        NS_LOG_DEBUG("input script line ", action.line, ": '", action.name, "' has no receiver yet");
+    }
+}
+
+}  // namespace app

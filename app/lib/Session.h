@@ -1,0 +1,87 @@
+#ifndef APP_LIB_SESSION_H
+#define APP_LIB_SESSION_H
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/FrameClock.h"
+#include "engine/core/Random.h"
+#include "engine/core/Trace.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/AppServices.h"
+#include "engine/platform/DataFiles.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/TextResources.h"
+#include "engine/platform/Vibration.h"
+#include "engine/scene/World.h"
+
+namespace app {
+
+struct SessionConfig {
+    std::filesystem::path contentDir;
+    std::filesystem::path prefsDir;
+    std::filesystem::path soundsDir;
+    engine::AudioSystem::Backend audio = engine::AudioSystem::Backend::Null;
+    std::uint64_t seed = 0;
+    // The device's services; tests pose as another device through them.
+    engine::AppServices::LocaleSource localeSource;
+    engine::AppServices::UrlOpener urlOpener;
+};
+
+// One running game without its window: the engine services, the world, the content and the frame
+// loop. The program drives it from the platform's events; tests drive it frame by frame.
+class Session {
+public:
+    explicit Session(const SessionConfig& config);
+    ~Session();
+
+    // Loads the first scene (and, through the game, the others). Throws engine::ContentError.
+    void LoadFirstScene();
+
+    // Feeds the script's actions as their time comes.
+    void SetInputScript(engine::InputScript script) { script_ = std::move(script); }
+    // Runs BeginGame(load) at the start of the next frame.
+    void StartAtFirstFrame(bool load) { pendingStart_ = load; }
+
+    // One frame that took `rawSeconds`: the clock (clamped to 0.1 s), the trace's time stamp (the run time
+    // when the frame began), due input, the world's frame. Throws what the frame throws, except the
+    // game's own errors, which are logged and end only the operation that raised them.
+    void Frame(double rawSeconds);
+
+    engine::World& GetWorld() { return *world_; }
+    engine::Trace& GetTrace() { return trace_; }
+    engine::FrameClock& GetClock() { return clock_; }
+    engine::Preferences& GetPreferences() { return preferences_; }
+    engine::AppServices& GetAppServices() { return *appServices_; }
+    engine::AudioSystem& GetAudio() { return *audio_; }
+    // The run time of the frame under way (or the last one).
+    double RunTime() const { return runTime_; }
+
+private:
+    void FeedInput();
+
+    engine::Trace trace_;
+    engine::Preferences preferences_;
+    std::unique_ptr<engine::TextResources> resources_;
+    std::unique_ptr<engine::DataFiles> files_;
+    std::unique_ptr<engine::AppServices> appServices_;
+    engine::Vibration vibration_;
+    engine::Random random_;
+    std::unique_ptr<engine::AudioSystem> audio_;
+    engine::FrameClock clock_;
+    engine::ComponentRegistry registry_;
+    std::unique_ptr<engine::ContentLoader> loader_;
+    std::unique_ptr<engine::World> world_;
+    std::optional<engine::InputScript> script_;
+    std::optional<bool> pendingStart_;
+    double runTime_ = 0.0;
+};
+
+}  // namespace app
+
+#endif

@@ -1,0 +1,76 @@
+#include "engine/audio/AudioClip.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/engine/platform/TestSupport.h"
+
+namespace engine {
+namespace {
+
+// A minimal WAV: 8-bit unsigned stereo, which the loader must turn into 16-bit samples.
+std::string EightBitStereoWav(const std::vector<std::uint8_t>& frames, std::uint32_t rate) {
+    const auto put = [](std::string& out, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        }
+    };
+    std::string out = "RIFF";
+    put(out, 36 + static_cast<std::uint32_t>(frames.size()), 4);
+    out += "WAVEfmt ";
+    put(out, 16, 4);
+    put(out, 1, 2);
+    put(out, 2, 2);
+    put(out, rate, 4);
+    put(out, rate * 2, 4);
+    put(out, 2, 2);
+    put(out, 8, 2);
+    out += "data";
+    put(out, static_cast<std::uint32_t>(frames.size()), 4);
+    out.append(frames.begin(), frames.end());
+    return out;
+}
+
+TEST(AudioClipTest, LoadsAWavAsSixteenBitSamples) {
+    test::TempDir dir;
+    test::WriteText(dir.Path() / "click.wav", EightBitStereoWav({128, 255, 0, 128, 128, 128, 128, 128}, 8000));
+
+    const auto clip = AudioClip::LoadWav(dir.Path() / "click.wav");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Name(), "click");
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->SampleRate(), 8000);
+    EXPECT_EQ(clip->FrameCount(), 4u);
+    EXPECT_DOUBLE_EQ(clip->Duration(), 4.0 / 8000.0);
+    ASSERT_EQ(clip->Samples().size(), 8u);
+    EXPECT_EQ(clip->Samples()[0], 0);
+    EXPECT_GT(clip->Samples()[1], 32000);
+    EXPECT_EQ(clip->Samples()[2], -32768);
+}
+
+TEST(AudioClipTest, UnreadableFilesGiveNoClipAndOneWarning) {
+    test::TempDir dir;
+    test::WriteText(dir.Path() / "text.wav", "not a sound");
+    for (const auto& file : {dir.Path() / "missing.wav", dir.Path() / "text.wav", dir.Path()}) {
+        test::LogCapture log;
+        EXPECT_EQ(AudioClip::LoadWav(file), nullptr) << file;
+        EXPECT_EQ(log.Warnings(), 1u) << file;
+    }
+}
+
+TEST(AudioClipTest, SamplesMadeInMemoryNeedAPlayableShape) {
+    test::LogCapture log;
+    EXPECT_EQ(AudioClip::FromSamples({1, 2}, 0, 44100), nullptr);
+    EXPECT_EQ(AudioClip::FromSamples({1, 2}, 9, 44100), nullptr);
+    EXPECT_EQ(AudioClip::FromSamples({1, 2}, 1, 0), nullptr);
+    EXPECT_EQ(log.Warnings(), 3u);
+
+    const auto stereo = AudioClip::FromSamples({1, 2, 3, 4, 5}, 2, 10);
+    ASSERT_NE(stereo, nullptr);
+    EXPECT_EQ(stereo->FrameCount(), 2u);
+    EXPECT_DOUBLE_EQ(stereo->Duration(), 0.2);
+}
+
+}  // namespace
+}  // namespace engine

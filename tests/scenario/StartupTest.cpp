@@ -1,0 +1,115 @@
+// Whole runs of the real game on the real content.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "game/core/Game.h"
+#include "tests/support/SessionFixture.h"
+
+namespace {
+
+using testing_support::SessionFixture;
+using testing_support::TempDir;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the game binary with the arguments; standard error joins standard output.
+RunResult RunGame(const std::string& arguments) {
+    const std::string command = std::string(NS_GAME_BINARY) + " " + arguments + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        result.out += buffer.data();
+    }
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+TEST(Startup, NewGameReachesPlayingAtTheMiddleOfTheTransition) {
+    SessionFixture game;
+    game.Load();
+    game.Session().StartAtFirstFrame(false);
+    ASSERT_TRUE(game.FramesUntil([] { return game::Game::GetInstance()->GetState() == game::Game::kPlaying; }));
+
+    const auto states = game.TraceEvents("state");
+    ASSERT_EQ(states.size(), 1U);
+    EXPECT_EQ(states[0]["from"], 0);
+    EXPECT_EQ(states[0]["to"], 1);
+    EXPECT_DOUBLE_EQ(states[0]["t"].get<double>(), 0.8);
+    const auto registered = game.TraceEvents("task_registered");
+    ASSERT_EQ(registered.size(), 1U);
+    EXPECT_EQ(registered[0]["id"], 0);
+}
+
+TEST(Startup, HeadlessRunPrintsJsonLinesAndExitsCleanly) {
+    TempDir prefs;
+    const RunResult run = RunGame("--headless --frames 300 --dt 0.02 --start new --trace - --prefs-dir " +
+                                  prefs.Path().string());
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::istringstream lines(run.out);
+    int events = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] == '{') {
+            const auto event = nlohmann::json::parse(line);
+            EXPECT_TRUE(event.contains("t") && event.contains("ev")) << line;
+            ++events;
+        }
+    }
+    EXPECT_GE(events, 3);
+}
+
+TEST(Startup, BadContentStopsWithOneMessageNamingFileAndPlace) {
+    TempDir content;
+    std::filesystem::copy(std::filesystem::path(NS_SOURCE_DIR) / "content", content.Path(),
+                          std::filesystem::copy_options::recursive);
+    WriteFile(content.Path() / "scenes" / "Graybox2.json",
+              R"({"nodes": [{"name": "World", "components": [{"type": "Lights", "storeLight": 3}]}]})");
+    TempDir prefs;
+    const RunResult run = RunGame("--headless --frames 10 --content " + content.Path().string() +
+                                  " --prefs-dir " + prefs.Path().string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("scenes/Graybox2.json: /nodes/0/components/0/storeLight"), std::string::npos) << run.out;
+}
+
+TEST(Startup, MalformedInputScriptNamesTheLine) {
+    TempDir dir;
+    WriteFile(dir.Path() / "script.txt", "0.5 move 0 1\n1.0 jmup\n");
+    const RunResult run = RunGame("--headless --frames 10 --prefs-dir " + dir.Path().string() +
+                                  " --input-script " + (dir.Path() / "script.txt").string());
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.out.find(":2:"), std::string::npos) << run.out;
+}
+
+TEST(Startup, UnreadablePreferencesAreReportedOnceAndTheGameRuns) {
+    TempDir prefs;
+    WriteFile(prefs.Path() / "prefs.json", R"({"strings": {"a68873ff7816": "en"}, "ints": {)");
+    const RunResult run = RunGame("--headless --frames 100 --dt 0.02 --start new --trace - --prefs-dir " +
+                                  prefs.Path().string());
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::size_t mentions = 0;
+    for (std::size_t at = run.out.find("prefs.json"); at != std::string::npos; at = run.out.find("prefs.json", at + 1)) {
+        ++mentions;
+    }
+    EXPECT_EQ(mentions, 1U) << run.out;
+    EXPECT_NE(run.out.find(R"("ev":"state")"), std::string::npos) << run.out;
+}
+
+}  // namespace
