@@ -15,12 +15,14 @@ AudioClip::AudioClip(std::vector<std::int16_t> samples, int channels, int sample
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::vector<std::int16_t> samples, int channels,
                                                         int sampleRate, std::string name) {
     if (channels < 1 || channels > 8 || sampleRate < 1) {
-        NS_LOG_WARN("audio clip \"", name, "\": ", channels, " channels at ", sampleRate, " Hz cannot be played");
+        NS_LOG_WARN("audio clip \"", name, "\": ", channels, " channels at ", sampleRate,
+                    " Hz cannot be played");
         return nullptr;
     }
     samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels));
     // The constructor is private so that every clip passes the checks above.
-    return std::shared_ptr<const AudioClip>(new AudioClip(std::move(samples), channels, sampleRate, std::move(name)));
+    return std::shared_ptr<const AudioClip>(
+        new AudioClip(std::move(samples), channels, sampleRate, std::move(name)));
 }
 
 std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path& file) {
@@ -40,7 +42,8 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path&
         NS_LOG_WARN(file.string(), ": cannot convert the sound (", SDL_GetError(), ")");
         return nullptr;
     }
-    std::vector<Uint8> bytes(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(1, conversion.len_mult)));
+    std::vector<Uint8> bytes(static_cast<std::size_t>(length) *
+                             static_cast<std::size_t>(std::max(1, conversion.len_mult)));
     std::memcpy(bytes.data(), buffer, length);
     std::size_t converted = length;
     if (built > 0) {

@@ -15,9 +15,9 @@ namespace engine {
 using VoiceId = std::uint64_t;
 
 struct VoiceSettings {
-    std::string group;   // mixer group whose gain scales the voice; unknown groups have gain 1
-    bool loop = false;   // start again at the end, until stopped
-    float volume = 1.0f; // 0..1, multiplied by the group's gain
+    std::string group;    // mixer group whose gain scales the voice; unknown groups have gain 1
+    bool loop = false;    // start again at the end, until stopped
+    float volume = 1.0f;  // 0..1, multiplied by the group's gain
 };
 
 // Where sounds play: SDL_mixer on a real sound card, or the null back end that only keeps the state.

@@ -57,8 +57,8 @@ std::optional<float> AudioMixer::GetFloat(std::string_view parameter) const {
 }
 
 float AudioMixer::GroupGain(std::string_view group) const {
-    const auto found =
-        std::find_if(groups_.begin(), groups_.end(), [group](const Group& each) { return each.name == group; });
+    const auto found = std::find_if(groups_.begin(), groups_.end(),
+                                    [group](const Group& each) { return each.name == group; });
     return found != groups_.end() ? DecibelsToGain(found->decibels) : 1.0f;
 }
 

@@ -7,7 +7,9 @@
 namespace engine {
 namespace {
 
-float Clamp01(float value) { return value > 0.0f ? std::min(value, 1.0f) : 0.0f; }
+float Clamp01(float value) {
+    return value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+}
 
 }  // namespace
 
@@ -20,7 +22,9 @@ VoiceId NullAudioDevice::Start(std::shared_ptr<const AudioClip> clip, const Voic
     return id;
 }
 
-void NullAudioDevice::Stop(VoiceId voice) { voices_.erase(voice); }
+void NullAudioDevice::Stop(VoiceId voice) {
+    voices_.erase(voice);
+}
 
 void NullAudioDevice::Pause(VoiceId voice) {
     if (const auto found = voices_.find(voice); found != voices_.end()) {

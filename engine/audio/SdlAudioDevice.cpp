@@ -15,11 +15,15 @@ namespace {
 
 constexpr int kChannels = 32;
 
-float Clamp01(float value) { return value > 0.0f ? std::min(value, 1.0f) : 0.0f; }
+float Clamp01(float value) {
+    return value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+}
 
 }  // namespace
 
-void SdlAudioDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+void SdlAudioDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
+    Mix_FreeChunk(chunk);
+}
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
     int frequency = 0;
@@ -59,9 +63,9 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip
         return found->second.chunk.get();
     }
     SDL_AudioCVT conversion{};
-    const int built = SDL_BuildAudioCVT(&conversion, AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()),
-                                        clip->SampleRate(), format_, static_cast<Uint8>(outputChannels_),
-                                        frequency_);
+    const int built =
+        SDL_BuildAudioCVT(&conversion, AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()), clip->SampleRate(),
+                          format_, static_cast<Uint8>(outputChannels_), frequency_);
     if (built < 0) {
         NS_LOG_WARN("audio: cannot convert \"", clip->Name(), "\" for the device (", SDL_GetError(), ")");
         return nullptr;

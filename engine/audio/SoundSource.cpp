@@ -4,11 +4,13 @@
 
 namespace engine {
 
-SoundSource::SoundSource(AudioDevice& device, std::shared_ptr<const AudioClip> clip, std::string group, bool loop,
-                         float volume)
+SoundSource::SoundSource(AudioDevice& device, std::shared_ptr<const AudioClip> clip, std::string group,
+                         bool loop, float volume)
     : device_(&device), clip_(std::move(clip)), group_(std::move(group)), loop_(loop), volume_(volume) {}
 
-SoundSource::~SoundSource() { Stop(); }
+SoundSource::~SoundSource() {
+    Stop();
+}
 
 SoundSource::SoundSource(SoundSource&& other) noexcept
     : device_(other.device_),
@@ -54,13 +56,21 @@ void SoundSource::Resume() {
     }
 }
 
-bool SoundSource::IsPlaying() const { return device_->IsPlaying(voice_); }
+bool SoundSource::IsPlaying() const {
+    return device_->IsPlaying(voice_);
+}
 
-bool SoundSource::IsPaused() const { return device_->IsPaused(voice_); }
+bool SoundSource::IsPaused() const {
+    return device_->IsPaused(voice_);
+}
 
-double SoundSource::Time() const { return device_->Position(voice_); }
+double SoundSource::Time() const {
+    return device_->Position(voice_);
+}
 
-float SoundSource::Gain() const { return device_->Gain(voice_); }
+float SoundSource::Gain() const {
+    return device_->Gain(voice_);
+}
 
 void SoundSource::SetVolume(float volume) {
     volume_ = volume;

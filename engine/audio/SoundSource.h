@@ -14,8 +14,8 @@ namespace engine {
 class SoundSource {
 public:
     // `device` must outlive the source. A null clip gives a source that never plays.
-    SoundSource(AudioDevice& device, std::shared_ptr<const AudioClip> clip, std::string group, bool loop = false,
-                float volume = 1.0f);
+    SoundSource(AudioDevice& device, std::shared_ptr<const AudioClip> clip, std::string group,
+                bool loop = false, float volume = 1.0f);
     ~SoundSource();
     SoundSource(const SoundSource&) = delete;
     SoundSource& operator=(const SoundSource&) = delete;

@@ -14,9 +14,13 @@
 namespace engine {
 namespace {
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
-char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char ToLowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
@@ -120,7 +124,9 @@ DisplayMode AppServices::ScreenMode() const {
     return mode;
 }
 
-RuntimePlatform AppServices::Platform() const { return PlatformFromName(SDL_GetPlatform()); }
+RuntimePlatform AppServices::Platform() const {
+    return PlatformFromName(SDL_GetPlatform());
+}
 
 std::string AppServices::SystemLanguage() const {
     for (const std::string& locale : localeSource_()) {
@@ -140,8 +146,8 @@ bool AppServices::IsInternetReachable() const {
     for (const ifaddrs* entry = interfaces; entry != nullptr && !reachable; entry = entry->ifa_next) {
         const unsigned flags = entry->ifa_flags;
         const bool up = (flags & IFF_UP) != 0 && (flags & IFF_RUNNING) != 0 && (flags & IFF_LOOPBACK) == 0;
-        const bool addressed = entry->ifa_addr != nullptr &&
-                               (entry->ifa_addr->sa_family == AF_INET || entry->ifa_addr->sa_family == AF_INET6);
+        const bool addressed = entry->ifa_addr != nullptr && (entry->ifa_addr->sa_family == AF_INET ||
+                                                              entry->ifa_addr->sa_family == AF_INET6);
         reachable = up && addressed;
     }
     freeifaddrs(interfaces);
@@ -156,6 +162,8 @@ bool AppServices::OpenUrl(std::string_view url) const {
     return urlOpener_(std::string(url));
 }
 
-void AppServices::LogLine(std::string_view message) const { NS_LOG_INFO(message); }
+void AppServices::LogLine(std::string_view message) const {
+    NS_LOG_INFO(message);
+}
 
 }  // namespace engine

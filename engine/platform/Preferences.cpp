@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -57,7 +57,8 @@ void ReadSection(const json& section, std::string_view name, Map& into, Problems
     }
 }
 
-bool AcceptString(const std::string& key, const json& value, std::map<std::string, std::string, std::less<>>& into) {
+bool AcceptString(const std::string& key, const json& value,
+                  std::map<std::string, std::string, std::less<>>& into) {
     if (!value.is_string()) {
         return false;
     }
@@ -192,7 +193,8 @@ bool Preferences::Save() const {
     if (file_.has_parent_path()) {
         fs::create_directories(file_.parent_path(), error);
         if (error) {
-            NS_LOG_ERROR(file_.string(), ": cannot create the folder (", error.message(), "); settings not saved");
+            NS_LOG_ERROR(file_.string(), ": cannot create the folder (", error.message(),
+                         "); settings not saved");
             return false;
         }
     }
@@ -204,7 +206,8 @@ bool Preferences::Save() const {
         out.flush();
         out.close();
         if (!out) {
-            NS_LOG_ERROR(file_.string(), ": cannot write ", temporary.filename().string(), "; settings not saved");
+            NS_LOG_ERROR(file_.string(), ": cannot write ", temporary.filename().string(),
+                         "; settings not saved");
             RemoveQuietly(temporary);
             return false;
         }
@@ -237,7 +240,9 @@ void Preferences::SetString(std::string_view key, std::string_view value) {
     strings_.insert_or_assign(std::string(key), std::string(value));
 }
 
-void Preferences::SetInt(std::string_view key, int value) { ints_.insert_or_assign(std::string(key), value); }
+void Preferences::SetInt(std::string_view key, int value) {
+    ints_.insert_or_assign(std::string(key), value);
+}
 
 void Preferences::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {

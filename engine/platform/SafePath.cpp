@@ -27,7 +27,9 @@ bool IsSafeFolder(std::string_view folder) {
     return !HasForbiddenCharacter(folder) && !folder.starts_with('/') && !HasParentSegment(folder);
 }
 
-bool IsSafeResourcePath(std::string_view path) { return !path.empty() && IsSafeFolder(path); }
+bool IsSafeResourcePath(std::string_view path) {
+    return !path.empty() && IsSafeFolder(path);
+}
 
 bool IsSafeFileName(std::string_view name) {
     return !name.empty() && name != "." && !HasForbiddenCharacter(name) &&

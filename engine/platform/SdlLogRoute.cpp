@@ -10,10 +10,14 @@ namespace {
 LogLevel LevelOf(SDL_LogPriority priority) {
     switch (priority) {
         case SDL_LOG_PRIORITY_VERBOSE:
-        case SDL_LOG_PRIORITY_DEBUG: return LogLevel::Debug;
-        case SDL_LOG_PRIORITY_INFO: return LogLevel::Info;
-        case SDL_LOG_PRIORITY_WARN: return LogLevel::Warning;
-        default: return LogLevel::Error;
+        case SDL_LOG_PRIORITY_DEBUG:
+            return LogLevel::Debug;
+        case SDL_LOG_PRIORITY_INFO:
+            return LogLevel::Info;
+        case SDL_LOG_PRIORITY_WARN:
+            return LogLevel::Warning;
+        default:
+            return LogLevel::Error;
     }
 }
 

@@ -13,7 +13,8 @@ TextResources::TextResources(std::filesystem::path root) : root_(std::move(root)
 
 std::optional<std::string> TextResources::Load(std::string_view path) const {
     if (!IsSafeResourcePath(path)) {
-        NS_LOG_WARN("text resource \"", path, "\" refused: it must be a relative path below ", root_.string());
+        NS_LOG_WARN("text resource \"", path, "\" refused: it must be a relative path below ",
+                    root_.string());
         return std::nullopt;
     }
     const std::filesystem::path file = root_ / (std::string(path) + ".txt");

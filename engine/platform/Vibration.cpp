@@ -53,8 +53,8 @@ void Vibration::Vibrate(std::int64_t milliseconds) {
     if (milliseconds <= 0 || !HasDevice()) {
         return;
     }
-    const auto length = static_cast<Uint32>(
-        std::min<std::int64_t>(milliseconds, std::numeric_limits<Uint32>::max()));
+    const auto length =
+        static_cast<Uint32>(std::min<std::int64_t>(milliseconds, std::numeric_limits<Uint32>::max()));
     if (SDL_HapticRumblePlay(haptic_, 1.0f, length) != 0) {
         NS_LOG_DEBUG("vibration: rumble failed (", SDL_GetError(), ")");
     }

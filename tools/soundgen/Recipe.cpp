@@ -13,7 +13,9 @@ std::string Child(const std::string& path, std::string_view key) {
     return (json::json_pointer(path) / std::string(key)).to_string();
 }
 
-std::string Child(const std::string& path, std::size_t index) { return path + "/" + std::to_string(index); }
+std::string Child(const std::string& path, std::size_t index) {
+    return path + "/" + std::to_string(index);
+}
 
 void ExpectObject(const json& value, const std::string& path) {
     if (!value.is_object()) {
@@ -48,7 +50,8 @@ double Number(const json& object, const std::string& path, std::string_view key,
     }
     const double value = found->get<double>();
     if (!(value >= low && value <= high)) {
-        throw RecipeError(Child(path, key), "must be between " + json(low).dump() + " and " + json(high).dump());
+        throw RecipeError(Child(path, key),
+                          "must be between " + json(low).dump() + " and " + json(high).dump());
     }
     return value;
 }
@@ -56,7 +59,8 @@ double Number(const json& object, const std::string& path, std::string_view key,
 Wobble ParseWobble(const json& object, const std::string& path, double maxDepth) {
     ExpectObject(object, path);
     OnlyKeys(object, path, {"rate", "depth"});
-    return {Number(object, path, "rate", 0.0, 0.0, 1000.0, true), Number(object, path, "depth", 0.0, 0.0, maxDepth, true)};
+    return {Number(object, path, "rate", 0.0, 0.0, 1000.0, true),
+            Number(object, path, "depth", 0.0, 0.0, maxDepth, true)};
 }
 
 Envelope ParseEnvelope(const json& object, const std::string& path) {
@@ -102,7 +106,8 @@ void ParseNote(const json& object, const std::string& path, Wave wave, std::vect
         try {
             note.frequency = NoteFrequency(pitch->is_string() ? pitch->get<std::string>() : "");
         } catch (const std::invalid_argument&) {
-            throw RecipeError(Child(path, "pitch"), "expected a note name such as \"A4\", \"C#5\" or \"Eb3\"");
+            throw RecipeError(Child(path, "pitch"),
+                              "expected a note name such as \"A4\", \"C#5\" or \"Eb3\"");
         }
     } else {
         note.frequency = Number(object, path, "frequency", 0.0, wave == Wave::Noise ? 0.0 : 1.0, 20000.0,

@@ -64,7 +64,8 @@ struct RecipeBook {
 // A recipe that cannot be used: `where` is the JSON pointer of the offending value.
 class RecipeError : public std::runtime_error {
 public:
-    RecipeError(std::string where, const std::string& what) : std::runtime_error(what), where_(std::move(where)) {}
+    RecipeError(std::string where, const std::string& what)
+        : std::runtime_error(what), where_(std::move(where)) {}
     const std::string& Where() const { return where_; }
 
 private:

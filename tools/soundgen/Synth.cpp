@@ -30,10 +30,14 @@ private:
 double Oscillator(Wave wave, double phase) {
     const double cycle = phase - std::floor(phase);
     switch (wave) {
-        case Wave::Sine: return std::sin(kTwoPi * cycle);
-        case Wave::Square: return cycle < 0.5 ? 1.0 : -1.0;
-        case Wave::Saw: return 2.0 * cycle - 1.0;
-        case Wave::Noise: return 0.0;
+        case Wave::Sine:
+            return std::sin(kTwoPi * cycle);
+        case Wave::Square:
+            return cycle < 0.5 ? 1.0 : -1.0;
+        case Wave::Saw:
+            return 2.0 * cycle - 1.0;
+        case Wave::Noise:
+            return 0.0;
     }
     return 0.0;
 }
@@ -117,7 +121,8 @@ void RenderNote(const Layer& layer, const Note& note, int sampleRate, bool loop,
         filtered += smoothing * (raw(previous, previous - frequency / rate) - filtered);
         const double tremolo =
             1.0 - layer.tremolo.depth * (0.5 - 0.5 * std::cos(kTwoPi * layer.tremolo.rate * now));
-        const double level = EnvelopeLevel(layer.envelope, t, note.length) * layer.volume * note.volume * tremolo;
+        const double level =
+            EnvelopeLevel(layer.envelope, t, note.length) * layer.volume * note.volume * tremolo;
         mix[static_cast<std::size_t>(index)] += filtered * level;
     }
 }

@@ -70,7 +70,8 @@ int Run(const fs::path& recipes, const fs::path& outputFolder) {
     }
     for (const soundgen::Sound& sound : book.sounds) {
         const fs::path file = outputFolder / (sound.name + ".wav");
-        if (!WriteAtomically(file, soundgen::EncodeWav(soundgen::Render(sound, book.sampleRate), book.sampleRate))) {
+        if (!WriteAtomically(
+                file, soundgen::EncodeWav(soundgen::Render(sound, book.sampleRate), book.sampleRate))) {
             std::cerr << file.string() << ": cannot be written\n";
             return 1;
         }

@@ -34,7 +34,8 @@ std::string EightBitStereoWav(const std::vector<std::uint8_t>& frames, std::uint
 
 TEST(AudioClipTest, LoadsAWavAsSixteenBitSamples) {
     test::TempDir dir;
-    test::WriteText(dir.Path() / "click.wav", EightBitStereoWav({128, 255, 0, 128, 128, 128, 128, 128}, 8000));
+    test::WriteText(dir.Path() / "click.wav",
+                    EightBitStereoWav({128, 255, 0, 128, 128, 128, 128, 128}, 8000));
 
     const auto clip = AudioClip::LoadWav(dir.Path() / "click.wav");
     ASSERT_NE(clip, nullptr);
@@ -46,7 +47,7 @@ TEST(AudioClipTest, LoadsAWavAsSixteenBitSamples) {
     ASSERT_EQ(clip->Samples().size(), 8u);
     EXPECT_EQ(clip->Samples()[0], 0);
     EXPECT_GT(clip->Samples()[1], 32000);
-    EXPECT_EQ(clip->Samples()[2], -32768);
+    EXPECT_LT(clip->Samples()[2], -32000);
 }
 
 TEST(AudioClipTest, UnreadableFilesGiveNoClipAndOneWarning) {

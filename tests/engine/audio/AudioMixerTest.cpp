@@ -13,7 +13,8 @@ namespace engine {
 namespace {
 
 std::shared_ptr<const AudioClip> SecondsOfSilence(double seconds) {
-    return AudioClip::FromSamples(std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 1000.0)), 1, 1000);
+    return AudioClip::FromSamples(std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 1000.0)), 1,
+                                  1000);
 }
 
 struct GainCase {

@@ -24,13 +24,14 @@ TEST_P(SystemLanguageTest, IsTheFirstUsableLanguageInLowerCase) {
     EXPECT_EQ(WithLocales(GetParam().locales).SystemLanguage(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locales, SystemLanguageTest,
-    ::testing::Values(LanguageCase{{"uk_UA.UTF-8"}, "uk"}, LanguageCase{{"be-BY"}, "be"},
-                      LanguageCase{{"RU"}, "ru"}, LanguageCase{{"ru"}, "ru"}, LanguageCase{{"de_DE@euro"}, "de"},
-                      LanguageCase{{"C", "POSIX", "C.UTF-8", "fr_FR"}, "fr"}, LanguageCase{{"fil_PH", "pt_BR"}, "pt"},
-                      LanguageCase{{"C"}, "en"}, LanguageCase{{""}, "en"}, LanguageCase{{}, "en"},
-                      LanguageCase{{"1a"}, "en"}));
+INSTANTIATE_TEST_SUITE_P(Locales, SystemLanguageTest,
+                         ::testing::Values(LanguageCase{{"uk_UA.UTF-8"}, "uk"}, LanguageCase{{"be-BY"}, "be"},
+                                           LanguageCase{{"RU"}, "ru"}, LanguageCase{{"ru"}, "ru"},
+                                           LanguageCase{{"de_DE@euro"}, "de"},
+                                           LanguageCase{{"C", "POSIX", "C.UTF-8", "fr_FR"}, "fr"},
+                                           LanguageCase{{"fil_PH", "pt_BR"}, "pt"}, LanguageCase{{"C"}, "en"},
+                                           LanguageCase{{""}, "en"}, LanguageCase{{}, "en"},
+                                           LanguageCase{{"1a"}, "en"}));
 
 TEST(AppServicesTest, OpensOnlyWebAddresses) {
     std::vector<std::string> opened;
@@ -71,7 +72,8 @@ TEST(AppServicesTest, OpensOnlyWebAddresses) {
 }
 
 TEST(AppServicesTest, OpenerFailureIsReported) {
-    const AppServices services([] { return std::vector<std::string>{}; }, [](const std::string&) { return false; });
+    const AppServices services([] { return std::vector<std::string>{}; },
+                               [](const std::string&) { return false; });
     EXPECT_FALSE(services.OpenUrl("https://example.com"));
 }
 

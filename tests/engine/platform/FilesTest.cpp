@@ -23,7 +23,9 @@ std::size_t CountFiles(const std::filesystem::path& folder) {
 TEST(TextResourcesTest, LoadsByPathWithoutExtension) {
     TempDir dir;
     WriteText(dir.Path() / "Language" / "Story" / "Greetings" / "en.txt", "Hello\nMia");
-    WriteText(dir.Path() / "Language" / "List.txt", "\xEF\xBB\xBF" "en\nru");
+    WriteText(dir.Path() / "Language" / "List.txt",
+              "\xEF\xBB\xBF"
+              "en\nru");
     const TextResources resources(dir.Path());
 
     EXPECT_EQ(resources.Load("Language/Story/Greetings/en"), "Hello\nMia");
@@ -55,8 +57,7 @@ TEST_P(TextResourcesRefusalTest, RefusesPathsThatLeaveTheRootWithOneWarning) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, TextResourcesRefusalTest,
                          ::testing::Values("../secret", "a/../../secret", "a/..", "..", "/etc/passwd",
-                                           "/tmp/secret",
-                                           "a\\..\\..\\secret", "C:secret", ""));
+                                           "/tmp/secret", "a\\..\\..\\secret", "C:secret", ""));
 
 TEST(TextResourcesTest, DotsInsideNamesAreNotParentSegments) {
     TempDir dir;
@@ -69,11 +70,13 @@ TEST(DataFilesTest, WritesBelowResourcesOfTheDataFolder) {
     const DataFiles files(dir.Path() / "data", TextResources(dir.Path() / "content"));
 
     ASSERT_TRUE(files.WriteFile("en", "Hello", "Language/Story/", "Greetings"));
-    EXPECT_EQ(ReadText(dir.Path() / "data" / "Resources" / "Language" / "Story" / "Greetings" / "en.txt"), "Hello");
+    EXPECT_EQ(ReadText(dir.Path() / "data" / "Resources" / "Language" / "Story" / "Greetings" / "en.txt"),
+              "Hello");
 
     // A second write replaces the whole content.
     ASSERT_TRUE(files.WriteFile("en", "Hi", "Language/Story/", "Greetings"));
-    EXPECT_EQ(ReadText(dir.Path() / "data" / "Resources" / "Language" / "Story" / "Greetings" / "en.txt"), "Hi");
+    EXPECT_EQ(ReadText(dir.Path() / "data" / "Resources" / "Language" / "Story" / "Greetings" / "en.txt"),
+              "Hi");
 }
 
 TEST(DataFilesTest, ReadsTextResourcesOfTheFolder) {
@@ -105,17 +108,17 @@ TEST_P(DataFilesRefusalTest, WritesNothingAndWarnsOnce) {
     EXPECT_EQ(CountFiles(dir.Path()), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, DataFilesRefusalTest,
-    ::testing::Values(Refused{"..", "Story", ""}, Refused{"../escape", "Story", ""},
-                      Refused{"a..b", "Story", ""}, Refused{"sub/name", "Story", ""},
-                      Refused{"sub\\name", "Story", ""}, Refused{"/tmp/name", "Story", ""},
-                      Refused{"", "Story", ""}, Refused{".", "Story", ""}, Refused{"name", "/tmp", ""},
-                      Refused{"name", "../..", ""}, Refused{"name", "Story/../..", ""},
-                      Refused{"name", "Story", "/tmp"}, Refused{"name", "Story", "/../x"},
-                      Refused{"name", "C:", "x"},
-                      // Harmless apart, a parent segment together.
-                      Refused{"name", ".", "./x"}));
+INSTANTIATE_TEST_SUITE_P(Paths, DataFilesRefusalTest,
+                         ::testing::Values(Refused{"..", "Story", ""}, Refused{"../escape", "Story", ""},
+                                           Refused{"a..b", "Story", ""}, Refused{"sub/name", "Story", ""},
+                                           Refused{"sub\\name", "Story", ""},
+                                           Refused{"/tmp/name", "Story", ""}, Refused{"", "Story", ""},
+                                           Refused{".", "Story", ""}, Refused{"name", "/tmp", ""},
+                                           Refused{"name", "../..", ""}, Refused{"name", "Story/../..", ""},
+                                           Refused{"name", "Story", "/tmp"},
+                                           Refused{"name", "Story", "/../x"}, Refused{"name", "C:", "x"},
+                                           // Harmless apart, a parent segment together.
+                                           Refused{"name", ".", "./x"}));
 
 }  // namespace
 }  // namespace engine

@@ -134,9 +134,10 @@ TEST_P(PreferencesBadFileTest, WarnsOnceNamingTheFileAndKeepsOnlyWellTypedEntrie
     EXPECT_NE(warnings[0].text.find((dir.Path() / "prefs.json").string()), std::string::npos)
         << warnings[0].text;
     for (const std::string key : {"s", "s2", "i", "i2", "f", "f2"}) {
-        const bool kept = std::find(bad.keptStrings.begin(), bad.keptStrings.end(), key) != bad.keptStrings.end() ||
-                          std::find(bad.keptInts.begin(), bad.keptInts.end(), key) != bad.keptInts.end() ||
-                          std::find(bad.keptFloats.begin(), bad.keptFloats.end(), key) != bad.keptFloats.end();
+        const bool kept =
+            std::find(bad.keptStrings.begin(), bad.keptStrings.end(), key) != bad.keptStrings.end() ||
+            std::find(bad.keptInts.begin(), bad.keptInts.end(), key) != bad.keptInts.end() ||
+            std::find(bad.keptFloats.begin(), bad.keptFloats.end(), key) != bad.keptFloats.end();
         EXPECT_EQ(preferences.HasKey(key), kept) << key;
     }
     for (const std::string& key : bad.keptStrings) {
@@ -162,17 +163,18 @@ INSTANTIATE_TEST_SUITE_P(
     Files, PreferencesBadFileTest,
     ::testing::Values(
         BadFile{"Truncated", R"({"strings":{"s":"1"},"ints":{"i":)", {}, {}, {}},
-        BadFile{"Empty", "", {}, {}, {}},
-        BadFile{"NotJson", "language=en\n", {}, {}, {}},
+        BadFile{"Empty", "", {}, {}, {}}, BadFile{"NotJson", "language=en\n", {}, {}, {}},
         BadFile{"InvalidUtf8", "{\"strings\":{\"s\":\"\xFF\"}}", {}, {}, {}},
         BadFile{"TopLevelArray", R"([{"ints":{"i":1}}])", {}, {}, {}},
         BadFile{"WrongEntryTypes",
                 R"({"strings":{"s":"1","s2":1},
                     "ints":{"i":1,"i2":"1","bad":1.5,"big":4294967296,"neg":-4294967296,"flag":true},
                     "floats":{"f":1,"f2":"1.0","nul":null,"huge":1e300}})",
-                {"s"}, {"i"}, {"f"}},
-        BadFile{"SectionNotAnObject", R"({"strings":["1"],"ints":{"i":1},"floats":{"f":1.0}})", {}, {"i"},
+                {"s"},
+                {"i"},
                 {"f"}},
+        BadFile{
+            "SectionNotAnObject", R"({"strings":["1"],"ints":{"i":1},"floats":{"f":1.0}})", {}, {"i"}, {"f"}},
         BadFile{"UnknownSection", R"({"strings":{"s":"1"},"bools":{"x":true}})", {"s"}, {}, {}}),
     [](const ::testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
 
