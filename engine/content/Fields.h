@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -30,31 +29,36 @@ struct NodeRef {
 // reference which of the node's components it accepts.
 class ComponentRefBase {
 public:
-    virtual ~ComponentRefBase() = default;
-    virtual bool Accept(Component* component) = 0;
-    virtual const char* TypeName() const = 0;
+    // Accepts the component when it is of the reference's type; nullptr clears the reference.
+    bool Accept(Component* component) {
+        target_ = component == nullptr ? nullptr : cast_(component);
+        return target_ != nullptr;
+    }
+
+protected:
+    using Cast = void* (*)(Component*);
+    explicit ComponentRefBase(Cast cast) : cast_(cast) {}
+    void* target_ = nullptr;  // the accepted component as the reference's own type
+
+private:
+    Cast cast_;
 };
 
-// A reference to a component of type T (a class or an interface) on the node a path names. T must be
-// a complete type where the reference is declared.
+// A reference to a component of type T (a class or an interface) on the node a path names. T may be
+// incomplete where the reference is declared; it must be complete where one is made.
 template <typename T>
 class ComponentRef final : public ComponentRefBase {
 public:
-    ComponentRef() = default;
-    explicit ComponentRef(T* target) : target_(target) {}
-    bool Accept(Component* component) override {
-        target_ = dynamic_cast<T*>(component);
-        return target_ != nullptr;
-    }
-    const char* TypeName() const override { return typeid(T).name(); }
-    T* get() const { return target_; }
-    T* operator->() const { return target_; }
-    T& operator*() const { return *target_; }
+    ComponentRef() : ComponentRefBase(&CastTo) {}
+    explicit ComponentRef(T* target) : ComponentRefBase(&CastTo) { target_ = target; }
+    T* get() const { return static_cast<T*>(target_); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
     explicit operator bool() const { return target_ != nullptr; }
     void Set(T* target) { target_ = target; }
 
 private:
-    T* target_ = nullptr;
+    static void* CastTo(Component* component) { return dynamic_cast<T*>(component); }
 };
 
 // A template named in content (content/templates/<name>.json), instantiated at run time.
