@@ -40,6 +40,7 @@ void Session::LoadFirstScene() {
 }
 
 void Session::Frame(double rawSeconds) {
+    clock_.SetTimeScale(world_->GetTimeScale());
     clock_.BeginFrame(rawSeconds);
     runTime_ = clock_.RealTime() - clock_.RealDeltaTime();
     trace_.SetTime(runTime_);

@@ -116,6 +116,10 @@ public:
     // The frame.
     void SetFrameTimes(const FrameTimes& times) { times_ = times; }
     const FrameTimes& GetTimes() const { return times_; }
+    // How fast game time runs against real time from the next frame on: 1 normal, 0 paused (the
+    // loop hands it to its clock). Real time, and what runs on it, is not affected.
+    void SetTimeScale(float scale) { timeScale_ = scale; }
+    float GetTimeScale() const { return timeScale_; }
     void RunFrame(int fixedSteps);
     // Tells every active component that the application gained or lost focus.
     void DispatchFocusChange(bool focused);
@@ -159,6 +163,7 @@ private:
     SceneSource* sceneSource_ = nullptr;
     Services services_;
     FrameTimes times_;
+    float timeScale_ = 1.0F;
     bool holes_ = false;
 };
 
