@@ -2,7 +2,6 @@
 #define TESTS_SUPPORT_SESSIONFIXTURE_H
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -12,64 +11,12 @@
 #include <vector>
 
 #include "app/lib/Session.h"
-#include "engine/core/Log.h"
+#include "tests/support/TestSupport.h"
 
 namespace testing_support {
 
-// A temporary folder, removed with the object.
-class TempDir {
-public:
-    explicit TempDir(const std::string& stem = "nightshift-test") {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                (stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-// Collects log lines while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
-            lines_.push_back({level, std::string(line)});
-        });
-    }
-    ~LogCapture() { engine::Log::SetSink(previous_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    int Count(engine::LogLevel level) const {
-        int count = 0;
-        for (const auto& line : lines_) {
-            count += line.first == level ? 1 : 0;
-        }
-        return count;
-    }
-    bool Contains(std::string_view text) const {
-        for (const auto& line : lines_) {
-            if (line.second.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    engine::Log::Sink previous_;
-    std::vector<std::pair<engine::LogLevel, std::string>> lines_;
-};
+using engine::test::LogCapture;
+using engine::test::TempDir;
 
 // The real game, headless, on the real content (or another content folder), with preferences in a
 // temporary folder and the trace captured.

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "tests/engine/platform/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SoundSource.h"
-#include "tests/engine/platform/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SoundSource.h"
-#include "tests/engine/platform/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace engine {
 namespace {

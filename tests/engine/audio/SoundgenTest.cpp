@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
-#include "tests/engine/platform/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/platform/DataFiles.h"
 #include "engine/platform/TextResources.h"
-#include "tests/engine/platform/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "tests/engine/platform/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "engine/platform/SdlLogRoute.h"
 #include "engine/platform/Vibration.h"
-#include "tests/engine/platform/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace engine {
 namespace {

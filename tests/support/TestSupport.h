@@ -1,5 +1,5 @@
-#ifndef TESTS_ENGINE_PLATFORM_TESTSUPPORT_H
-#define TESTS_ENGINE_PLATFORM_TESTSUPPORT_H
+#ifndef TESTS_SUPPORT_TESTSUPPORT_H
+#define TESTS_SUPPORT_TESTSUPPORT_H
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,17 +17,21 @@
 
 namespace engine::test {
 
-// A fresh folder per test, removed afterwards.
+// A fresh folder, named after the test that makes it, removed afterwards.
 class TempDir {
 public:
-    TempDir() {
+    explicit TempDir(const std::string& stem = "ns") {
+        static int made = 0;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        std::string name = stem + "-" + std::to_string(made++);
+        if (info != nullptr) {
+            name += std::string("-") + info->test_suite_name() + "." + info->name();
+        }
         std::replace_if(
             name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
             '_');
         path_ =
-            std::filesystem::temp_directory_path() / ("ns-platform-" + name + "-" + std::to_string(getpid()));
+            std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -68,6 +72,14 @@ public:
         return found;
     }
     std::size_t Warnings() const { return AtLeast(LogLevel::Warning).size(); }
+    int Count(LogLevel level) const {
+        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                              [level](const Line& line) { return line.level == level; }));
+    }
+    bool Contains(std::string_view text) const {
+        return std::any_of(lines_.begin(), lines_.end(),
+                           [text](const Line& line) { return line.text.find(text) != std::string::npos; });
+    }
 
 private:
     Log::Sink previous_;
