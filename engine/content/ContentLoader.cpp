@@ -1,6 +1,8 @@
 #include "engine/content/ContentLoader.h"
 
+#include <cctype>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -48,6 +50,10 @@ std::optional<glm::vec4> ParseHexColour(const std::string& text) {
     glm::vec4 colour(1.0F);
     for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
         const std::string pair = text.substr(1 + i * 2, 2);
+        if (std::isxdigit(static_cast<unsigned char>(pair[0])) == 0 ||
+            std::isxdigit(static_cast<unsigned char>(pair[1])) == 0) {
+            return std::nullopt;
+        }
         char* end = nullptr;
         const long value = std::strtol(pair.c_str(), &end, 16);
         if (end != pair.c_str() + 2) {
@@ -68,6 +74,7 @@ struct ContentLoader::PendingReference {
     std::string scene;  // empty: the same file
     std::string file;
     std::string place;
+    Node* owner = nullptr;  // the node whose component holds the field
 };
 
 namespace {
@@ -79,6 +86,7 @@ struct BuildContext {
     const ComponentRegistry& registry;
     std::string file;
     std::vector<std::unique_ptr<ContentLoader::PendingReference>> references;
+    Node* owner = nullptr;  // the node whose component is being read
 };
 
 class JsonFieldReader final : public FieldVisitor {
@@ -137,6 +145,13 @@ private:
     void ReadInto(const json& value, int* target, const std::string& place) {
         if (!value.is_number_integer()) {
             Fail(place, "an integer", value);
+        }
+        const bool fits = value.is_number_unsigned()
+                              ? value.get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                              : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                    value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+        if (!fits) {
+            throw ContentError(context_.file, place, "the integer " + value.dump() + " is out of range");
         }
         *target = value.get<int>();
     }
@@ -233,6 +248,7 @@ private:
         reference->path = std::move(path);
         reference->file = context_.file;
         reference->place = place;
+        reference->owner = context_.owner;
         context_.references.push_back(std::move(reference));
         return *context_.references.back();
     }
@@ -254,23 +270,46 @@ Node* FindUnder(const std::vector<Node*>& roots, std::string_view path) {
     return nullptr;
 }
 
-// Points the reference at its target among `roots`; throws when the target is missing.
-void Resolve(const ContentLoader::PendingReference& reference, const std::vector<Node*>& roots) {
+// Where a reference points: the node, and for a component field the component it accepts.
+struct Target {
+    Node* node = nullptr;
+    Component* component = nullptr;
+};
+
+// Finds the reference's target among `roots` without touching the field; throws when it is missing.
+Target Locate(const ContentLoader::PendingReference& reference, const std::vector<Node*>& roots) {
     Node* node = FindUnder(roots, reference.path);
     if (node == nullptr) {
         throw ContentError(reference.file, reference.place, "no node at '" + reference.path + "'");
     }
     if (reference.node != nullptr) {
-        reference.node->node = node;
-        return;
+        return {node, nullptr};
     }
     for (const auto& component : node->GetComponents()) {
         if (reference.component->Accept(component.get())) {
-            return;
+            reference.component->Accept(nullptr);
+            return {node, component.get()};
         }
     }
     throw ContentError(reference.file, reference.place,
                        "node '" + reference.path + "' has no component of the field's type");
+}
+
+void Apply(const ContentLoader::PendingReference& reference, const Target& target) {
+    if (reference.node != nullptr) {
+        reference.node->node = target.node;
+    } else {
+        reference.component->Accept(target.component);
+    }
+}
+
+bool IsAtOrBelow(const Node& node, const Node& subtree) {
+    for (const Node* up = &node; up != nullptr; up = up->GetParent()) {
+        if (up == &subtree) {
+            return true;
+        }
+    }
+    return false;
 }
 
 const std::set<std::string> kNodeKeys = {"name", "tag", "layer", "active", "position",
@@ -318,6 +357,7 @@ void BuildComponents(BuildContext& context, Node& node, const json& list, const 
         if (!component) {
             throw ContentError(context.file, where + "/type", "unknown component type '" + typeName + "'");
         }
+        context.owner = &node;
         JsonFieldReader reader(context, entry, where);
         component->DescribeFields(reader);
         reader.RejectUnknown({"type"}, "component type '" + typeName + "'");
@@ -419,37 +459,47 @@ std::vector<Node*> ContentLoader::Build(World& world, const json& nodes, const s
                                         const std::string& place, const std::string& sceneName) {
     BuildContext context{world, *this, registry_, file, {}};
     std::vector<Node*> roots;
-    const bool single = nodes.is_object();
-    const std::size_t count = single ? 1 : nodes.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const json& object = single ? nodes : nodes[i];
-        const std::string where = single ? place : place + "/" + std::to_string(i);
-        if (!object.is_object()) {
-            throw ContentError(file, where, "expected a node object, got " + KindName(object));
-        }
-        auto name = object.find("name");
-        if (name == object.end() || !name->is_string()) {
-            throw ContentError(file, where, "a node needs a \"name\" string");
-        }
-        Node& root = world.CreateRoot(name->get<std::string>(), sceneName, true);
-        roots.push_back(&root);
-        try {
-            BuildNode(context, root, object, where);
-        } catch (...) {
-            for (Node* built : roots) {
-                world.DestroyImmediate(*built);
+    std::vector<std::pair<const PendingReference*, Target>> resolved;
+    std::vector<std::unique_ptr<PendingReference>> waiting;
+    try {
+        const bool single = nodes.is_object();
+        const std::size_t count = single ? 1 : nodes.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const json& object = single ? nodes : nodes[i];
+            const std::string where = single ? place : place + "/" + std::to_string(i);
+            if (!object.is_object()) {
+                throw ContentError(file, where, "expected a node object, got " + KindName(object));
             }
-            throw;
+            auto name = object.find("name");
+            if (name == object.end() || !name->is_string()) {
+                throw ContentError(file, where, "a node needs a \"name\" string");
+            }
+            Node& root = world.CreateRoot(name->get<std::string>(), sceneName, true);
+            roots.push_back(&root);
+            BuildNode(context, root, object, where);
         }
+        // Every reference is located before any is set, so a failure leaves nothing pointing anywhere.
+        for (auto& reference : context.references) {
+            if (reference->scene.empty()) {
+                resolved.emplace_back(reference.get(), Locate(*reference, roots));
+            } else if (std::find(loadedScenes_.begin(), loadedScenes_.end(), reference->scene) !=
+                       loadedScenes_.end()) {
+                resolved.emplace_back(reference.get(), Locate(*reference, world.GetSceneRoots(reference->scene)));
+            } else {
+                waiting.push_back(std::move(reference));
+            }
+        }
+    } catch (...) {
+        for (Node* built : roots) {
+            world.DestroyImmediate(*built);
+        }
+        throw;
     }
-    for (auto& reference : context.references) {
-        if (reference->scene.empty()) {
-            Resolve(*reference, roots);
-        } else if (std::find(loadedScenes_.begin(), loadedScenes_.end(), reference->scene) != loadedScenes_.end()) {
-            Resolve(*reference, world.GetSceneRoots(reference->scene));
-        } else {
-            crossScene_.push_back(std::move(reference));
-        }
+    for (const auto& [reference, target] : resolved) {
+        Apply(*reference, target);
+    }
+    for (auto& reference : waiting) {
+        crossScene_.push_back(std::move(reference));
     }
     return roots;
 }
@@ -467,22 +517,38 @@ void ContentLoader::LoadScene(World& world, std::string_view name) {
     }
     std::vector<Node*> roots = Build(world, document["nodes"], file, "/nodes", std::string(name));
     loadedScenes_.emplace_back(name);
-    ResolveCrossScene(world, name);
+    try {
+        ResolveCrossScene(world, name);
+    } catch (...) {
+        loadedScenes_.pop_back();
+        for (Node* root : roots) {
+            world.DestroyImmediate(*root);
+        }
+        throw;
+    }
     for (Node* root : roots) {
         world.Release(*root);
     }
 }
 
 void ContentLoader::ResolveCrossScene(World& world, std::string_view loadedScene) {
-    std::vector<Node*> roots = world.GetSceneRoots(loadedScene);
-    for (auto it = crossScene_.begin(); it != crossScene_.end();) {
-        if ((*it)->scene == loadedScene) {
-            Resolve(**it, roots);
-            it = crossScene_.erase(it);
-        } else {
-            ++it;
+    const std::vector<Node*> roots = world.GetSceneRoots(loadedScene);
+    std::vector<std::pair<const PendingReference*, Target>> resolved;
+    for (const auto& reference : crossScene_) {
+        if (reference->scene == loadedScene) {
+            resolved.emplace_back(reference.get(), Locate(*reference, roots));
         }
     }
+    for (const auto& [reference, target] : resolved) {
+        Apply(*reference, target);
+    }
+    std::erase_if(crossScene_, [loadedScene](const auto& reference) { return reference->scene == loadedScene; });
+}
+
+void ContentLoader::ForgetReferencesOf(const Node& subtree) {
+    std::erase_if(crossScene_, [&subtree](const auto& reference) {
+        return reference->owner != nullptr && IsAtOrBelow(*reference->owner, subtree);
+    });
 }
 
 void ContentLoader::VerifyResolved() const {

@@ -42,6 +42,10 @@ public:
     // loaded). The program calls it once start-up has loaded every scene.
     void VerifyResolved() const;
 
+    // The subtree is being destroyed: references of its components that still wait for another scene
+    // are dropped.
+    void ForgetReferencesOf(const Node& subtree) override;
+
     const std::filesystem::path& GetRoot() const { return root_; }
 
     struct PendingReference;

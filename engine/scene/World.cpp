@@ -89,9 +89,12 @@ std::unique_ptr<Node> World::Extract(Node& node) {
 }
 
 void World::DestroyImmediate(Node& node) {
-    // Anything queued below (or at) this node goes with it.
-    std::erase_if(destroyQueue_, [&node](Node* queued) { return queued == &node || IsBelow(*queued, node); });
+    // OnDeactivate may ask for more destruction; anything queued below (or at) this node goes with it.
     node.DeactivateAll();
+    std::erase_if(destroyQueue_, [&node](Node* queued) { return queued == &node || IsBelow(*queued, node); });
+    if (sceneSource_ != nullptr) {
+        sceneSource_->ForgetReferencesOf(node);
+    }
     node.DetachComponents();
     std::unique_ptr<Node> owned = Extract(node);
     owned.reset();
@@ -224,6 +227,7 @@ void World::StartPending() {
 }
 
 void World::PhysicsStep(float dt) {
+    StartPending();
     ForEachActive([dt](Component& c) { c.OnPhysicsStep(dt); });
     const std::vector<Simulation*> simulations = simulations_;
     for (Simulation* simulation : simulations) {
@@ -240,7 +244,9 @@ void World::RunFrame(int fixedSteps) {
         PhysicsStep(times_.fixedDelta);
     }
     const float dt = times_.delta;
+    StartPending();
     ForEachActive([dt](Component& c) { c.OnFrame(dt); });
+    StartPending();
     ForEachActive([dt](Component& c) { c.OnLateFrame(dt); });
     FlushDestroyed();
     Compact();

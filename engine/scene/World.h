@@ -22,6 +22,7 @@ class Vibration;
 class AudioSystem;
 class Trace;
 class Random;
+class PhysicsWorld;
 
 // The times of the frame under way, set by the loop before the frame runs.
 struct FrameTimes {
@@ -49,6 +50,8 @@ public:
     // Loads the named scene additively: its roots join the world. Throws on bad content.
     virtual void LoadScene(World& world, std::string_view name) = 0;
     virtual std::shared_ptr<const Template> FindTemplate(std::string_view name) = 0;
+    // Called before a subtree is destroyed, so the source lets go of anything that points into it.
+    virtual void ForgetReferencesOf(const Node& subtree) = 0;
 };
 
 // The engine services a world's components reach. The program owns them; the world only points.
@@ -61,6 +64,7 @@ struct Services {
     AudioSystem* audio = nullptr;
     Trace* trace = nullptr;
     Random* random = nullptr;
+    PhysicsWorld* physics = nullptr;
 };
 
 // The running scene: every loaded scene file's roots, the components in creation order, and the
@@ -71,8 +75,9 @@ struct Services {
 //   3. OnFrame of every active component;
 //   4. OnLateFrame of every active component;
 //   5. destruction of the nodes whose destruction was asked for during the frame.
-// Components are called in creation order. A component created during a pass is first called in the
-// next pass; one whose node is destroyed at once during a pass is skipped from then on.
+// Components are called in creation order. A component created during a pass gets OnStart and is
+// first called in the next pass (the next fixed step, OnFrame or OnLateFrame); one whose node is
+// destroyed at once during a pass is skipped from then on.
 class World {
 public:
     World();
@@ -134,6 +139,7 @@ public:
     AudioSystem& GetAudio() const { return Require(services_.audio, "audio"); }
     Trace& GetTrace() const { return Require(services_.trace, "trace"); }
     Random& GetRandom() const { return Require(services_.random, "random"); }
+    PhysicsWorld& GetPhysics() const { return Require(services_.physics, "physics"); }
 
 private:
     friend class Node;

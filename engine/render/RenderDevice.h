@@ -1,0 +1,62 @@
+#ifndef ENGINE_RENDER_RENDERDEVICE_H
+#define ENGINE_RENDER_RENDERDEVICE_H
+
+#include <glm/glm.hpp>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <variant>
+
+#include "engine/render/Image.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// A value for one uniform of a program.
+using UniformValue = std::variant<int, float, glm::vec2, glm::vec3, glm::vec4, glm::mat3, glm::mat4,
+                                  std::span<const glm::vec4>, const Texture*>;
+
+// Answers the device's question "what goes into the uniform of this name" for one draw; nullopt leaves
+// the uniform at its last value (samplers get a white texture).
+class UniformSource {
+public:
+    virtual ~UniformSource() = default;
+    virtual std::optional<UniformValue> Find(std::string_view name) const = 0;
+};
+
+struct DeviceDraw {
+    const Mesh* mesh = nullptr;  // nullptr: one triangle over the whole target (full-screen passes)
+    const Shader* shader = nullptr;
+    int pass = 0;
+    const UniformSource* uniforms = nullptr;
+};
+
+// The graphics API under the renderer. The renderer decides what is drawn, in which order and into which
+// target; the device only turns that into API calls. Every call is made between the device's creation and
+// its destruction on the thread that made it.
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    // True for the device that draws nothing (headless runs).
+    virtual bool IsNull() const = 0;
+    // The window's drawable size in pixels (high-DPI screens give more pixels than window points).
+    virtual glm::ivec2 GetScreenSize() const = 0;
+    // Draws from now on into the target, over all of it.
+    virtual void SetTarget(const RenderTexture& target) = 0;
+    // Clears the current target's colour and/or its depth and stencil.
+    virtual void Clear(bool color, bool depthStencil, const glm::vec4& colorValue) = 0;
+    // Draws one pass of a shader. False when that pass cannot be drawn: its program failed to compile
+    // or link (reported once, naming the shader and its file).
+    virtual bool Draw(const DeviceDraw& draw) = 0;
+    // Copies the target to the window (the program swaps buffers afterwards).
+    virtual void Present(const RenderTexture& screen) = 0;
+    // The target's pixels, rows from the top; nullopt when the device has none.
+    virtual std::optional<Image> ReadPixels(const RenderTexture& target) = 0;
+};
+
+}  // namespace engine
+
+#endif
