@@ -400,6 +400,10 @@ void BuildNode(BuildContext& context, Node& node, const json& object, const std:
     node.SetLocalPosition(ReadNodeVector(context, object, "position", place, glm::vec3(0.0F)));
     node.SetLocalRotation(FromEulerDegrees(ReadNodeVector(context, object, "rotation", place, glm::vec3(0.0F))));
     node.SetLocalScale(ReadNodeVector(context, object, "scale", place, glm::vec3(1.0F)));
+    // A node's components come before its children's, so creation order is the order of the file.
+    if (auto components = object.find("components"); components != object.end()) {
+        BuildComponents(context, node, *components, place + "/components");
+    }
     if (auto children = object.find("children"); children != object.end()) {
         if (!children->is_array()) {
             throw ContentError(file, place + "/children", "expected an array, got " + KindName(*children));
@@ -416,10 +420,6 @@ void BuildNode(BuildContext& context, Node& node, const json& object, const std:
             }
             BuildNode(context, context.world.CreateChild(node, name->get<std::string>()), child, where);
         }
-    }
-    // Components last, so that their fields may name the node's own children.
-    if (auto components = object.find("components"); components != object.end()) {
-        BuildComponents(context, node, *components, place + "/components");
     }
 }
 
