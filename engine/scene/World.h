@@ -22,6 +22,7 @@ class Vibration;
 class AudioSystem;
 class Trace;
 class Random;
+class Renderer;
 class PhysicsWorld;
 
 // The times of the frame under way, set by the loop before the frame runs.
@@ -65,6 +66,7 @@ struct Services {
     Trace* trace = nullptr;
     Random* random = nullptr;
     PhysicsWorld* physics = nullptr;
+    Renderer* renderer = nullptr;
 };
 
 // The running scene: every loaded scene file's roots, the components in creation order, and the
@@ -139,6 +141,7 @@ public:
     AudioSystem& GetAudio() const { return Require(services_.audio, "audio"); }
     Trace& GetTrace() const { return Require(services_.trace, "trace"); }
     Random& GetRandom() const { return Require(services_.random, "random"); }
+    Renderer& GetRenderer() const { return Require(services_.renderer, "renderer"); }
     PhysicsWorld& GetPhysics() const { return Require(services_.physics, "physics"); }
 
 private:

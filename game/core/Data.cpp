@@ -38,7 +38,10 @@ engine::Preferences& Data::Prefs() const { return GetWorld().GetPreferences(); }
 
 void Data::LoadSettings() {
     const engine::Preferences& prefs = Prefs();
-    language_ = prefs.HasKey(Settings::LANGUAGE) ? prefs.GetString(Settings::LANGUAGE) : FindSystemLanguage();
+    language_ = prefs.GetString(Settings::LANGUAGE, "");
+    if (language_.empty()) {
+        language_ = FindSystemLanguage();
+    }
     difficulty_ = prefs.GetInt(Settings::DIFFICULTY, 1);
     soundsEnabled_ = prefs.GetInt(Settings::SOUNDS_ENABLED, 1) == 1;
     vibrationEnabled_ = prefs.GetInt(Settings::VIBRATION_ENABLED, 1) == 1;

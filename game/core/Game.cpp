@@ -62,6 +62,12 @@ void Game::OnCreate() {
     RegisterInstance();
     GetWorld().GetApp().SetTargetFrameRate(1000);
     LoadScenes();
+    if (droppedItems) {
+        for (std::size_t i = 0; i < droppedItems->GetChildCount(); ++i) {
+            engine::Node& item = droppedItems->GetChild(i);
+            sceneItems_.emplace_back(&item, item.IsActiveSelf());
+        }
+    }
     if (Sounds* sounds = Sounds::GetInstance()) {
         sounds->PlayDaughterTheme();
     }
@@ -194,17 +200,40 @@ void Game::BeginGameMiddle(bool load) {
     SetState(kPlaying);
 }
 
+void Game::ResetWorldItems(bool load) {
+    if (!droppedItems) {
+        return;
+    }
+    std::vector<engine::Node*> copies;
+    for (std::size_t i = 0; i < droppedItems->GetChildCount(); ++i) {
+        engine::Node* item = &droppedItems->GetChild(i);
+        auto own = std::find_if(sceneItems_.begin(), sceneItems_.end(), [item](const auto& entry) { return entry.first == item; });
+        if (own == sceneItems_.end()) {
+            copies.push_back(item);
+        } else {
+            item->SetActive(!load && own->second);
+        }
+    }
+    for (engine::Node* copy : copies) {
+        GetWorld().DestroyImmediate(*copy);
+    }
+}
+
 int Game::RestoreSave(bool load) {
     const Data* data = Data::GetInstance();
     const std::string save = load && data != nullptr ? data->GetSave() : std::string();
-    if (save.empty()) {
-        return 0;
+    std::optional<Data::SaveFields> fields;
+    if (!save.empty()) {
+        fields = Data::ParseSave(save);
+        const Tasks* tasks = Tasks::GetInstance();
+        if (!fields || tasks == nullptr || tasks->GetTask(fields->taskId) == nullptr) {
+            // Never half a save: a new game instead.
+            NS_LOG_WARN("save: the stored save does not parse or names no task; starting a new game");
+            fields.reset();
+        }
     }
-    const std::optional<Data::SaveFields> fields = Data::ParseSave(save);
-    const Tasks* tasks = Tasks::GetInstance();
-    if (!fields || tasks == nullptr || tasks->GetTask(fields->taskId) == nullptr) {
-        // Never half a save: a new game instead.
-        NS_LOG_WARN("save: the stored save does not parse or names no task; starting a new game");
+    ResetWorldItems(fields.has_value());
+    if (!fields) {
         return 0;
     }
     player_->GetInventory().Load(fields->inventory);

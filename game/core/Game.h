@@ -134,6 +134,10 @@ private:
     void Subscribe();
     void Unsubscribe();
     void BeginGameMiddle(bool load);
+    // Puts the world's items back as the scene had them before a run: copies made by earlier runs go,
+    // and the scene's own items lie where they started - or, for a continued game, are hidden, since
+    // the save lists every item that was lying in the world.
+    void ResetWorldItems(bool load);
     // The saved task to start at, after the inventory and the world's items are restored; 0 for a new
     // game or a save that does not parse.
     int RestoreSave(bool load);
@@ -149,6 +153,8 @@ private:
     float awareness_ = 0.0F;
     Minigames* minigames_ = nullptr;
     std::vector<ITickable*> shouldBeTicked_;
+    // The dropped-items node's own children when the scenes were loaded, with their active flags.
+    std::vector<std::pair<engine::Node*, bool>> sceneItems_;
     Storyboard* storyboard_ = nullptr;
     int state_ = kMainMenu;
     int endingType_ = 0;

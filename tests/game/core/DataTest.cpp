@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <fstream>
 #include <locale>
 #include <optional>
@@ -35,16 +34,22 @@ using game_tests::TheGame;
 using testing_support::LogCapture;
 using testing_support::SessionFixture;
 
-Data& TheData() { return *Data::GetInstance(); }
+Data& TheData() {
+    return *Data::GetInstance();
+}
 
-std::filesystem::path RealContent() { return std::filesystem::path(NS_SOURCE_DIR) / "content"; }
+std::filesystem::path RealContent() {
+    return std::filesystem::path(NS_SOURCE_DIR) / "content";
+}
 
 struct LocaleCase {
     const char* locale;
     const char* language;
 };
 
-void PrintTo(const LocaleCase& c, std::ostream* out) { *out << c.locale; }
+void PrintTo(const LocaleCase& c, std::ostream* out) {
+    *out << c.locale;
+}
 
 class DataDefaults : public ::testing::TestWithParam<LocaleCase> {};
 
@@ -184,12 +189,37 @@ TEST(DataSettings, ChangesReachStorageOnlyWithSave) {
     EXPECT_EQ(stored["strings"]["gnxmk8u6dj4h"], ">1>><<5<<");
 }
 
+TEST(DataFiles, WritesUnderTheDataFolderAndReadsTextResources) {
+    SessionFixture session;
+    session.Load();
+    EXPECT_TRUE(TheData().WriteFile("note", "Mia was here", "Story/", "Greetings"));
+    std::ifstream in(session.PrefsDir() / "Resources" / "Story" / "Greetings" / "note.txt");
+    std::stringstream written;
+    written << in.rdbuf();
+    EXPECT_EQ(written.str(), "Mia was here");
+
+    for (const char* name : {"../note", "a/note", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(TheData().WriteFile(name, "x", "Story/", "Greetings"));
+    }
+    EXPECT_FALSE(TheData().WriteFile("note", "x", "../", "Greetings"));
+    EXPECT_FALSE(TheData().WriteFile("note", "x", "/tmp/", "Greetings"));
+    EXPECT_FALSE(std::filesystem::exists(session.PrefsDir() / "note.txt"));
+
+    const std::optional<std::string> list = TheData().ReadFile("List", "Language");
+    ASSERT_TRUE(list.has_value());
+    EXPECT_FALSE(list->empty());
+    EXPECT_FALSE(TheData().ReadFile("Klingon", "Language").has_value());
+}
+
 struct ParseCase {
     const char* save;
     bool parses;
 };
 
-void PrintTo(const ParseCase& c, std::ostream* out) { *out << '"' << c.save << '"'; }
+void PrintTo(const ParseCase& c, std::ostream* out) {
+    *out << '"' << c.save << '"';
+}
 
 class DataParseSave : public ::testing::TestWithParam<ParseCase> {};
 
@@ -211,10 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{">><<9<<", false}, ParseCase{">>>><<9<<", false},
         // Letters and other text where numbers belong.
         ParseCase{"a>>><<9<<", false}, ParseCase{"1.5>>><<9<<", false}, ParseCase{">>><<nine<<", false},
-        ParseCase{">>><<<<", false}, ParseCase{">>><< 9<<", false}, ParseCase{">>><<9<<x_1_0_0_0_0_0>", false},
-        ParseCase{">>><<9<<4_1_0_y_0_0_0>", false}, ParseCase{">>><<9<<4_1.5.2_0_0_0_0_0>", false},
-        ParseCase{">>><<9<<4_nan_0_0_0_0_0>", false}, ParseCase{">>><<9<<4_inf_0_0_0_0_0>", false},
-        ParseCase{">>><<9<<4_1,5,2_0_0_0_0_0>", false}));
+        ParseCase{">>><<<<", false}, ParseCase{">>><< 9<<", false},
+        ParseCase{">>><<9<<x_1_0_0_0_0_0>", false}, ParseCase{">>><<9<<4_1_0_y_0_0_0>", false},
+        ParseCase{">>><<9<<4_1.5.2_0_0_0_0_0>", false}, ParseCase{">>><<9<<4_nan_0_0_0_0_0>", false},
+        ParseCase{">>><<9<<4_inf_0_0_0_0_0>", false}, ParseCase{">>><<9<<4_1,5,2_0_0_0_0_0>", false}));
 
 TEST(DataParseSave, SplitsIntoTheThreeFields) {
     const std::optional<Data::SaveFields> fields = Data::ParseSave(">2>><<14<<4_1,5_0_-2_0_0_0>");
@@ -250,7 +280,9 @@ protected:
     SessionFixture session{content.Path()};
 };
 
-TEST_F(DataSaveString, EmptyInventoryAndWorld) { EXPECT_EQ(Build(9), ">>><<9<<"); }
+TEST_F(DataSaveString, EmptyInventoryAndWorld) {
+    EXPECT_EQ(Build(9), ">>><<9<<");
+}
 
 TEST_F(DataSaveString, InventoryAndActiveWorldItemsInOrder) {
     inventory().PickupItem(game_tests::NewItem(3));
@@ -280,13 +312,15 @@ TEST_F(DataSaveString, RotationsAreDegreesBetweenZeroAndThreeSixty) {
 struct RestoreCase {
     const char* save;
     int warnings;
-    int slot0;                  // item id in slot 0, -1 for none
-    int worldItem;              // item id of the one recreated world item, -1 for none
+    int slot0;      // item id in slot 0, -1 for none
+    int worldItem;  // item id of the one recreated world item, -1 for none
     glm::vec3 position;
     glm::vec3 degrees;
 };
 
-void PrintTo(const RestoreCase& c, std::ostream* out) { *out << '"' << c.save << '"'; }
+void PrintTo(const RestoreCase& c, std::ostream* out) {
+    *out << '"' << c.save << '"';
+}
 
 class DataContinue : public ::testing::TestWithParam<RestoreCase> {};
 
@@ -333,7 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{">2>><<0<<42_1_0_1_0_0_0>4_1.5_0_-2_0_0_0>", 1, 2, 4, {1.5F, 0.0F, -2.0F}, {0, 0, 0}},
         RestoreCase{"42>2>><<0<<", 1, 2, -1, {}, {}},
         // No save is a new game without a word; never half a save: a new game with one warning.
-        RestoreCase{"", 0, -1, -1, {}, {}}, RestoreCase{"garbage", 1, -1, -1, {}, {}}, RestoreCase{">2>><<1<<4_1.5_0_-2_0_0_0>", 1, -1, -1, {}, {}},
+        RestoreCase{"", 0, -1, -1, {}, {}}, RestoreCase{"garbage", 1, -1, -1, {}, {}},
+        RestoreCase{">2>><<1<<4_1.5_0_-2_0_0_0>", 1, -1, -1, {}, {}},
         RestoreCase{">2>><<-1<<", 1, -1, -1, {}, {}}, RestoreCase{">2>><<x<<", 1, -1, -1, {}, {}},
         RestoreCase{">2>>><<0<<", 1, -1, -1, {}, {}},
         RestoreCase{">2>><<0<<4_1.5_0_-2_0_0>", 1, -1, -1, {}, {}}));
@@ -352,6 +387,8 @@ std::vector<int> WorldItems() {
     return ids;
 }
 
+// The save lists every item that lay in the world, so a continued run shows exactly those (the
+// scene's own items are hidden), and a new game shows the scene's items as they started.
 TEST(DataContinue, EachRunStartsWithTheWorldItemsOfItsOwnSave) {
     SessionFixture session;
     session.Load();
@@ -359,9 +396,10 @@ TEST(DataContinue, EachRunStartsWithTheWorldItemsOfItsOwnSave) {
     TheData().UpdateSave(">3>><<0<<4_1.5_0_-2_0_0_0>");
     ASSERT_TRUE(StartRun(session, true));
     const std::vector<int> continued = WorldItems();
-    ASSERT_EQ(continued.size(), scene.size() + 1);
+    ASSERT_EQ(continued, std::vector<int>{4});
     // Something dropped during the run lies in the world until the run ends.
-    engine::Node& folder = game_tests::Item(6).droppedItemTemplate.get()->Instantiate(session.World(), nullptr);
+    engine::Node& folder =
+        game_tests::Item(6).droppedItemTemplate.get()->Instantiate(session.World(), nullptr);
     TheGame().SpawnItem(folder);
 
     TheGame().ToMainMenu(true);
@@ -399,7 +437,8 @@ private:
 };
 
 std::optional<std::locale> LocaleWithDecimalComma() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "uk_UA.UTF-8", "de_DE"}) {
+    for (const char* name :
+         {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "uk_UA.UTF-8", "de_DE"}) {
         try {
             std::locale locale(name);
             if (std::use_facet<std::numpunct<char>>(locale).decimal_point() == ',') {
@@ -431,7 +470,8 @@ TEST_P(DataRoundTrip, TheSaveOfASavePointContinuesWhereItWasWritten) {
         Path(first, "World/DroppedItems/Broom").SetActive(false);
         TheGame().GetPlayer()->GetInventory().PickupItem(game_tests::NewItem(1));
         TheGame().GetPlayer()->GetInventory().PickupItem(game_tests::NewItem(3));
-        engine::Node& soda = game_tests::Item(3).droppedItemTemplate.get()->Instantiate(first.World(), nullptr);
+        engine::Node& soda =
+            game_tests::Item(3).droppedItemTemplate.get()->Instantiate(first.World(), nullptr);
         soda.SetWorldPose({1.25F, 0.5F, -3.75F}, engine::FromEulerDegrees({0.0F, 90.0F, 0.0F}));
         TheGame().SpawnItem(soda);
         game::Tasks::GetInstance()->RegisterTask(14, true);

@@ -18,9 +18,12 @@
 #include "game/monster/PatrolPath.h"
 #include "game/player/Inventory.h"
 #include "game/player/Player.h"
+#include "game/rendering/Postprocessing.h"
 #include "game/tasks/Task.h"
 #include "game/tasks/Tasks.h"
+#include "game/ui/MainMenuCamera.h"
 #include "game/ui/Subtitles.h"
+#include "game/ui/UI.h"
 #include "tests/game/core/TestContent.h"
 
 namespace {
@@ -122,7 +125,9 @@ struct ArmCase {
     glm::vec3 spawn;
 };
 
-void PrintTo(const ArmCase& c, std::ostream* out) { *out << "task " << c.taskId; }
+void PrintTo(const ArmCase& c, std::ostream* out) {
+    *out << "task " << c.taskId;
+}
 
 class GameArmsTheTask : public ::testing::TestWithParam<ArmCase> {};
 
@@ -190,19 +195,33 @@ TEST(GameAwareness, NeverNegativeAndAboveTwentyEveryCallSendsTheMonster) {
     EXPECT_FLOAT_EQ(TheGame().GetAwareness(), 0.0F);
 }
 
-TEST(GameFramerate, StartsAtAThousandAndFollowsTheSettingsValue) {
+TEST(GameCreation, AimsForAThousandFramesAndAddsTheTwoScenesInOrder) {
+    SessionFixture session;
+    session.Load();
+    EXPECT_EQ(session.Session().GetAppServices().TargetFrameRate(), 1000);
+    std::vector<std::string> scenes;
+    for (const auto& root : session.World().GetRoots()) {
+        if (scenes.empty() || scenes.back() != root->GetSceneName()) {
+            scenes.push_back(root->GetSceneName());
+        }
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Main", "Interactive", "Graybox2"}));
+    EXPECT_EQ(TheGame().GetState(), Game::kMainMenu);
+    EXPECT_EQ(TheGame().GetEndingType(), 0);
+}
+
+TEST(GameFramerate, FollowsTheSettingsValue) {
     SessionFixture session;
     session.Load();
     engine::AppServices& app = session.Session().GetAppServices();
-    EXPECT_EQ(app.TargetFrameRate(), 1000);
 
     struct Case {
         int value;
         int expected;
     };
     constexpr int kBefore = 45;
-    for (const Case c : {Case{-1, 999}, Case{-2, 60}, Case{-3, kBefore}, Case{-100, kBefore}, Case{0, 0},
-                         Case{30, 30}}) {
+    for (const Case c :
+         {Case{-1, 999}, Case{-2, 60}, Case{-3, kBefore}, Case{-100, kBefore}, Case{0, 0}, Case{30, 30}}) {
         SCOPED_TRACE(c.value);
         app.SetTargetFrameRate(kBefore);
         Game::ApplyFramerate(c.value);
@@ -221,14 +240,20 @@ protected:
         subtitles.Show("Queued line", 5.0F);
     }
     static game::Inventory& inventory() { return TheGame().GetPlayer()->GetInventory(); }
-    std::vector<std::string> Subtitles() const { return game_tests::TraceValues(session, "subtitle", "text"); }
+    std::vector<std::string> Subtitles() const {
+        return game_tests::TraceValues(session, "subtitle", "text");
+    }
 
     SessionFixture session;
 };
 
 TEST_F(GameStunItem, WithNothingWaitingItSaysSoAndTheItemStays) {
     TheGame().OnStunBatonUsedNotify();
-    session.Frames(500);  // 10 s: long enough for anything still queued to come up
+    session.Frames(95);
+    EXPECT_EQ(game::Subtitles::GetInstance()->GetCurrentText(), "For some reason I can't use it now...");
+    session.Frames(10);  // past its 2 s
+    EXPECT_EQ(game::Subtitles::GetInstance()->GetCurrentText(), "");
+    session.Frames(400);  // long enough for anything still queued to come up
 
     EXPECT_EQ(Subtitles(),
               (std::vector<std::string>{"What was that?", "For some reason I can't use it now..."}));
@@ -290,7 +315,8 @@ TEST(GameBeginGame, ASecondPressDuringTheTransitionStartsOneRun) {
     SessionFixture session;
     session.Load();
     int players = 0;
-    TheGame().OnPlayerInit.AddWithId(engine::CallbackId::Key(&players), [&players](game::Player*) { ++players; });
+    TheGame().OnPlayerInit.AddWithId(engine::CallbackId::Key(&players),
+                                     [&players](game::Player*) { ++players; });
     TheGame().BeginGame(false);
     session.Frames(10);
     TheGame().BeginGame(false);
@@ -335,13 +361,81 @@ TEST_P(GameFrameStep, AdvancesTheMonsterOnlyWhilePlayingWithoutACutscene) {
     TheGame().LinkStoryboard(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(States, GameFrameStep,
-                         ::testing::Values(StepCase{Game::kPlaying, false, true},
-                                           StepCase{Game::kPlaying, true, false},
-                                           StepCase{Game::kCaught, false, false},
-                                           StepCase{Game::kCaught, true, false},
-                                           StepCase{Game::kEnded, false, false},
-                                           StepCase{Game::kMainMenu, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    States, GameFrameStep,
+    ::testing::Values(StepCase{Game::kPlaying, false, true}, StepCase{Game::kPlaying, true, false},
+                      StepCase{Game::kCaught, false, false}, StepCase{Game::kCaught, true, false},
+                      StepCase{Game::kEnded, false, false}, StepCase{Game::kMainMenu, false, false}));
+
+// A continued run at task 14 of the task-chain content: lights off, the monster out.
+class GameRunEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session.Load();
+        game::Data::GetInstance()->UpdateSave(">>><<14<<");
+        ASSERT_TRUE(StartRun(session, true));
+        session.Frames(100);  // the start transition is over
+    }
+    bool Shown(std::string_view path) { return Path(session, path).IsActiveSelf(); }
+
+    game_tests::TestContent content{game_tests::kTaskChain};
+    SessionFixture session{content.Path()};
+};
+
+TEST_F(GameRunEnd, BackToTheMenuPutsThePlayerAndMonsterAwayAndTheLightsOn) {
+    for (const bool fromPause : {true, false}) {
+        SCOPED_TRACE(fromPause ? "from the pause panel" : "after the revive was declined");
+        game::UI& ui = *game::UI::GetInstance();
+        ui.HideMenu();
+        ui.ShowPause();
+        game::Postprocessing::GetInstance()->SetStaticNoiseAmount(0.5F);
+        TheGame().GetPlayerSceneObject()->SetActive(true);
+        TheGame().GetMonster()->Enable();
+        TheGame().GetMainMenuCamera()->Stop();
+        TheGame().SetState(Game::kPlaying);
+
+        TheGame().ToMainMenu(fromPause);
+
+        EXPECT_EQ(TheGame().GetState(), Game::kMainMenu);
+        EXPECT_FALSE(TheGame().GetPlayerSceneObject()->IsActiveSelf());
+        EXPECT_FALSE(TheGame().GetMonster()->IsEnabled());
+        EXPECT_FLOAT_EQ(game::Postprocessing::GetInstance()->GetStaticNoiseAmount(), 0.0F);
+        EXPECT_TRUE(TheGame().GetMainMenuCamera()->IsRunning());
+        EXPECT_EQ(Shown("UI/MainMenu"), fromPause);
+        EXPECT_EQ(Shown("UI/Pause"), !fromPause);
+        EXPECT_TRUE(Shown("World/Lights/Store") && Shown("World/Lights/Office") &&
+                    Shown("World/Lights/Generator"));
+    }
+}
+
+TEST_F(GameRunEnd, TheEndingStopsThePlayerAndTakesTheMonsterAway) {
+    TheGame().EndGame();
+    EXPECT_EQ(TheGame().GetState(), Game::kEnded);
+    EXPECT_FALSE(TheGame().GetPlayer()->IsSubscribed());
+    EXPECT_FALSE(TheGame().GetMonster()->GetNode().IsActiveSelf());
+    EXPECT_TRUE(Shown("UI/Ending"));
+    const auto endings = session.TraceEvents("ending");
+    ASSERT_EQ(endings.size(), 1U);
+    EXPECT_EQ(endings[0]["type"], "bad");
+}
+
+TEST_F(GameRunEnd, AReviveStunsTheMonsterAndResumesBehindTheTransition) {
+    TheGame().SetState(Game::kCaught);
+    TheGame().GetPlayer()->Unsubscribe();
+    TheGame().GameOver(*TheGame().GetPlayer());
+    session.Frames(45);
+    ASSERT_TRUE(Shown("UI/Revive"));
+
+    TheGame().OnRevive();
+    EXPECT_FLOAT_EQ(TheGame().GetMonster()->GetStunTime(), 10.0F);
+    session.Frames(30);  // still darkening
+    EXPECT_EQ(TheGame().GetState(), Game::kCaught);
+    EXPECT_TRUE(Shown("UI/Revive"));
+    ASSERT_TRUE(session.FramesUntil([] { return TheGame().GetState() == Game::kPlaying; }, 20));
+    EXPECT_FALSE(Shown("UI/Revive"));
+    EXPECT_TRUE(TheGame().GetPlayer()->IsSubscribed());
+    EXPECT_EQ(session.TraceEvents("revive").size(), 1U);
+}
 
 TEST(SceneProps, ItemTableIsIndexedByIdAndLightsSwitchByGroup) {
     SessionFixture session;

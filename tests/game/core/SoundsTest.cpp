@@ -15,6 +15,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundEmitter.h"
+#include "game/core/Game.h"
 #include "tests/game/core/TestContent.h"
 
 namespace {
@@ -32,7 +33,8 @@ TEST(SoundsVolume, LevelsAreSevenAndAHalfTimesTheNaturalLogarithm) {
         float volume;
         float decibels;
     };
-    for (const Case c : {Case{1.0F, 0.0F}, Case{0.5F, -5.199F}, Case{0.1F, -17.269F}, Case{0.01F, -34.539F}}) {
+    for (const Case c :
+         {Case{1.0F, 0.0F}, Case{0.5F, -5.199F}, Case{0.1F, -17.269F}, Case{0.01F, -34.539F}}) {
         SCOPED_TRACE(c.volume);
         EXPECT_NEAR(Sounds::VolumeToDecibels(c.volume), c.decibels, 1e-3F);
         sounds.UpdateSoundsVolume(c.volume);
@@ -77,10 +79,14 @@ void WriteSilence(const std::filesystem::path& file, int seconds) {
     out << std::string(bytes, '\0');
 }
 
-// The game with a chase theme of its own: the build's clips are not needed for where it plays from.
+// The game with a chase and a menu theme of its own: the build's clips are not needed for where it plays
+// from.
 class SoundsChaseTheme : public ::testing::Test {
 protected:
-    void SetUp() override { WriteSilence(clips.Path() / "chase_theme.wav", 30); }
+    void SetUp() override {
+        WriteSilence(clips.Path() / "chase_theme.wav", 30);
+        WriteSilence(clips.Path() / "daughter_theme.wav", 30);
+    }
     // A fresh game: the chase theme has never been paused.
     void Start() {
         session.reset();
@@ -139,6 +145,22 @@ TEST_F(SoundsChaseTheme, WithoutAnEarlierPauseNothingIsResumed) {
     EXPECT_DOUBLE_EQ(theme().Time(), 0.0);
     Seconds(1);
     EXPECT_NEAR(theme().Time(), 1.0, 0.03);
+}
+
+TEST_F(SoundsChaseTheme, TheMenuThemePlaysFromStartUpUntilARunBegins) {
+    Start();
+    engine::SoundEmitter& menu = *sounds().daughterTheme;
+    EXPECT_TRUE(menu.IsPlaying());
+    game::Game::GetInstance()->BeginGame(false);
+    for (int i = 0; i < 35; ++i) {
+        session->Frame(0.02);
+    }
+    EXPECT_TRUE(menu.IsPlaying());  // still covering the screen
+    for (int i = 0; i < 10; ++i) {
+        session->Frame(0.02);
+    }
+    EXPECT_FALSE(menu.IsPlaying());
+    EXPECT_EQ(game::Game::GetInstance()->GetState(), game::Game::kPlaying);
 }
 
 }  // namespace

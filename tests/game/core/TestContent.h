@@ -62,7 +62,9 @@ private:
 // patrol paths.
 inline const char* kTaskChain = "task_chain/InteractiveRoots.json";
 
-inline game::Game& TheGame() { return *game::Game::GetInstance(); }
+inline game::Game& TheGame() {
+    return *game::Game::GetInstance();
+}
 
 // Starts a run the way the menu buttons do and runs frames until it plays.
 inline bool StartRun(testing_support::SessionFixture& session, bool load) {
@@ -70,13 +72,17 @@ inline bool StartRun(testing_support::SessionFixture& session, bool load) {
     return session.FramesUntil([] { return TheGame().GetState() == game::Game::kPlaying; });
 }
 
-inline const game::ItemObject& Item(int id) { return *game::DroppedItems::GetInstance()->GetItem(id); }
+inline const game::ItemObject& Item(int id) {
+    return *game::DroppedItems::GetInstance()->GetItem(id);
+}
 
-inline game::ItemRef NewItem(int id) { return std::make_shared<game::ItemDTO>(Item(id)); }
+inline game::ItemRef NewItem(int id) {
+    return std::make_shared<game::ItemDTO>(Item(id));
+}
 
 // The "value" of every trace event of that name, in order.
-inline std::vector<std::string> TraceValues(const testing_support::SessionFixture& session, std::string_view event,
-                                            const char* field) {
+inline std::vector<std::string> TraceValues(const testing_support::SessionFixture& session,
+                                            std::string_view event, const char* field) {
     std::vector<std::string> values;
     for (const nlohmann::json& line : session.TraceEvents(event)) {
         values.push_back(line[field].is_string() ? line[field].get<std::string>() : line[field].dump());

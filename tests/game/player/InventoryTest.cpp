@@ -42,7 +42,9 @@ struct LoadCase {
     int warnings;
 };
 
-void PrintTo(const LoadCase& c, std::ostream* out) { *out << '"' << c.field << '"'; }
+void PrintTo(const LoadCase& c, std::ostream* out) {
+    *out << '"' << c.field << '"';
+}
 
 class InventoryLoad : public InventoryTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -57,13 +59,11 @@ TEST_P(InventoryLoad, ItemsFillTheLowestSlotsAndTheLastIsInHands) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.warnings);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, InventoryLoad,
-                         ::testing::Values(LoadCase{">2>>", {2, -1, -1, -1}, 0, 0},
-                                           LoadCase{"3>>1>", {3, 1, -1, -1}, 1, 0},
-                                           LoadCase{">>>9", {9, -1, -1, -1}, 0, 0},
-                                           LoadCase{"1>2>3>4", {1, 2, 3, 4}, 3, 0},
-                                           LoadCase{">>>", {-1, -1, -1, -1}, -1, 0},
-                                           LoadCase{"42>x>5>", {5, -1, -1, -1}, 0, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Fields, InventoryLoad,
+    ::testing::Values(LoadCase{">2>>", {2, -1, -1, -1}, 0, 0}, LoadCase{"3>>1>", {3, 1, -1, -1}, 1, 0},
+                      LoadCase{">>>9", {9, -1, -1, -1}, 0, 0}, LoadCase{"1>2>3>4", {1, 2, 3, 4}, 3, 0},
+                      LoadCase{">>>", {-1, -1, -1, -1}, -1, 0}, LoadCase{"42>x>5>", {5, -1, -1, -1}, 0, 2}));
 
 TEST_F(InventoryTest, TheFifthPickupIsRefused) {
     Inventory& inventory = NewInventory();

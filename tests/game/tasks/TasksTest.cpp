@@ -28,7 +28,9 @@ using game_tests::TheGame;
 using game_tests::TraceValues;
 using testing_support::SessionFixture;
 
-Tasks& TheTasks() { return *Tasks::GetInstance(); }
+Tasks& TheTasks() {
+    return *Tasks::GetInstance();
+}
 
 std::vector<int> CurrentIds() {
     std::vector<int> ids;
@@ -38,7 +40,9 @@ std::vector<int> CurrentIds() {
     return ids;
 }
 
-std::string HudText() { return TheGame().GetPlayer()->GetTaskWindow()->GetText(); }
+std::string HudText() {
+    return TheGame().GetPlayer()->GetTaskWindow()->GetText();
+}
 
 // A task the test moves along by hand.
 class CountedTask final : public Task {
@@ -137,8 +141,11 @@ TEST_F(TasksOnTheChain, ACountingTaskShowsEachCountAndCompletesAtTheRequiredAmou
 }
 
 TEST_F(TasksOnTheChain, ASecondRunAfterQuittingRegistersTheNextTasksOnce) {
+    TheGame().OnHintsShow.Invoke();
+    ASSERT_TRUE(TheTasks().GetTask(0)->IsHintUsed());
     TheGame().ToMainMenu(true);
     ASSERT_TRUE(StartRun(session, false));
+    EXPECT_FALSE(TheTasks().GetTask(0)->IsHintUsed());
     PickUp(0);
 
     EXPECT_EQ(CurrentIds(), (std::vector<int>{1, 2}));
@@ -169,7 +176,9 @@ struct TextCase {
     const char* text;
 };
 
-void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TasksText : public ::testing::TestWithParam<TextCase> {};
 

@@ -47,7 +47,9 @@ struct TimesCase {
     float holdTime;
 };
 
-void PrintTo(const TimesCase& c, std::ostream* out) { *out << c.showTime << " / " << c.holdTime; }
+void PrintTo(const TimesCase& c, std::ostream* out) {
+    *out << c.showTime << " / " << c.holdTime;
+}
 
 class UITransitionTimes : public UITransition, public ::testing::WithParamInterface<TimesCase> {};
 
@@ -98,7 +100,7 @@ TEST_P(UITransitionTimes, FadeRunMiddleCallHoldAndFadeBack) {
 INSTANTIATE_TEST_SUITE_P(GameTransitions, UITransitionTimes,
                          ::testing::Values(TimesCase{"", 0.8F, 0.8F},                         // a run starts
                                            TimesCase{"A little while later...", 0.2F, 2.0F},  // hiding
-                                           TimesCase{"", 0.8F, 0.0F},                         // revive declined
+                                           TimesCase{"", 0.8F, 0.0F},  // revive declined
                                            TimesCase{"", 0.5F, 0.0F}));
 
 TEST_F(UITransition, TheReviveDarkeningShowsThePanelInsteadOfFadingBack) {
@@ -131,9 +133,8 @@ TEST_F(UITransition, ATransitionStartedDuringTheReviveDarkeningNeverShowsThePane
 
 TEST_F(UITransition, AMiddleCallMayStartTheNextTransition) {
     int second = 0;
-    ui().BeginTimeLater("", 0.2F, 1.0F, [&second] {
-        ui().BeginTimeLater("", 0.2F, 0.0F, [&second] { ++second; });
-    });
+    ui().BeginTimeLater("", 0.2F, 1.0F,
+                        [&second] { ui().BeginTimeLater("", 0.2F, 0.0F, [&second] { ++second; }); });
     ui().Tick(0.2F + kMargin);
     EXPECT_EQ(ui().GetTransitionState(), UI::kFadingIn);
     EXPECT_EQ(second, 0);

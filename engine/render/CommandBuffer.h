@@ -1,0 +1,106 @@
+#ifndef ENGINE_RENDER_COMMANDBUFFER_H
+#define ENGINE_RENDER_COMMANDBUFFER_H
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Material;
+
+// Names an image a pass reads or writes: the current camera's colour target, a global texture by its
+// shader name, or a render texture given directly.
+class RenderTargetIdentifier {
+public:
+    enum class Kind { None, CameraTarget, Named, Texture };
+
+    RenderTargetIdentifier() = default;
+    static RenderTargetIdentifier CameraTarget() { return RenderTargetIdentifier(Kind::CameraTarget, {}, nullptr); }
+    static RenderTargetIdentifier Named(std::string name) {
+        return RenderTargetIdentifier(Kind::Named, std::move(name), nullptr);
+    }
+    // A texture given directly; an empty pointer names nothing (Kind::None).
+    static RenderTargetIdentifier Of(std::shared_ptr<RenderTexture> texture) {
+        return texture ? RenderTargetIdentifier(Kind::Texture, {}, std::move(texture)) : RenderTargetIdentifier();
+    }
+
+    Kind GetKind() const { return kind_; }
+    const std::string& GetName() const { return name_; }
+    const std::shared_ptr<RenderTexture>& GetTexture() const { return texture_; }
+
+    // Same kind and same name or texture.
+    bool operator==(const RenderTargetIdentifier& other) const {
+        return kind_ == other.kind_ && name_ == other.name_ && texture_ == other.texture_;
+    }
+
+private:
+    RenderTargetIdentifier(Kind kind, std::string name, std::shared_ptr<RenderTexture> texture)
+        : kind_(kind), name_(std::move(name)), texture_(std::move(texture)) {}
+
+    Kind kind_ = Kind::None;
+    std::string name_;
+    std::shared_ptr<RenderTexture> texture_;
+};
+
+// A named render texture handle a pass allocates for the frame.
+struct RenderTargetHandle {
+    std::string name;
+    void Init(std::string shaderName) { name = std::move(shaderName); }
+    RenderTargetIdentifier Identifier() const { return RenderTargetIdentifier::Named(name); }
+};
+
+// Commands a pass records; the renderer carries them out, in order, when the buffer is executed.
+class CommandBuffer {
+public:
+    struct GetTemporaryRT {
+        std::string name;
+        RenderTextureDescriptor descriptor;
+        FilterMode filter = FilterMode::Point;
+    };
+    struct ReleaseTemporaryRT {
+        std::string name;
+    };
+    struct Blit {
+        RenderTargetIdentifier source;
+        RenderTargetIdentifier destination;
+        std::shared_ptr<Material> material;  // empty: a plain copy
+        int pass = 0;                        // -1: every pass of the material in turn
+    };
+    struct SetGlobalMatrix {
+        std::string name;
+        glm::mat4 value{1.0F};
+    };
+    using Command = std::variant<GetTemporaryRT, ReleaseTemporaryRT, Blit, SetGlobalMatrix>;
+
+    explicit CommandBuffer(std::string label = {}) : label_(std::move(label)) {}
+
+    const std::string& GetLabel() const { return label_; }
+    void SetLabel(std::string label) { label_ = std::move(label); }
+
+    // A render texture of the descriptor for this frame, reachable as a global texture by `name`.
+    void GetTemporaryRT(std::string name, const RenderTextureDescriptor& descriptor, FilterMode filter);
+    void ReleaseTemporaryRT(std::string name);
+    // Draws `source` through the material (or copies it) over all of `destination`.
+    void Blit(RenderTargetIdentifier source, RenderTargetIdentifier destination,
+              std::shared_ptr<Material> material = nullptr, int pass = 0);
+    // A matrix every shader sees under `name` from now on.
+    void SetGlobalMatrix(std::string name, const glm::mat4& value);
+
+    const std::vector<Command>& GetCommands() const { return commands_; }
+    // Forgets the commands (the pool does so when a buffer is taken).
+    void Clear() { commands_.clear(); }
+
+private:
+    std::string label_;
+    std::vector<Command> commands_;
+};
+
+}  // namespace engine
+
+#endif

@@ -1,0 +1,534 @@
+#include "engine/render/GlesRenderDevice.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+class GpuMesh final : public DeviceResource {
+public:
+    GpuMesh() {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+    }
+    ~GpuMesh() override {
+        glDeleteBuffers(1, &ibo);
+        glDeleteBuffers(1, &vbo);
+        glDeleteVertexArrays(1, &vao);
+    }
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+class GpuTexture final : public DeviceResource {
+public:
+    GpuTexture() { glGenTextures(1, &texture); }
+    ~GpuTexture() override {
+        if (framebuffer != 0) {
+            glDeleteFramebuffers(1, &framebuffer);
+        }
+        if (depthStencil != 0) {
+            glDeleteRenderbuffers(1, &depthStencil);
+        }
+        glDeleteTextures(1, &texture);
+    }
+    GLuint texture = 0;
+    GLuint framebuffer = 0;
+    GLuint depthStencil = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct ProgramUniform {
+    std::string name;
+    GLint location = -1;
+    GLenum type = 0;
+    GLint size = 1;
+};
+
+class GpuProgram final : public DeviceResource {
+public:
+    ~GpuProgram() override {
+        if (program != 0) {
+            glDeleteProgram(program);
+        }
+    }
+    GLuint program = 0;
+    bool usable = false;
+    std::vector<ProgramUniform> uniforms;
+};
+
+GLenum ToGl(CompareFunction compare) {
+    switch (compare) {
+        case CompareFunction::Always:
+            return GL_ALWAYS;
+        case CompareFunction::Never:
+            return GL_NEVER;
+        case CompareFunction::Less:
+            return GL_LESS;
+        case CompareFunction::LEqual:
+            return GL_LEQUAL;
+        case CompareFunction::Equal:
+            return GL_EQUAL;
+        case CompareFunction::NotEqual:
+            return GL_NOTEQUAL;
+        case CompareFunction::GEqual:
+            return GL_GEQUAL;
+        case CompareFunction::Greater:
+            return GL_GREATER;
+    }
+    return GL_ALWAYS;
+}
+
+GLenum ToGl(StencilOp op) {
+    switch (op) {
+        case StencilOp::Keep:
+            return GL_KEEP;
+        case StencilOp::Replace:
+            return GL_REPLACE;
+        case StencilOp::Zero:
+            return GL_ZERO;
+    }
+    return GL_KEEP;
+}
+
+std::string ShaderLog(GLuint shader) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) {
+        log.pop_back();
+    }
+    return log;
+}
+
+std::string ProgramLog(GLuint program) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetProgramInfoLog(program, length, nullptr, log.data());
+    while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) {
+        log.pop_back();
+    }
+    return log;
+}
+
+// Compiles one stage; 0 with the failure reported when it does not compile.
+GLuint CompileStage(GLenum stage, const std::string& source, const Shader& shader, const std::string& file) {
+    const GLuint id = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(id, 1, &text, nullptr);
+    glCompileShader(id);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(id, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        NS_LOG_ERROR("shader '", shader.GetName(), "' (", file, ") does not compile: ", ShaderLog(id),
+                     "; what uses it is not drawn");
+        glDeleteShader(id);
+        return 0;
+    }
+    return id;
+}
+
+void BuildProgram(GpuProgram& gpu, const Shader& shader, const ShaderPass& pass) {
+    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, pass.vertexSource, shader, pass.vertexFile);
+    const GLuint fragment = vertex == 0 ? 0 : CompileStage(GL_FRAGMENT_SHADER, pass.fragmentSource, shader, pass.fragmentFile);
+    if (vertex == 0 || fragment == 0) {
+        if (vertex != 0) {
+            glDeleteShader(vertex);
+        }
+        return;
+    }
+    gpu.program = glCreateProgram();
+    glAttachShader(gpu.program, vertex);
+    glAttachShader(gpu.program, fragment);
+    glLinkProgram(gpu.program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(gpu.program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        NS_LOG_ERROR("shader '", shader.GetName(), "' (", pass.vertexFile, ", ", pass.fragmentFile,
+                     ") does not link: ", ProgramLog(gpu.program), "; what uses it is not drawn");
+        return;
+    }
+    GLint count = 0;
+    glGetProgramiv(gpu.program, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char name[128];
+        GLsizei length = 0;
+        ProgramUniform uniform;
+        glGetActiveUniform(gpu.program, static_cast<GLuint>(i), sizeof(name), &length, &uniform.size, &uniform.type, name);
+        uniform.name.assign(name, static_cast<std::size_t>(length));
+        uniform.location = glGetUniformLocation(gpu.program, uniform.name.c_str());
+        if (const std::size_t bracket = uniform.name.find('['); bracket != std::string::npos) {
+            uniform.name.resize(bracket);
+        }
+        gpu.uniforms.push_back(std::move(uniform));
+    }
+    gpu.usable = true;
+}
+
+bool IsSampler(GLenum type) { return type == GL_SAMPLER_2D; }
+
+}  // namespace
+
+struct GlesRenderDevice::State {
+    GLuint emptyVao = 0;
+    GpuTexture* white = nullptr;
+    std::unique_ptr<GpuTexture> whiteTexture;
+    const RenderTexture* target = nullptr;
+    glm::ivec2 targetSize{1, 1};
+    bool halfFloatTargets = false;
+
+    GpuTexture& Prepare(const Texture& texture);
+    GpuMesh& Prepare(const Mesh& mesh);
+    GpuProgram& Prepare(const Shader& shader, const ShaderPass& pass);
+    void ApplyState(const ShaderPass& pass);
+    void SetUniforms(const GpuProgram& program, const UniformSource* source);
+};
+
+GpuTexture& GlesRenderDevice::State::Prepare(const Texture& texture) {
+    DeviceSlot& slot = texture.GetDeviceSlot();
+    if (slot.resource && slot.preparedVersion == texture.GetVersion()) {
+        return *static_cast<GpuTexture*>(slot.resource.get());
+    }
+    if (!slot.resource) {
+        slot.resource = std::make_unique<GpuTexture>();
+    }
+    auto& gpu = *static_cast<GpuTexture*>(slot.resource.get());
+    slot.preparedVersion = texture.GetVersion();
+    glBindTexture(GL_TEXTURE_2D, gpu.texture);
+    const GLint filter = texture.GetFilter() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint wrap = texture.GetRepeat() ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    if (const auto* target = dynamic_cast<const RenderTexture*>(&texture)) {
+        const RenderTextureDescriptor& desc = target->GetDescriptor();
+        gpu.width = desc.width;
+        gpu.height = desc.height;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        const bool half = desc.format == GraphicsFormat::R16G16B16A16_SFloat && halfFloatTargets;
+        glTexImage2D(GL_TEXTURE_2D, 0, half ? GL_RGBA16F : GL_RGBA8, desc.width, desc.height, 0, GL_RGBA,
+                     half ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+        if (gpu.framebuffer == 0) {
+            glGenFramebuffers(1, &gpu.framebuffer);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.texture, 0);
+        if (desc.depthBufferBits > 0) {
+            if (gpu.depthStencil == 0) {
+                glGenRenderbuffers(1, &gpu.depthStencil);
+            }
+            glBindRenderbuffer(GL_RENDERBUFFER, gpu.depthStencil);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, desc.width, desc.height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, gpu.depthStencil);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            NS_LOG_ERROR("render texture '", texture.GetName(), "' (", desc.width, "x", desc.height,
+                         ") cannot be drawn into on this device");
+        }
+        // The caller binds the target it wants next; leave none bound.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (this->target != nullptr && this->target->GetDeviceSlot().resource) {
+            glBindFramebuffer(GL_FRAMEBUFFER,
+                              static_cast<GpuTexture*>(this->target->GetDeviceSlot().resource.get())->framebuffer);
+        }
+        return gpu;
+    }
+    const Image& image = texture.GetImage();
+    const bool mipmaps = texture.GetFilter() == FilterMode::Bilinear;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (image.width <= 0 || image.height <= 0) {
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        gpu.width = gpu.height = 1;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    } else {
+        // Our pictures keep their top row first; GL's first row is the bottom (v = 0).
+        std::vector<std::uint8_t> flipped(image.pixels.size());
+        const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+        for (int y = 0; y < image.height; ++y) {
+            std::copy_n(&image.pixels[static_cast<std::size_t>(y) * row], row,
+                        &flipped[static_cast<std::size_t>(image.height - 1 - y) * row]);
+        }
+        gpu.width = image.width;
+        gpu.height = image.height;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     flipped.data());
+    }
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    return gpu;
+}
+
+GpuMesh& GlesRenderDevice::State::Prepare(const Mesh& mesh) {
+    DeviceSlot& slot = mesh.GetDeviceSlot();
+    if (slot.resource && slot.preparedVersion == mesh.GetVersion()) {
+        return *static_cast<GpuMesh*>(slot.resource.get());
+    }
+    const bool fresh = !slot.resource;
+    if (fresh) {
+        slot.resource = std::make_unique<GpuMesh>();
+    }
+    auto& gpu = *static_cast<GpuMesh*>(slot.resource.get());
+    // A mesh that changes after its first upload is a dynamic one (lines, text, particles).
+    const GLenum usage = slot.preparedVersion <= 1 && fresh ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;
+    slot.preparedVersion = mesh.GetVersion();
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.GetVertices().size() * sizeof(Vertex)),
+                 mesh.GetVertices().data(), usage);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.GetIndices().size() * sizeof(std::uint32_t)),
+                 mesh.GetIndices().data(), usage);
+    if (fresh) {
+        const auto attribute = [](GLuint location, GLint size, std::size_t offset) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<const void*>(offset));
+        };
+        attribute(0, 3, offsetof(Vertex, position));
+        attribute(1, 3, offsetof(Vertex, normal));
+        attribute(2, 2, offsetof(Vertex, uv));
+        attribute(3, 4, offsetof(Vertex, color));
+        attribute(4, 3, offsetof(Vertex, smoothNormal));
+    }
+    gpu.indexCount = static_cast<GLsizei>(mesh.GetIndices().size());
+    return gpu;
+}
+
+GpuProgram& GlesRenderDevice::State::Prepare(const Shader& shader, const ShaderPass& pass) {
+    DeviceSlot& slot = pass.device;
+    if (!slot.resource) {
+        auto gpu = std::make_unique<GpuProgram>();
+        BuildProgram(*gpu, shader, pass);
+        slot.resource = std::move(gpu);
+        slot.preparedVersion = 1;
+    }
+    return *static_cast<GpuProgram*>(slot.resource.get());
+}
+
+void GlesRenderDevice::State::ApplyState(const ShaderPass& pass) {
+    if (pass.cull == CullMode::Off) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(pass.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+    }
+    switch (pass.blend) {
+        case BlendMode::Off:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+    }
+    const bool hasDepth = target != nullptr && target->GetDescriptor().depthBufferBits > 0;
+    if (hasDepth) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(ToGl(pass.depthTest));
+        glDepthMask(pass.depthWrite ? GL_TRUE : GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    const GLboolean color = pass.colorWrite ? GL_TRUE : GL_FALSE;
+    glColorMask(color, color, color, color);
+    if (pass.stencil.enabled && hasDepth) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(ToGl(pass.stencil.compare), pass.stencil.ref, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, ToGl(pass.stencil.pass));
+        glStencilMask(0xFF);
+    } else {
+        glDisable(GL_STENCIL_TEST);
+    }
+}
+
+void GlesRenderDevice::State::SetUniforms(const GpuProgram& program, const UniformSource* source) {
+    GLint unit = 0;
+    for (const ProgramUniform& uniform : program.uniforms) {
+        std::optional<UniformValue> value = source != nullptr ? source->Find(uniform.name) : std::nullopt;
+        if (IsSampler(uniform.type)) {
+            const Texture* const* texture = value ? std::get_if<const Texture*>(&*value) : nullptr;
+            GpuTexture* gpu = white;
+            // A target cannot be sampled while it is drawn into; such a draw sees white instead.
+            if (texture != nullptr && *texture != nullptr && *texture != target) {
+                gpu = &Prepare(**texture);
+            }
+            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+            glBindTexture(GL_TEXTURE_2D, gpu->texture);
+            glUniform1i(uniform.location, unit);
+            ++unit;
+            continue;
+        }
+        if (!value) {
+            continue;
+        }
+        const GLint at = uniform.location;
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) {
+                    glUniform1i(at, v);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    glUniform1f(at, v);
+                } else if constexpr (std::is_same_v<T, glm::vec2>) {
+                    glUniform2fv(at, 1, glm::value_ptr(v));
+                } else if constexpr (std::is_same_v<T, glm::vec3>) {
+                    glUniform3fv(at, 1, glm::value_ptr(v));
+                } else if constexpr (std::is_same_v<T, glm::vec4>) {
+                    glUniform4fv(at, 1, glm::value_ptr(v));
+                } else if constexpr (std::is_same_v<T, glm::mat3>) {
+                    glUniformMatrix3fv(at, 1, GL_FALSE, glm::value_ptr(v));
+                } else if constexpr (std::is_same_v<T, glm::mat4>) {
+                    glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(v));
+                } else if constexpr (std::is_same_v<T, std::span<const glm::vec4>>) {
+                    const auto count = std::min<std::size_t>(v.size(), static_cast<std::size_t>(uniform.size));
+                    if (count > 0) {
+                        glUniform4fv(at, static_cast<GLsizei>(count), glm::value_ptr(v[0]));
+                    }
+                }
+            },
+            *value);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+GlesRenderDevice::GlesRenderDevice(GlWindow& window) : window_(window), state_(std::make_unique<State>()) {
+    glGenVertexArrays(1, &state_->emptyVao);
+    state_->whiteTexture = std::make_unique<GpuTexture>();
+    state_->white = state_->whiteTexture.get();
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glBindTexture(GL_TEXTURE_2D, state_->white->texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (name != nullptr && (std::string(name) == "GL_EXT_color_buffer_half_float" ||
+                                std::string(name) == "GL_EXT_color_buffer_float")) {
+            state_->halfFloatTargets = true;
+        }
+    }
+    // Our meshes wind clockwise seen from the front (a left-handed world).
+    glFrontFace(GL_CW);
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    NS_LOG_INFO("drawing with ", version != nullptr ? version : "?", " on ", renderer != nullptr ? renderer : "?");
+}
+
+GlesRenderDevice::~GlesRenderDevice() {
+    state_->whiteTexture.reset();
+    glDeleteVertexArrays(1, &state_->emptyVao);
+}
+
+glm::ivec2 GlesRenderDevice::GetScreenSize() const { return window_.GetDrawableSize(); }
+
+void GlesRenderDevice::SetTarget(const RenderTexture& target) {
+    GpuTexture& gpu = state_->Prepare(target);
+    state_->target = &target;
+    state_->targetSize = {gpu.width, gpu.height};
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+    glViewport(0, 0, gpu.width, gpu.height);
+}
+
+void GlesRenderDevice::Clear(bool color, bool depthStencil, const glm::vec4& colorValue) {
+    GLbitfield mask = 0;
+    if (color) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(colorValue.r, colorValue.g, colorValue.b, colorValue.a);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (depthStencil && state_->target != nullptr && state_->target->GetDescriptor().depthBufferBits > 0) {
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glClearDepthf(1.0F);
+        glClearStencil(0);
+        mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    }
+    if (mask != 0) {
+        glClear(mask);
+    }
+}
+
+bool GlesRenderDevice::Draw(const DeviceDraw& draw) {
+    if (draw.shader == nullptr || draw.pass < 0 || draw.pass >= draw.shader->GetPassCount()) {
+        return false;
+    }
+    const ShaderPass& pass = draw.shader->GetPass(draw.pass);
+    GpuProgram& program = state_->Prepare(*draw.shader, pass);
+    if (!program.usable) {
+        return false;
+    }
+    GpuMesh* mesh = draw.mesh != nullptr ? &state_->Prepare(*draw.mesh) : nullptr;
+    if (mesh != nullptr && mesh->indexCount == 0) {
+        return true;
+    }
+    state_->ApplyState(pass);
+    glUseProgram(program.program);
+    state_->SetUniforms(program, draw.uniforms);
+    if (mesh != nullptr) {
+        glBindVertexArray(mesh->vao);
+        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    } else {
+        glBindVertexArray(state_->emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindVertexArray(0);
+    return true;
+}
+
+void GlesRenderDevice::Present(const RenderTexture& screen) {
+    GpuTexture& gpu = state_->Prepare(screen);
+    const glm::ivec2 size = window_.GetDrawableSize();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBlitFramebuffer(0, 0, gpu.width, gpu.height, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    state_->target = nullptr;
+}
+
+std::optional<Image> GlesRenderDevice::ReadPixels(const RenderTexture& target) {
+    GpuTexture& gpu = state_->Prepare(target);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+    Image bottomUp(gpu.width, gpu.height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, gpu.width, gpu.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.pixels.data());
+    Image image(gpu.width, gpu.height);
+    const std::size_t row = static_cast<std::size_t>(gpu.width) * 4;
+    for (int y = 0; y < gpu.height; ++y) {
+        std::copy_n(&bottomUp.pixels[static_cast<std::size_t>(y) * row], row,
+                    &image.pixels[static_cast<std::size_t>(gpu.height - 1 - y) * row]);
+    }
+    if (state_->target != nullptr && state_->target->GetDeviceSlot().resource) {
+        glBindFramebuffer(GL_FRAMEBUFFER,
+                          static_cast<GpuTexture*>(state_->target->GetDeviceSlot().resource.get())->framebuffer);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,633 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RendererFeature.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+struct Plane {
+    glm::vec3 normal;
+    float d;
+};
+
+std::array<Plane, 6> FrustumPlanes(const glm::mat4& m) {
+    const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    const std::array<glm::vec4, 6> raw{row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    std::array<Plane, 6> planes{};
+    for (std::size_t i = 0; i < 6; ++i) {
+        const float length = glm::length(glm::vec3(raw[i]));
+        planes[i] = {glm::vec3(raw[i]) / length, raw[i].w / length};
+    }
+    return planes;
+}
+
+bool SphereVisible(const std::array<Plane, 6>& planes, const glm::vec3& center, float radius) {
+    for (const Plane& plane : planes) {
+        if (glm::dot(plane.normal, center) + plane.d < -radius) {
+            return false;
+        }
+    }
+    return true;
+}
+
+float MaxScale(const glm::mat4& m) {
+    return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
+// A draw request with what the camera worked out for it.
+struct PreparedDraw {
+    const DrawRequest* request;
+    glm::vec3 center;
+    float radius;
+    float distance;  // from the camera, along its view
+    int queue;
+    std::size_t order;  // collection order, the last tie-breaker
+};
+
+struct LightArrays {
+    std::array<glm::vec4, kMaxLightsPerObject> position{};
+    std::array<glm::vec4, kMaxLightsPerObject> color{};
+    std::array<glm::vec4, kMaxLightsPerObject> direction{};
+    int count = 0;
+};
+
+}  // namespace
+
+struct Renderer::Frame {
+    explicit Frame(World& w) : world(w) {}
+    World& world;
+    std::vector<Camera*> cameras;
+    std::vector<LightData> lights;
+    std::vector<Renderable*> renderables;
+    std::vector<int> renderableLayers;
+    std::vector<RendererFeature*> features;
+    glm::vec3 ambient{0.05F};
+    glm::vec4 fogColor{0.0F};
+    glm::vec2 fogRange{1000.0F, 2000.0F};
+    float time = 0.0F;
+
+    // The camera under way.
+    CameraData cameraData;
+    ViewInfo view;
+    std::shared_ptr<RenderTexture> target;
+    std::vector<std::string> temporaries;
+};
+
+namespace {
+
+using TextureMap = std::map<std::string, std::shared_ptr<Texture>, std::less<>>;
+using MatrixMap = std::map<std::string, glm::mat4, std::less<>>;
+
+// The uniforms of one draw: the engine's own (u_*), then the draw's property block, its material, and the
+// global textures and matrices.
+class DrawUniforms final : public UniformSource {
+public:
+    DrawUniforms(const Renderer::Frame& frame, const TextureMap& textures, const MatrixMap& matrices)
+        : frame_(frame), textures_(textures), matrices_(matrices) {}
+
+    const DrawRequest* request = nullptr;
+    const Material* material = nullptr;
+    const Texture* blitSource = nullptr;
+    glm::vec2 targetSize{1.0F};
+    LightArrays lights;
+
+    std::optional<UniformValue> Find(std::string_view name) const override {
+        if (name.starts_with("u_")) {
+            return Engine(name);
+        }
+        if (blitSource != nullptr) {
+            if (name == "_MainTex") {
+                return UniformValue(blitSource);
+            }
+            if (name == "_MainTex_TexelSize") {
+                const glm::vec2 size(blitSource->GetWidth(), blitSource->GetHeight());
+                return UniformValue(glm::vec4(1.0F / size, size));
+            }
+        }
+        if (request != nullptr && request->properties != nullptr) {
+            if (const MaterialValue* value = request->properties->Find(name)) {
+                return FromMaterial(name, *value);
+            }
+        }
+        if (material != nullptr) {
+            auto found = material->GetValues().find(name);
+            if (found != material->GetValues().end()) {
+                return FromMaterial(name, found->second);
+            }
+        }
+        if (auto texture = textures_.find(name); texture != textures_.end()) {
+            return UniformValue(static_cast<const Texture*>(texture->second.get()));
+        }
+        if (auto matrix = matrices_.find(name); matrix != matrices_.end()) {
+            return UniformValue(matrix->second);
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::optional<UniformValue> FromMaterial(std::string_view name, const MaterialValue& value) const {
+        if (const float* f = std::get_if<float>(&value)) {
+            return UniformValue(*f);
+        }
+        if (const glm::vec4* v = std::get_if<glm::vec4>(&value)) {
+            return UniformValue(*v);
+        }
+        const auto& texture = std::get<std::shared_ptr<Texture>>(value);
+        if (texture) {
+            return UniformValue(static_cast<const Texture*>(texture.get()));
+        }
+        // An empty texture parameter shows the global texture of the same name, if any.
+        if (auto global = textures_.find(name); global != textures_.end()) {
+            return UniformValue(static_cast<const Texture*>(global->second.get()));
+        }
+        return std::nullopt;
+    }
+
+    std::optional<UniformValue> Engine(std::string_view name) const {
+        const CameraData& camera = frame_.cameraData;
+        if (request != nullptr) {
+            if (name == "u_Model") {
+                return UniformValue(request->model);
+            }
+            if (name == "u_NormalMatrix") {
+                return UniformValue(glm::transpose(glm::inverse(glm::mat3(request->model))));
+            }
+        }
+        if (name == "u_ViewProjection") {
+            return UniformValue(camera.projection * camera.view);
+        }
+        if (name == "u_View") {
+            return UniformValue(camera.view);
+        }
+        if (name == "u_Projection") {
+            return UniformValue(camera.projection);
+        }
+        if (name == "u_CameraPosition") {
+            return UniformValue(frame_.view.position);
+        }
+        if (name == "u_Time") {
+            return UniformValue(frame_.time);
+        }
+        if (name == "u_ScreenSize") {
+            return UniformValue(glm::vec4(targetSize, 1.0F / targetSize));
+        }
+        if (name == "u_Ambient") {
+            return UniformValue(frame_.ambient);
+        }
+        if (name == "u_FogColor") {
+            return UniformValue(frame_.fogColor);
+        }
+        if (name == "u_FogRange") {
+            return UniformValue(frame_.fogRange);
+        }
+        if (name == "u_LightCount") {
+            return UniformValue(lights.count);
+        }
+        const auto count = static_cast<std::size_t>(std::max(lights.count, 1));
+        if (name == "u_LightPosition") {
+            return UniformValue(std::span<const glm::vec4>(lights.position.data(), count));
+        }
+        if (name == "u_LightColor") {
+            return UniformValue(std::span<const glm::vec4>(lights.color.data(), count));
+        }
+        if (name == "u_LightDirection") {
+            return UniformValue(std::span<const glm::vec4>(lights.direction.data(), count));
+        }
+        return std::nullopt;
+    }
+
+    const Renderer::Frame& frame_;
+    const TextureMap& textures_;
+    const MatrixMap& matrices_;
+};
+
+void Walk(const Node& node, Renderer::Frame& frame, RenderSettings*& settings) {
+    for (const auto& owned : node.GetComponents()) {
+        Component* component = owned.get();
+        if (!component->IsEnabled()) {
+            continue;
+        }
+        if (auto* renderable = dynamic_cast<Renderable*>(component)) {
+            frame.renderables.push_back(renderable);
+            frame.renderableLayers.push_back(node.GetLayer());
+        } else if (auto* light = dynamic_cast<Light*>(component)) {
+            frame.lights.push_back(light->GetData());
+        } else if (auto* camera = dynamic_cast<Camera*>(component)) {
+            frame.cameras.push_back(camera);
+        } else if (auto* feature = dynamic_cast<RendererFeature*>(component)) {
+            frame.features.push_back(feature);
+        } else if (auto* found = dynamic_cast<RenderSettings*>(component); found != nullptr && settings == nullptr) {
+            settings = found;
+        }
+    }
+    for (std::size_t i = 0; i < node.GetChildCount(); ++i) {
+        const Node& child = node.GetChild(i);
+        if (child.IsActiveSelf()) {
+            Walk(child, frame, settings);
+        }
+    }
+}
+
+}  // namespace
+
+class Renderer::Context final : public RenderContext {
+public:
+    Context(Renderer& renderer, Frame& frame) : renderer_(renderer), frame_(frame) {}
+
+    CommandBuffer& GetCommandBuffer(std::string_view label) override {
+        if (free_.empty()) {
+            owned_.push_back(std::make_unique<CommandBuffer>());
+            free_.push_back(owned_.back().get());
+        }
+        CommandBuffer* buffer = free_.back();
+        free_.pop_back();
+        buffer->Clear();
+        buffer->SetLabel(std::string(label));
+        return *buffer;
+    }
+    void ExecuteCommandBuffer(CommandBuffer& buffer) override { renderer_.ExecuteCommands(frame_, buffer); }
+    void ReleaseCommandBuffer(CommandBuffer& buffer) override { free_.push_back(&buffer); }
+
+private:
+    Renderer& renderer_;
+    Frame& frame_;
+    std::vector<std::unique_ptr<CommandBuffer>> owned_;
+    std::vector<CommandBuffer*> free_;
+};
+
+Renderer::Renderer(std::unique_ptr<RenderDevice> device, RendererConfig config)
+    : device_(std::move(device)),
+      resources_(std::make_unique<RenderResources>(config.contentRoot, std::move(config.textureFolders),
+                                                   std::move(config.fontFile))) {
+    RenderTextureDescriptor descriptor;
+    const glm::ivec2 size = device_->GetScreenSize();
+    descriptor.width = size.x;
+    descriptor.height = size.y;
+    screen_ = std::make_shared<RenderTexture>("_CameraColorTexture", descriptor);
+    screen_->SetFilter(FilterMode::Point);
+}
+
+Renderer::~Renderer() {
+    // Everything the device prepared goes before the device.
+    globalTextures_.clear();
+    pool_.clear();
+    screen_.reset();
+    copyMaterial_.reset();
+    normalsMaterial_.reset();
+    resources_.reset();
+    device_.reset();
+}
+
+void Renderer::Render(World& world) {
+    ++frameCount_;
+    stats_ = {};
+    Frame frame(world);
+    frame.time = static_cast<float>(world.GetTimes().realTime);
+    RenderSettings* settings = nullptr;
+    for (const auto& root : world.GetRoots()) {
+        if (root->IsActiveInHierarchy()) {
+            Walk(*root, frame, settings);
+        }
+    }
+    if (settings != nullptr) {
+        frame.ambient = glm::vec3(settings->ambientColor) * settings->ambientIntensity;
+        frame.fogColor = settings->fog ? glm::vec4(glm::vec3(settings->fogColor), 1.0F) : glm::vec4(0.0F);
+        frame.fogRange = {settings->fogStart, std::max(settings->fogEnd, settings->fogStart + 0.001F)};
+    }
+
+    const glm::ivec2 size = device_->GetScreenSize();
+    screen_->Resize(size.x, size.y);
+    // Cameras that feed render textures first, so the screen cameras see this frame's pictures.
+    std::stable_sort(frame.cameras.begin(), frame.cameras.end(), [](const Camera* a, const Camera* b) {
+        const bool aOff = a->GetTargetTexture() != nullptr;
+        const bool bOff = b->GetTargetTexture() != nullptr;
+        if (aOff != bOff) {
+            return aOff;
+        }
+        return a->depth < b->depth;
+    });
+    bool screenDrawn = false;
+    for (Camera* camera : frame.cameras) {
+        screenDrawn = screenDrawn || camera->GetTargetTexture() == nullptr;
+        RenderCamera(frame, *camera);
+        ++stats_.cameras;
+    }
+    if (!screenDrawn) {
+        device_->SetTarget(*screen_);
+        device_->Clear(true, true, glm::vec4(0.0F, 0.0F, 0.0F, 1.0F));
+    }
+    device_->Present(*screen_);
+    // Temporary textures nobody asked for lately go.
+    std::erase_if(pool_, [this](const PooledTarget& entry) { return !entry.inUse && frameCount_ - entry.lastUsed > 2; });
+}
+
+std::optional<Image> Renderer::ReadScreen() {
+    if (frameCount_ == 0) {
+        return std::nullopt;
+    }
+    auto image = device_->ReadPixels(*screen_);
+    if (image) {
+        for (std::size_t i = 3; i < image->pixels.size(); i += 4) {
+            image->pixels[i] = 255;
+        }
+    }
+    return image;
+}
+
+void Renderer::RenderCamera(Frame& frame, Camera& camera) {
+    frame.target = camera.GetTargetTexture() ? camera.GetTargetTexture() : screen_;
+    RenderTexture& target = *frame.target;
+    const float aspect = static_cast<float>(target.GetWidth()) / static_cast<float>(target.GetHeight());
+    CameraData& data = frame.cameraData;
+    data.camera = &camera;
+    data.view = camera.GetViewMatrix();
+    data.projection = camera.GetProjectionMatrix(aspect);
+    data.cameraToWorld = camera.GetCameraToWorld();
+    data.cameraTargetDescriptor = target.GetDescriptor();
+    data.isOffscreen = camera.GetTargetTexture() != nullptr;
+    frame.view.position = glm::vec3(data.cameraToWorld[3]);
+    frame.view.right = glm::normalize(glm::vec3(data.cameraToWorld[0]));
+    frame.view.up = glm::normalize(glm::vec3(data.cameraToWorld[1]));
+    frame.view.forward = glm::normalize(glm::vec3(data.cameraToWorld[2]));
+    frame.view.viewProjection = data.projection * data.view;
+    globalTextures_["_CameraColorTexture"] = frame.target;
+
+    // The features' passes for this camera, by event.
+    CameraRenderer cameraRenderer;
+    RenderingData renderingData{data};
+    for (RendererFeature* feature : frame.features) {
+        if (feature->IsActive()) {
+            feature->AddRenderPasses(cameraRenderer, renderingData);
+        }
+    }
+    std::vector<RenderPass*> passes = cameraRenderer.GetQueuedPasses();
+    std::stable_sort(passes.begin(), passes.end(),
+                     [](const RenderPass* a, const RenderPass* b) { return a->renderPassEvent < b->renderPassEvent; });
+    const bool wantsNormals = std::any_of(passes.begin(), passes.end(), [](const RenderPass* pass) {
+        return (static_cast<unsigned>(pass->GetInput()) & static_cast<unsigned>(PassInput::Normal)) != 0;
+    });
+
+    // What the camera sees.
+    DrawList list;
+    for (std::size_t i = 0; i < frame.renderables.size(); ++i) {
+        if (camera.SeesLayer(frame.renderableLayers[i])) {
+            frame.renderables[i]->CollectDraws(frame.view, list);
+        }
+    }
+    const auto planes = FrustumPlanes(frame.view.viewProjection);
+    std::vector<PreparedDraw> opaque;
+    std::vector<PreparedDraw> transparent;
+    for (std::size_t i = 0; i < list.GetRequests().size(); ++i) {
+        const DrawRequest& request = list.GetRequests()[i];
+        const glm::vec3 center = glm::vec3(request.model * glm::vec4(request.mesh->GetBoundsCenter(), 1.0F));
+        const float radius = request.mesh->GetBoundsRadius() * MaxScale(request.model);
+        if (!SphereVisible(planes, center, radius)) {
+            continue;
+        }
+        const PreparedDraw prepared{&request, center, radius, glm::dot(center - frame.view.position, frame.view.forward),
+                                    request.material->GetRenderQueue(), i};
+        (IsOpaqueQueue(prepared.queue) ? opaque : transparent).push_back(prepared);
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const PreparedDraw& a, const PreparedDraw& b) {
+        if (a.queue != b.queue) {
+            return a.queue < b.queue;
+        }
+        if (a.distance != b.distance) {
+            return a.distance < b.distance;
+        }
+        return a.order < b.order;
+    });
+    std::sort(transparent.begin(), transparent.end(), [](const PreparedDraw& a, const PreparedDraw& b) {
+        if (a.queue != b.queue) {
+            return a.queue < b.queue;
+        }
+        if (a.request->sortingOrder != b.request->sortingOrder) {
+            return a.request->sortingOrder < b.request->sortingOrder;
+        }
+        if (a.distance != b.distance) {
+            return a.distance > b.distance;
+        }
+        return a.order < b.order;
+    });
+
+    const glm::vec2 targetSize(target.GetWidth(), target.GetHeight());
+    auto draw = [&](const PreparedDraw& prepared, const Material& material) {
+        const Shader* shader = material.GetShader();
+        if (shader == nullptr) {
+            return;
+        }
+        DrawUniforms uniforms(frame, globalTextures_, globalMatrices_);
+        uniforms.request = prepared.request;
+        uniforms.material = &material;
+        uniforms.targetSize = targetSize;
+        for (std::size_t index : SelectLights(frame.lights, prepared.center, prepared.radius)) {
+            const LightData& light = frame.lights[index];
+            const auto at = static_cast<std::size_t>(uniforms.lights.count++);
+            uniforms.lights.position[at] = glm::vec4(light.position, static_cast<float>(light.type));
+            uniforms.lights.color[at] = glm::vec4(light.color, light.range);
+            uniforms.lights.direction[at] = glm::vec4(light.direction, light.cosOuter);
+        }
+        for (int pass = 0; pass < shader->GetPassCount(); ++pass) {
+            if (device_->Draw({prepared.request->mesh, shader, pass, &uniforms})) {
+                ++stats_.drawCalls;
+            }
+        }
+    };
+
+    Context context(*this, frame);
+    std::size_t nextPass = 0;
+    auto runPasses = [&](int before) {
+        while (nextPass < passes.size() && static_cast<int>(passes[nextPass]->renderPassEvent) < before) {
+            passes[nextPass]->Execute(context, renderingData);
+            ++stats_.passes;
+            ++nextPass;
+            device_->SetTarget(target);
+        }
+    };
+
+    if (wantsNormals) {
+        if (!normalsMaterial_) {
+            normalsMaterial_ = resources_->CreateMaterial("DepthNormals", "camera normals");
+        }
+        RenderTextureDescriptor descriptor = target.GetDescriptor();
+        CommandBuffer allocate;
+        allocate.GetTemporaryRT("_CameraNormalsTexture", descriptor, FilterMode::Point);
+        ExecuteCommands(frame, allocate);
+        auto normals = std::dynamic_pointer_cast<RenderTexture>(globalTextures_["_CameraNormalsTexture"]);
+        device_->SetTarget(*normals);
+        device_->Clear(true, true, glm::vec4(0.5F, 0.5F, 1.0F, 1.0F));
+        for (const PreparedDraw& prepared : opaque) {
+            draw(prepared, *normalsMaterial_);
+        }
+    }
+
+    device_->SetTarget(target);
+    device_->Clear(camera.clearColorBuffer, true, camera.clearColor);
+    runPasses(static_cast<int>(RenderPassEvent::AfterRenderingOpaques));
+    for (const PreparedDraw& prepared : opaque) {
+        draw(prepared, *prepared.request->material);
+    }
+    runPasses(static_cast<int>(RenderPassEvent::AfterRenderingTransparents));
+    for (const PreparedDraw& prepared : transparent) {
+        draw(prepared, *prepared.request->material);
+    }
+    runPasses(std::numeric_limits<int>::max());
+
+    CommandBuffer cleanup("FrameCleanup");
+    for (RenderPass* pass : passes) {
+        pass->FrameCleanup(cleanup);
+    }
+    ExecuteCommands(frame, cleanup);
+    // Whatever a pass forgot to release goes back to the pool with the camera.
+    const std::vector<std::string> leftover = frame.temporaries;
+    for (const std::string& name : leftover) {
+        CommandBuffer release;
+        release.ReleaseTemporaryRT(name);
+        ExecuteCommands(frame, release);
+    }
+    frame.temporaries.clear();
+}
+
+void Renderer::ExecuteCommands(Frame& frame, const CommandBuffer& buffer) {
+    auto reportOnce = [this](const std::string& message) {
+        if (std::find(reported_.begin(), reported_.end(), message) == reported_.end()) {
+            reported_.push_back(message);
+            NS_LOG_ERROR(message);
+        }
+    };
+    auto resolve = [&](const RenderTargetIdentifier& id) -> std::shared_ptr<Texture> {
+        switch (id.GetKind()) {
+            case RenderTargetIdentifier::Kind::None:
+                return nullptr;
+            case RenderTargetIdentifier::Kind::CameraTarget:
+                return frame.target;
+            case RenderTargetIdentifier::Kind::Named: {
+                auto found = globalTextures_.find(id.GetName());
+                return found == globalTextures_.end() ? nullptr : found->second;
+            }
+            case RenderTargetIdentifier::Kind::Texture:
+                return id.GetTexture();
+        }
+        return nullptr;
+    };
+    auto describe = [](const RenderTargetIdentifier& id) -> std::string {
+        switch (id.GetKind()) {
+            case RenderTargetIdentifier::Kind::None:
+                return "nothing";
+            case RenderTargetIdentifier::Kind::CameraTarget:
+                return "the camera target";
+            case RenderTargetIdentifier::Kind::Named:
+                return "'" + id.GetName() + "'";
+            case RenderTargetIdentifier::Kind::Texture:
+                return "render texture '" + id.GetTexture()->GetName() + "'";
+        }
+        return "?";
+    };
+
+    for (const CommandBuffer::Command& command : buffer.GetCommands()) {
+        if (const auto* get = std::get_if<CommandBuffer::GetTemporaryRT>(&command)) {
+            RenderTextureDescriptor descriptor = get->descriptor;
+            if (descriptor.format == GraphicsFormat::None) {
+                descriptor.format = kDefaultLdrFormat;
+            }
+            PooledTarget* chosen = nullptr;
+            for (PooledTarget& entry : pool_) {
+                if (!entry.inUse && entry.texture->GetDescriptor() == descriptor) {
+                    chosen = &entry;
+                    break;
+                }
+            }
+            if (chosen == nullptr) {
+                pool_.push_back({std::make_shared<RenderTexture>("temporary " + get->name, descriptor), false, 0});
+                chosen = &pool_.back();
+            }
+            chosen->inUse = true;
+            chosen->lastUsed = frameCount_;
+            if (chosen->texture->GetFilter() != get->filter) {
+                chosen->texture->SetFilter(get->filter);
+            }
+            globalTextures_[get->name] = chosen->texture;
+            frame.temporaries.push_back(get->name);
+        } else if (const auto* release = std::get_if<CommandBuffer::ReleaseTemporaryRT>(&command)) {
+            auto found = globalTextures_.find(release->name);
+            if (found != globalTextures_.end()) {
+                for (PooledTarget& entry : pool_) {
+                    if (entry.texture == found->second) {
+                        entry.inUse = false;
+                    }
+                }
+                globalTextures_.erase(found);
+            }
+            std::erase(frame.temporaries, release->name);
+        } else if (const auto* matrix = std::get_if<CommandBuffer::SetGlobalMatrix>(&command)) {
+            globalMatrices_[matrix->name] = matrix->value;
+        } else if (const auto* blit = std::get_if<CommandBuffer::Blit>(&command)) {
+            const std::shared_ptr<Texture> source = resolve(blit->source);
+            const auto destination = std::dynamic_pointer_cast<RenderTexture>(resolve(blit->destination));
+            const std::string where = "pass '" + buffer.GetLabel() + "'";
+            if (!source || !destination) {
+                reportOnce(where + ": cannot blit " + describe(blit->source) + " to " + describe(blit->destination) +
+                           ": " + (!source ? "the source" : "the destination") + " does not exist this frame");
+                continue;
+            }
+            if (source == destination) {
+                reportOnce(where + ": cannot blit " + describe(blit->source) + " onto itself");
+                continue;
+            }
+            Material* material = blit->material.get();
+            if (material == nullptr) {
+                if (!copyMaterial_) {
+                    copyMaterial_ = resources_->CreateMaterial("Blit", "blit copy");
+                }
+                material = copyMaterial_.get();
+            }
+            const Shader* shader = material->GetShader();
+            if (shader == nullptr) {
+                continue;
+            }
+            int first = blit->pass;
+            int last = blit->pass;
+            if (blit->pass < 0) {
+                first = 0;
+                last = shader->GetPassCount() - 1;
+            } else if (blit->pass >= shader->GetPassCount()) {
+                reportOnce(where + ": material '" + material->GetName() + "' has no pass " + std::to_string(blit->pass));
+                continue;
+            }
+            device_->SetTarget(*destination);
+            DrawUniforms uniforms(frame, globalTextures_, globalMatrices_);
+            uniforms.material = material;
+            uniforms.blitSource = source.get();
+            uniforms.targetSize = {destination->GetWidth(), destination->GetHeight()};
+            for (int pass = first; pass <= last; ++pass) {
+                if (device_->Draw({nullptr, shader, pass, &uniforms})) {
+                    ++stats_.drawCalls;
+                }
+            }
+            ++stats_.blits;
+        }
+    }
+}
+
+Renderer* FindRenderer(const Component& component) { return component.GetWorld().GetServices().renderer; }
+
+std::string DescribeUser(const Component& component) {
+    const Node& node = component.GetNode();
+    return "node '" + node.GetPath() + "'" + (node.GetSceneName().empty() ? "" : " in " + node.GetSceneName());
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#ifndef ENGINE_RENDER_RENDERER_H
+#define ENGINE_RENDER_RENDERER_H
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/render/CameraRenderer.h"
+#include "engine/render/Image.h"
+#include "engine/render/LightSelection.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderResources.h"
+#include "engine/render/Renderable.h"
+
+namespace engine {
+
+class World;
+class Component;
+class Camera;
+class RendererFeature;
+class RenderSettings;
+
+// What the last frame cost.
+struct RenderStats {
+    int drawCalls = 0;  // meshes and full-screen passes sent to the device
+    int cameras = 0;
+    int passes = 0;     // game-defined passes run
+    int blits = 0;
+};
+
+// Where the renderer finds its files.
+struct RendererConfig {
+    std::filesystem::path contentRoot;
+    std::vector<std::filesystem::path> textureFolders;  // searched after content/textures
+    std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+};
+
+// Draws a world. Each frame (Render): every active camera, render-texture cameras first and then the
+// screen cameras, each in order of its depth. For one camera: the features queue their passes; the
+// renderables in the camera's layers and view are drawn, opaque ones front to back, then transparent
+// ones by sorting order and back to front; each object is lit by its nearest lights (up to
+// kMaxLightsPerObject) plus the ambient light, and fogged with distance. Passes run at their events
+// between those steps; their temporary textures are released after the camera. The screen cameras'
+// picture then goes to the window.
+//
+// The same renderer runs on the null device in headless runs: every decision is taken, nothing is drawn.
+class Renderer {
+public:
+    Renderer(std::unique_ptr<RenderDevice> device, RendererConfig config);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    RenderDevice& GetDevice() { return *device_; }
+    bool IsNull() const { return device_->IsNull(); }
+    RenderResources& GetResources() { return *resources_; }
+
+    // Draws one frame of the world (its times give the shaders' clock).
+    void Render(World& world);
+    const RenderStats& GetStats() const { return stats_; }
+
+    // The last frame's picture of the screen cameras, opaque; nullopt on the null device or before the
+    // first frame.
+    std::optional<Image> ReadScreen();
+
+    struct Frame;
+    class Context;
+
+private:
+    void RenderCamera(Frame& frame, Camera& camera);
+    void ExecuteCommands(Frame& frame, const CommandBuffer& buffer);
+
+    std::unique_ptr<RenderDevice> device_;
+    std::unique_ptr<RenderResources> resources_;
+    std::shared_ptr<RenderTexture> screen_;
+    RenderStats stats_;
+    long frameCount_ = 0;
+    std::shared_ptr<Material> copyMaterial_;
+    std::shared_ptr<Material> normalsMaterial_;
+
+    struct PooledTarget {
+        std::shared_ptr<RenderTexture> texture;
+        bool inUse = false;
+        long lastUsed = 0;
+    };
+    std::vector<PooledTarget> pool_;
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> globalTextures_;
+    std::map<std::string, glm::mat4, std::less<>> globalMatrices_;
+    std::vector<std::string> reported_;
+};
+
+// The world's renderer, or nullptr when the program runs without one.
+Renderer* FindRenderer(const Component& component);
+// "node 'World/Floor' in Graybox2": who names a resource, for messages.
+std::string DescribeUser(const Component& component);
+
+}  // namespace engine
+
+#endif
