@@ -26,18 +26,18 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::vector<std::int16_t
 }
 
 std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path& file) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV(file.string().c_str(), &format, &buffer, &length) == nullptr) {
         NS_LOG_WARN(file.string(), ": cannot load the sound (", SDL_GetError(), ")");
         return nullptr;
     }
     const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(buffer, SDL_FreeWAV);
 
     SDL_AudioCVT conversion{};
-    const int built = SDL_BuildAudioCVT(&conversion, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                        spec.channels, spec.freq);
+    const int built = SDL_BuildAudioCVT(&conversion, format.format, format.channels, format.freq, AUDIO_S16SYS,
+                                        format.channels, format.freq);
     if (built < 0) {
         NS_LOG_WARN(file.string(), ": cannot convert the sound (", SDL_GetError(), ")");
         return nullptr;
@@ -57,7 +57,7 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path&
     }
     std::vector<std::int16_t> samples(converted / sizeof(std::int16_t));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
-    return FromSamples(std::move(samples), spec.channels, spec.freq, file.stem().string());
+    return FromSamples(std::move(samples), format.channels, format.freq, file.stem().string());
 }
 
 double AudioClip::Duration() const {
