@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -10,6 +11,9 @@
 #include "app/lib/Session.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SdlLogRoute.h"
+#include "engine/render/FramePacing.h"
+#include "engine/render/GlWindow.h"
+#include "engine/render/GlesRenderDevice.h"
 
 namespace app {
 namespace {
@@ -55,10 +59,9 @@ class Program {
 public:
     explicit Program(const AppOptions& options) : options_(options) {}
     ~Program() {
+        // The session's renderer still holds GL objects of the window's context.
         session_.reset();
-        if (window_ != nullptr) {
-            SDL_DestroyWindow(window_);
-        }
+        window_.reset();
         engine::Log::SetSink(nullptr);
         SDL_Quit();
     }
@@ -71,14 +74,19 @@ public:
         config.contentDir = FindContentDir(options_);
         config.prefsDir = FindPrefsDir(options_);
         config.soundsDir = ExecutableDir() / "assets" / "sounds";
+        config.texturesDir = ExecutableDir() / "assets" / "textures";
         config.audio = headless_ ? engine::AudioSystem::Backend::Null : engine::AudioSystem::Backend::Auto;
+        if (window_) {
+            engine::GlWindow& window = *window_;
+            config.renderDevice = [&window] { return std::make_unique<engine::GlesRenderDevice>(window); };
+        }
         config.seed = options_.seedGiven ? options_.seed : static_cast<std::uint64_t>(SDL_GetTicks64());
         session_ = std::make_unique<Session>(config);
         if (!SetUpTrace() || !LoadInputScript()) {
             return exitCode_;
         }
-        if (!options_.screenshotPath.empty()) {
-            NS_LOG_WARN("--screenshot needs the renderer, which this build does not have yet; no picture is written");
+        if (!options_.screenshotPath.empty() && headless_) {
+            NS_LOG_WARN("--screenshot: a headless run draws nothing, so no picture is written");
         }
         try {
             session_->LoadFirstScene();
@@ -100,18 +108,21 @@ private:
             NS_LOG_INFO("no display found: running headless");
             windowed = false;
         }
-        if (SDL_Init(SDL_INIT_EVENTS | (windowed ? SDL_INIT_VIDEO : 0)) != 0) {
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) {
             NS_LOG_ERROR("SDL could not start: ", SDL_GetError());
             return false;
         }
         if (windowed) {
-            window_ = SDL_CreateWindow("Night Shift", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-            if (window_ == nullptr) {
-                NS_LOG_WARN("no window (", SDL_GetError(), "): running headless");
+            std::string error;
+            window_ = engine::GlWindow::Create("Night Shift", 1280, 720, error);
+            if (!window_) {
+                // A display that cannot give us a window and a GL ES 3.0 context is a broken set-up, not a
+                // reason to run without a picture: say so and stop.
+                NS_LOG_ERROR("cannot draw: ", error, " (run with --headless to play without a window)");
+                return false;
             }
         }
-        headless_ = window_ == nullptr;
+        headless_ = !window_;
         return true;
     }
 
@@ -153,6 +164,13 @@ private:
             if (event.type == SDL_QUIT) {
                 return false;
             }
+            if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && window_) {
+                const bool altEnter =
+                    event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0;
+                if (event.key.keysym.sym == SDLK_F11 || altEnter) {
+                    window_->ToggleFullscreen();
+                }
+            }
             if (event.type == SDL_WINDOWEVENT) {
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     session_->GetWorld().DispatchFocusChange(true);
@@ -183,26 +201,58 @@ private:
                 NS_LOG_ERROR("failure: ", error.what());
                 return 1;
             }
+            if (window_) {
+                window_->SwapBuffers();
+            }
             Pace(now);
         }
-        return 0;
+        return WriteScreenshot() ? 0 : 1;
     }
 
-    // Holds the frame to the target frame rate; fixed-step runs go as fast as they can.
+    // The last frame's picture, when asked for; false when it was asked for and cannot be written.
+    bool WriteScreenshot() {
+        if (options_.screenshotPath.empty() || headless_) {
+            return true;
+        }
+        auto image = session_->GetRenderer().ReadScreen();
+        if (!image) {
+            NS_LOG_ERROR("--screenshot: no frame was drawn, so no picture is written");
+            return false;
+        }
+        if (!image->WritePng(options_.screenshotPath)) {
+            return false;
+        }
+        NS_LOG_INFO("wrote the last frame to '", options_.screenshotPath, "'");
+        return true;
+    }
+
+    // Holds the frame to the target frame rate (ChoosePacing says how).
     void Pace(std::chrono::steady_clock::time_point frameStart) {
         const int target = session_->GetAppServices().TargetFrameRate();
-        if (options_.fixedFrameTime || target <= 0 || target >= 999) {
-            return;
+        const int refresh = window_ ? window_->GetRefreshRate() : 60;
+        const bool fixed = options_.fixedFrameTime.has_value();
+        const bool wantVsync = window_ && engine::ChoosePacing(target, refresh, fixed, true).vsync;
+        if (window_ && wantVsync != vsyncAsked_) {
+            vsyncAsked_ = wantVsync;
+            if (!window_->SetVsync(wantVsync)) {
+                NS_LOG_INFO("the display does not take vsync ", wantVsync ? "on" : "off",
+                            "; frames are paced by sleeping");
+            }
         }
-        const auto frameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(1.0 / target));
-        std::this_thread::sleep_until(frameStart + frameTime);
+        const engine::FramePacing pacing =
+            engine::ChoosePacing(target, refresh, fixed, window_ != nullptr && window_->IsVsync());
+        if (pacing.frameSeconds > 0.0) {
+            std::this_thread::sleep_until(frameStart +
+                                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(pacing.frameSeconds)));
+        }
     }
 
     const AppOptions& options_;
     int exitCode_ = 0;
     bool headless_ = true;
-    SDL_Window* window_ = nullptr;
+    bool vsyncAsked_ = false;
+    std::unique_ptr<engine::GlWindow> window_;
     std::unique_ptr<Session> session_;
 };
 

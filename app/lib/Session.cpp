@@ -1,6 +1,7 @@
 #include "app/lib/Session.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/NullRenderDevice.h"
 #include "game/core/ComponentTypes.h"
 #include "game/core/Game.h"
 #include "game/core/GameError.h"
@@ -14,6 +15,14 @@ Session::Session(const SessionConfig& config) {
     appServices_ = std::make_unique<engine::AppServices>(config.localeSource, config.urlOpener);
     random_.Seed(config.seed);
     audio_ = engine::AudioSystem::Create(config.audio, config.soundsDir);
+    engine::RendererConfig renderConfig;
+    renderConfig.contentRoot = config.contentDir;
+    if (!config.texturesDir.empty()) {
+        renderConfig.textureFolders.push_back(config.texturesDir);
+    }
+    renderer_ = std::make_unique<engine::Renderer>(
+        config.renderDevice ? config.renderDevice() : std::make_unique<engine::NullRenderDevice>(),
+        renderConfig);
     world_ = std::make_unique<engine::World>();
     engine::Services& services = world_->GetServices();
     services.preferences = &preferences_;
@@ -24,6 +33,9 @@ Session::Session(const SessionConfig& config) {
     services.audio = audio_.get();
     services.trace = &trace_;
     services.random = &random_;
+    services.renderer = renderer_.get();
+    services.physics = &physics_;
+    world_->AddSimulation(physics_);
     game::RegisterGameComponents(registry_);
     loader_ = std::make_unique<engine::ContentLoader>(config.contentDir, registry_);
     world_->SetSceneSource(loader_.get());
@@ -44,8 +56,8 @@ void Session::Frame(double rawSeconds) {
     clock_.BeginFrame(rawSeconds);
     runTime_ = clock_.RealTime() - clock_.RealDeltaTime();
     trace_.SetTime(runTime_);
-    world_->SetFrameTimes({clock_.DeltaTime(), clock_.RealDeltaTime(), clock_.FixedDeltaTime(), clock_.GameTime(),
-                           runTime_, clock_.FrameCount() - 1});
+    world_->SetFrameTimes({clock_.DeltaTime(), clock_.RealDeltaTime(), clock_.FixedDeltaTime(),
+                           clock_.GameTime(), runTime_, clock_.FrameCount() - 1});
     FeedInput();
     try {
         if (pendingStart_) {
@@ -60,6 +72,7 @@ void Session::Frame(double rawSeconds) {
         NS_LOG_ERROR(error.what());
     }
     audio_->Update(clock_.RealDeltaTime());
+    renderer_->Render(*world_);
 }
 
 void Session::FeedInput() {

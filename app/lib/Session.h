@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -17,7 +18,10 @@
 #include "engine/platform/DataFiles.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/TextResources.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Vibration.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 
 namespace app {
@@ -27,6 +31,10 @@ struct SessionConfig {
     std::filesystem::path prefsDir;
     std::filesystem::path soundsDir;
     engine::AudioSystem::Backend audio = engine::AudioSystem::Backend::Null;
+    // Makes the render device; empty: the null device (headless runs and most tests).
+    std::function<std::unique_ptr<engine::RenderDevice>()> renderDevice;
+    // Generated pictures, searched after content/textures; may be empty.
+    std::filesystem::path texturesDir;
     std::uint64_t seed = 0;
     // The device's services; tests pose as another device through them.
     engine::AppServices::LocaleSource localeSource;
@@ -49,16 +57,18 @@ public:
     void StartAtFirstFrame(bool load) { pendingStart_ = load; }
 
     // One frame that took `rawSeconds`: the clock (clamped to 0.1 s), the trace's time stamp (the run time
-    // when the frame began), due input, the world's frame. Throws what the frame throws, except the
-    // game's own errors, which are logged and end only the operation that raised them.
+    // when the frame began), due input, the world's frame, then drawing it. Throws what the frame throws,
+    // except the game's own errors, which are logged and end only the operation that raised them.
     void Frame(double rawSeconds);
 
     engine::World& GetWorld() { return *world_; }
+    engine::PhysicsWorld& GetPhysics() { return physics_; }
     engine::Trace& GetTrace() { return trace_; }
     engine::FrameClock& GetClock() { return clock_; }
     engine::Preferences& GetPreferences() { return preferences_; }
     engine::AppServices& GetAppServices() { return *appServices_; }
     engine::AudioSystem& GetAudio() { return *audio_; }
+    engine::Renderer& GetRenderer() { return *renderer_; }
     // The run time of the frame under way (or the last one).
     double RunTime() const { return runTime_; }
 
@@ -73,9 +83,12 @@ private:
     engine::Vibration vibration_;
     engine::Random random_;
     std::unique_ptr<engine::AudioSystem> audio_;
+    // Before the world, so that it outlives every component holding its materials and meshes.
+    std::unique_ptr<engine::Renderer> renderer_;
     engine::FrameClock clock_;
     engine::ComponentRegistry registry_;
     std::unique_ptr<engine::ContentLoader> loader_;
+    engine::PhysicsWorld physics_;  // outlives the world: colliders leave it as the world goes
     std::unique_ptr<engine::World> world_;
     std::optional<engine::InputScript> script_;
     std::optional<bool> pendingStart_;

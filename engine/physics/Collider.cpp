@@ -9,14 +9,18 @@ namespace engine {
 
 Collider::Collider() : token_(std::make_shared<PhysicsToken>()) {}
 
-Collider::~Collider() { token_->alive = false; }
+Collider::~Collider() {
+    token_->alive = false;
+}
 
 void Collider::DescribeFields(FieldVisitor& fields) {
-    fields("center", center_);
+    DescribeCenter(fields);
     fields("isTrigger", isTrigger_);
 }
 
-void Collider::OnActivate() { GetWorld().GetPhysics().AttachCollider(*this); }
+void Collider::OnActivate() {
+    GetWorld().GetPhysics().AttachCollider(*this);
+}
 
 void Collider::OnDeactivate() {
     if (entry_ != nullptr) {

@@ -63,6 +63,8 @@ public:
 protected:
     // Rebuilds the collider in the physics world after its shape or centre changed.
     void ShapeChanged();
+    // Lists the "center" field alone, for colliders that are never triggers.
+    void DescribeCenter(FieldVisitor& fields) { fields("center", center_); }
     PhysicsEntry* GetEntry() const { return entry_; }
 
 private:

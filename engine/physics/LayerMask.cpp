@@ -20,6 +20,8 @@ LayerMask LayerMask::FromNames(World& world, std::initializer_list<std::string_v
     return Build(world, names);
 }
 
-LayerMask LayerMask::FromNames(World& world, const std::vector<std::string>& names) { return Build(world, names); }
+LayerMask LayerMask::FromNames(World& world, const std::vector<std::string>& names) {
+    return Build(world, names);
+}
 
 }  // namespace engine

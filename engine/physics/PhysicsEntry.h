@@ -27,8 +27,8 @@ struct PhysicsToken {
 
 // A Bullet shape and whatever it points into.
 struct BuiltShape {
+    std::unique_ptr<btTriangleMesh> mesh;  // outlives the shape that reads it
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btTriangleMesh> mesh;
 };
 
 // One object in the Bullet world and what it stands for.
@@ -46,13 +46,14 @@ struct PhysicsEntry {
 
     std::vector<Collider*> colliders;  // a body: one per child of its compound shape, in order
     RigidBody* body = nullptr;
-    std::shared_ptr<PhysicsToken> token;                     // of the body, or of the single collider
+    std::shared_ptr<PhysicsToken> token;                        // of the body, or of the single collider
     std::vector<std::shared_ptr<PhysicsToken>> colliderTokens;  // parallel to `colliders`
 
+    // In this order, so that the object goes before its shape and a compound before its children.
+    std::vector<BuiltShape> children;  // a body's compound children
+    BuiltShape shape;                  // the object's shape (a compound for bodies)
     std::unique_ptr<btCollisionObject> object;
-    BuiltShape shape;                   // the object's shape (a compound for bodies)
-    std::vector<BuiltShape> children;   // a body's compound children
-    glm::mat4 synced{0.0F};             // the node's local-to-world when last pushed or written back
+    glm::mat4 synced{0.0F};  // the node's local-to-world when last pushed or written back
     int layer = 0;
 
     bool IsStale() const {
@@ -68,7 +69,9 @@ struct PhysicsEntry {
     }
     // Anything whose overlaps with trigger volumes are reported: bodies, capsules and what rides on them.
     bool IsMovable() const { return kind == Kind::Body || kind == Kind::Character || owner != nullptr; }
-    btRigidBody* AsBody() const { return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+    btRigidBody* AsBody() const {
+        return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr;
+    }
 
     static PhysicsEntry* Of(const btCollisionObject* object) {
         return object == nullptr ? nullptr : static_cast<PhysicsEntry*>(object->getUserPointer());
@@ -78,10 +81,18 @@ struct PhysicsEntry {
     }
 };
 
-inline btVector3 ToBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBullet(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btVector3 ToBullet(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBullet(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 
 }  // namespace engine
 

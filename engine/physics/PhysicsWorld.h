@@ -33,9 +33,9 @@ struct RaycastHit {
 // must outlive every component that used it, so the world goes first.
 //
 // Colliders, rigid bodies and character capsules join and leave it on their own as they are switched
-// on and off. Before each step every collider whose node moved is brought to the node's pose; after it
-// the bodies' poses are written to their nodes. Queries see the poses as of the last step, the last
-// SyncTransforms, or a capsule's last move.
+// on and off. Before each step every collider whose node moved or changed layer is brought in line with
+// it; after the step the bodies' poses are written to their nodes. Queries see poses and layers as of
+// the last step, the last SyncTransforms, or a capsule's last move.
 //
 // Reports, found after each step and handed out by DispatchReports (the world calls it after the
 // step), to every active and enabled component of the nodes on both sides, with the other side's node:
@@ -60,7 +60,7 @@ public:
     // Advances the simulation by dt seconds and queues the reports it found. Does nothing for dt <= 0.
     void Step(float dt) override;
     void DispatchReports() override;
-    // Brings every collider whose node moved since the last step to the node's pose now.
+    // Brings every collider whose node moved or changed layer since the last step in line with it now.
     void SyncTransforms();
 
     // The first solid (and trigger, if asked) along the ray from `origin` in `direction` (any length)
@@ -108,8 +108,8 @@ private:
     std::optional<SweepHit> SweepCapsule(const PhysicsEntry& self, const glm::vec3& from, const glm::vec3& to,
                                          float radius, float height, LayerMask mask) const;
     // The deepest overlap of such a capsule at `centre` with those solids.
-    std::optional<Penetration> FindPenetration(const PhysicsEntry& self, const glm::vec3& centre, float radius,
-                                               float height, LayerMask mask) const;
+    std::optional<Penetration> FindPenetration(const PhysicsEntry& self, const glm::vec3& centre,
+                                               float radius, float height, LayerMask mask) const;
     // The surface normal just below `point`, looked for from above.
     std::optional<glm::vec3> SurfaceNormalBelow(const PhysicsEntry& self, const glm::vec3& point,
                                                 LayerMask mask) const;

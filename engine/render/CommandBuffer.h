@@ -21,13 +21,16 @@ public:
     enum class Kind { None, CameraTarget, Named, Texture };
 
     RenderTargetIdentifier() = default;
-    static RenderTargetIdentifier CameraTarget() { return RenderTargetIdentifier(Kind::CameraTarget, {}, nullptr); }
+    static RenderTargetIdentifier CameraTarget() {
+        return RenderTargetIdentifier(Kind::CameraTarget, {}, nullptr);
+    }
     static RenderTargetIdentifier Named(std::string name) {
         return RenderTargetIdentifier(Kind::Named, std::move(name), nullptr);
     }
     // A texture given directly; an empty pointer names nothing (Kind::None).
     static RenderTargetIdentifier Of(std::shared_ptr<RenderTexture> texture) {
-        return texture ? RenderTargetIdentifier(Kind::Texture, {}, std::move(texture)) : RenderTargetIdentifier();
+        return texture ? RenderTargetIdentifier(Kind::Texture, {}, std::move(texture))
+                       : RenderTargetIdentifier();
     }
 
     Kind GetKind() const { return kind_; }
@@ -58,25 +61,26 @@ struct RenderTargetHandle {
 // Commands a pass records; the renderer carries them out, in order, when the buffer is executed.
 class CommandBuffer {
 public:
-    struct GetTemporaryRT {
+    struct GetTemporaryCommand {
         std::string name;
         RenderTextureDescriptor descriptor;
         FilterMode filter = FilterMode::Point;
     };
-    struct ReleaseTemporaryRT {
+    struct ReleaseTemporaryCommand {
         std::string name;
     };
-    struct Blit {
+    struct BlitCommand {
         RenderTargetIdentifier source;
         RenderTargetIdentifier destination;
         std::shared_ptr<Material> material;  // empty: a plain copy
         int pass = 0;                        // -1: every pass of the material in turn
     };
-    struct SetGlobalMatrix {
+    struct SetGlobalMatrixCommand {
         std::string name;
         glm::mat4 value{1.0F};
     };
-    using Command = std::variant<GetTemporaryRT, ReleaseTemporaryRT, Blit, SetGlobalMatrix>;
+    using Command =
+        std::variant<GetTemporaryCommand, ReleaseTemporaryCommand, BlitCommand, SetGlobalMatrixCommand>;
 
     explicit CommandBuffer(std::string label = {}) : label_(std::move(label)) {}
 

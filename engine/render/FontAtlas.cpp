@@ -81,7 +81,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& fontFile
         error = "cannot read the font '" + fontFile.string() + "'";
         return nullptr;
     }
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
     if (stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) == 0) {
         error = "'" + fontFile.string() + "' is not a TrueType font";
@@ -112,7 +113,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& fontFile
         spec.chardata_for_range = packed[i].data();
         specs.push_back(spec);
     }
-    const int packedAll = stbtt_PackFontRanges(&pack, data.data(), 0, specs.data(), static_cast<int>(specs.size()));
+    const int packedAll =
+        stbtt_PackFontRanges(&pack, data.data(), 0, specs.data(), static_cast<int>(specs.size()));
     stbtt_PackEnd(&pack);
     if (packedAll == 0) {
         error = "the font's glyphs do not fit the atlas";

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-std::unique_ptr<GlWindow> GlWindow::Create(const std::string& title, int width, int height, std::string& error,
-                                           bool visible) {
+std::unique_ptr<GlWindow> GlWindow::Create(const std::string& title, int width, int height,
+                                           std::string& error, bool visible) {
     // The same EGL and GLES path as on phones, also on X11 desktops.
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
@@ -28,7 +28,8 @@ std::unique_ptr<GlWindow> GlWindow::Create(const std::string& title, int width, 
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
-    window->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    window->window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window->window_ == nullptr) {
         error = std::string("no window: ") + SDL_GetError();
         return nullptr;
@@ -58,7 +59,9 @@ GlWindow::~GlWindow() {
     }
 }
 
-unsigned GlWindow::GetId() const { return SDL_GetWindowID(window_); }
+unsigned GlWindow::GetId() const {
+    return SDL_GetWindowID(window_);
+}
 
 glm::ivec2 GlWindow::GetDrawableSize() const {
     int w = 0;
@@ -67,7 +70,9 @@ glm::ivec2 GlWindow::GetDrawableSize() const {
     return {w > 0 ? w : 1, h > 0 ? h : 1};
 }
 
-void GlWindow::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+void GlWindow::SwapBuffers() {
+    SDL_GL_SwapWindow(window_);
+}
 
 bool GlWindow::SetVsync(bool on) {
     bool taken = false;

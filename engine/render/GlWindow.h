@@ -15,8 +15,8 @@ class GlWindow {
 public:
     // The window and a current context; nullptr with the reason in `error` when either cannot be had.
     // `visible` false keeps the window hidden (tests and benchmarks draw without showing anything).
-    static std::unique_ptr<GlWindow> Create(const std::string& title, int width, int height, std::string& error,
-                                            bool visible = true);
+    static std::unique_ptr<GlWindow> Create(const std::string& title, int width, int height,
+                                            std::string& error, bool visible = true);
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
     ~GlWindow();

@@ -144,7 +144,8 @@ GLuint CompileStage(GLenum stage, const std::string& source, const Shader& shade
 
 void BuildProgram(GpuProgram& gpu, const Shader& shader, const ShaderPass& pass) {
     const GLuint vertex = CompileStage(GL_VERTEX_SHADER, pass.vertexSource, shader, pass.vertexFile);
-    const GLuint fragment = vertex == 0 ? 0 : CompileStage(GL_FRAGMENT_SHADER, pass.fragmentSource, shader, pass.fragmentFile);
+    const GLuint fragment =
+        vertex == 0 ? 0 : CompileStage(GL_FRAGMENT_SHADER, pass.fragmentSource, shader, pass.fragmentFile);
     if (vertex == 0 || fragment == 0) {
         if (vertex != 0) {
             glDeleteShader(vertex);
@@ -170,7 +171,8 @@ void BuildProgram(GpuProgram& gpu, const Shader& shader, const ShaderPass& pass)
         char name[128];
         GLsizei length = 0;
         ProgramUniform uniform;
-        glGetActiveUniform(gpu.program, static_cast<GLuint>(i), sizeof(name), &length, &uniform.size, &uniform.type, name);
+        glGetActiveUniform(gpu.program, static_cast<GLuint>(i), sizeof(name), &length, &uniform.size,
+                           &uniform.type, name);
         uniform.name.assign(name, static_cast<std::size_t>(length));
         uniform.location = glGetUniformLocation(gpu.program, uniform.name.c_str());
         if (const std::size_t bracket = uniform.name.find('['); bracket != std::string::npos) {
@@ -181,7 +183,9 @@ void BuildProgram(GpuProgram& gpu, const Shader& shader, const ShaderPass& pass)
     gpu.usable = true;
 }
 
-bool IsSampler(GLenum type) { return type == GL_SAMPLER_2D; }
+bool IsSampler(GLenum type) {
+    return type == GL_SAMPLER_2D;
+}
 
 }  // namespace
 
@@ -216,8 +220,8 @@ GpuTexture& GlesRenderDevice::State::Prepare(const Texture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    if (const auto* target = dynamic_cast<const RenderTexture*>(&texture)) {
-        const RenderTextureDescriptor& desc = target->GetDescriptor();
+    if (const auto* renderTarget = dynamic_cast<const RenderTexture*>(&texture)) {
+        const RenderTextureDescriptor& desc = renderTarget->GetDescriptor();
         gpu.width = desc.width;
         gpu.height = desc.height;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -235,7 +239,8 @@ GpuTexture& GlesRenderDevice::State::Prepare(const Texture& texture) {
             }
             glBindRenderbuffer(GL_RENDERBUFFER, gpu.depthStencil);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, desc.width, desc.height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, gpu.depthStencil);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      gpu.depthStencil);
         }
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             NS_LOG_ERROR("render texture '", texture.GetName(), "' (", desc.width, "x", desc.height,
@@ -243,9 +248,9 @@ GpuTexture& GlesRenderDevice::State::Prepare(const Texture& texture) {
         }
         // The caller binds the target it wants next; leave none bound.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (this->target != nullptr && this->target->GetDeviceSlot().resource) {
+        if (target != nullptr && target->GetDeviceSlot().resource) {
             glBindFramebuffer(GL_FRAMEBUFFER,
-                              static_cast<GpuTexture*>(this->target->GetDeviceSlot().resource.get())->framebuffer);
+                              static_cast<GpuTexture*>(target->GetDeviceSlot().resource.get())->framebuffer);
         }
         return gpu;
     }
@@ -254,9 +259,9 @@ GpuTexture& GlesRenderDevice::State::Prepare(const Texture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (image.width <= 0 || image.height <= 0) {
-        const std::uint8_t white[4] = {255, 255, 255, 255};
+        const std::uint8_t blank[4] = {255, 255, 255, 255};
         gpu.width = gpu.height = 1;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, blank);
     } else {
         // Our pictures keep their top row first; GL's first row is the bottom (v = 0).
         std::vector<std::uint8_t> flipped(image.pixels.size());
@@ -294,7 +299,8 @@ GpuMesh& GlesRenderDevice::State::Prepare(const Mesh& mesh) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.GetVertices().size() * sizeof(Vertex)),
                  mesh.GetVertices().data(), usage);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.GetIndices().size() * sizeof(std::uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.GetIndices().size() * sizeof(std::uint32_t)),
                  mesh.GetIndices().data(), usage);
     if (fresh) {
         const auto attribute = [](GLuint location, GLint size, std::size_t offset) {
@@ -402,7 +408,8 @@ void GlesRenderDevice::State::SetUniforms(const GpuProgram& program, const Unifo
                 } else if constexpr (std::is_same_v<T, glm::mat4>) {
                     glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(v));
                 } else if constexpr (std::is_same_v<T, std::span<const glm::vec4>>) {
-                    const auto count = std::min<std::size_t>(v.size(), static_cast<std::size_t>(uniform.size));
+                    const auto count =
+                        std::min<std::size_t>(v.size(), static_cast<std::size_t>(uniform.size));
                     if (count > 0) {
                         glUniform4fv(at, static_cast<GLsizei>(count), glm::value_ptr(v[0]));
                     }
@@ -435,7 +442,8 @@ GlesRenderDevice::GlesRenderDevice(GlWindow& window) : window_(window), state_(s
     glFrontFace(GL_CW);
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    NS_LOG_INFO("drawing with ", version != nullptr ? version : "?", " on ", renderer != nullptr ? renderer : "?");
+    NS_LOG_INFO("drawing with ", version != nullptr ? version : "?", " on ",
+                renderer != nullptr ? renderer : "?");
 }
 
 GlesRenderDevice::~GlesRenderDevice() {
@@ -443,7 +451,9 @@ GlesRenderDevice::~GlesRenderDevice() {
     glDeleteVertexArrays(1, &state_->emptyVao);
 }
 
-glm::ivec2 GlesRenderDevice::GetScreenSize() const { return window_.GetDrawableSize(); }
+glm::ivec2 GlesRenderDevice::GetScreenSize() const {
+    return window_.GetDrawableSize();
+}
 
 void GlesRenderDevice::SetTarget(const RenderTexture& target) {
     GpuTexture& gpu = state_->Prepare(target);
@@ -523,8 +533,9 @@ std::optional<Image> GlesRenderDevice::ReadPixels(const RenderTexture& target) {
                     &image.pixels[static_cast<std::size_t>(gpu.height - 1 - y) * row]);
     }
     if (state_->target != nullptr && state_->target->GetDeviceSlot().resource) {
-        glBindFramebuffer(GL_FRAMEBUFFER,
-                          static_cast<GpuTexture*>(state_->target->GetDeviceSlot().resource.get())->framebuffer);
+        glBindFramebuffer(
+            GL_FRAMEBUFFER,
+            static_cast<GpuTexture*>(state_->target->GetDeviceSlot().resource.get())->framebuffer);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }

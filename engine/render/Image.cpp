@@ -9,19 +9,22 @@
 
 namespace engine {
 
-Image::Image(int w, int h, glm::u8vec4 fill) : width(w), height(h), pixels(static_cast<std::size_t>(w * h) * 4) {
+Image::Image(int w, int h, glm::u8vec4 fill)
+    : width(w), height(h), pixels(static_cast<std::size_t>(w * h) * 4) {
     for (int i = 0; i < w * h; ++i) {
         std::memcpy(&pixels[static_cast<std::size_t>(i) * 4], &fill[0], 4);
     }
 }
 
 glm::u8vec4 Image::At(int x, int y) const {
-    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
 }
 
 void Image::Set(int x, int y, glm::u8vec4 color) {
-    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     std::memcpy(&pixels[at], &color[0], 4);
 }
 

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-std::vector<std::size_t> SelectLights(const std::vector<LightData>& lights, const glm::vec3& center, float radius,
-                                      std::size_t limit) {
+std::vector<std::size_t> SelectLights(const std::vector<LightData>& lights, const glm::vec3& center,
+                                      float radius, std::size_t limit) {
     struct Candidate {
         float distance;
         std::size_t index;

@@ -24,8 +24,8 @@ constexpr std::size_t kMaxLightsPerObject = 4;
 
 // The lights that reach a sphere (centre, radius), nearest first, at most `limit`: directional lights
 // always reach and come first; a point or spot light reaches when its range touches the sphere.
-std::vector<std::size_t> SelectLights(const std::vector<LightData>& lights, const glm::vec3& center, float radius,
-                                      std::size_t limit = kMaxLightsPerObject);
+std::vector<std::size_t> SelectLights(const std::vector<LightData>& lights, const glm::vec3& center,
+                                      float radius, std::size_t limit = kMaxLightsPerObject);
 
 }  // namespace engine
 

@@ -5,7 +5,9 @@
 namespace engine {
 namespace {
 
-bool IsVectorKind(PropertyType type) { return type == PropertyType::Color || type == PropertyType::Vector; }
+bool IsVectorKind(PropertyType type) {
+    return type == PropertyType::Color || type == PropertyType::Vector;
+}
 
 }  // namespace
 
@@ -38,7 +40,9 @@ std::shared_ptr<Material> Material::Instantiate() const {
     return copy;
 }
 
-bool Material::HasProperty(std::string_view name) const { return values_.find(name) != values_.end(); }
+bool Material::HasProperty(std::string_view name) const {
+    return values_.find(name) != values_.end();
+}
 
 void Material::Report(std::string_view name, const std::string& fault) const {
     if (reported_.insert(std::string(name)).second) {
@@ -104,7 +108,8 @@ glm::vec4 Material::GetColor(std::string_view name) const {
 
 std::shared_ptr<Texture> Material::GetTexture(std::string_view name) const {
     auto found = values_.find(name);
-    const auto* value = found == values_.end() ? nullptr : std::get_if<std::shared_ptr<Texture>>(&found->second);
+    const auto* value =
+        found == values_.end() ? nullptr : std::get_if<std::shared_ptr<Texture>>(&found->second);
     return value != nullptr ? *value : nullptr;
 }
 

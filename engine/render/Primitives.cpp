@@ -158,7 +158,8 @@ std::shared_ptr<Mesh> MakeSphere(int slices, int stacks) {
     for (int i = 0; i <= stacks; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(stacks);
         const float theta = t * glm::pi<float>();
-        rings.push_back({0.5F * std::sin(theta), 0.5F * std::cos(theta), {std::sin(theta), std::cos(theta)}, 1.0F - t});
+        rings.push_back(
+            {0.5F * std::sin(theta), 0.5F * std::cos(theta), {std::sin(theta), std::cos(theta)}, 1.0F - t});
     }
     Revolve(b, rings, slices);
     return b.Finish("sphere");
@@ -171,10 +172,12 @@ std::shared_ptr<Mesh> MakeCapsule(int slices, int stacksPerCap) {
     for (int half = 0; half < 2; ++half) {
         const float offset = half == 0 ? 0.5F : -0.5F;
         for (int i = 0; i <= stacksPerCap; ++i) {
-            const float theta = (static_cast<float>(i + half * stacksPerCap) / static_cast<float>(2 * stacksPerCap)) *
-                                glm::pi<float>();
+            const float theta =
+                (static_cast<float>(i + half * stacksPerCap) / static_cast<float>(2 * stacksPerCap)) *
+                glm::pi<float>();
             const float y = 0.5F * std::cos(theta) + offset;
-            rings.push_back({0.5F * std::sin(theta), y, {std::sin(theta), std::cos(theta)}, (y + 1.0F) * 0.5F});
+            rings.push_back(
+                {0.5F * std::sin(theta), y, {std::sin(theta), std::cos(theta)}, (y + 1.0F) * 0.5F});
         }
     }
     Revolve(b, rings, slices);

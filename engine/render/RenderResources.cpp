@@ -68,8 +68,9 @@ std::optional<glm::vec4> ReadVector(const Json& value) {
 }
 
 template <typename T>
-std::optional<T> ReadEnum(const Json& pass, const char* key, std::initializer_list<std::pair<const char*, T>> names,
-                          T fallback, std::string& fault) {
+std::optional<T> ReadEnum(const Json& pass, const char* key,
+                          std::initializer_list<std::pair<const char*, T>> names, T fallback,
+                          std::string& fault) {
     auto found = pass.find(key);
     if (found == pass.end()) {
         return fallback;
@@ -100,10 +101,10 @@ std::optional<CompareFunction> ReadCompare(const Json& object, const char* key, 
                                      fallback, fault);
 }
 
-bool ReadPass(const Json& json, const std::filesystem::path& folder, const std::string& folderName, ShaderPass& pass,
-              std::string& fault) {
-    if (!json.is_object() || !json.contains("vertex") || !json.contains("fragment") || !json["vertex"].is_string() ||
-        !json["fragment"].is_string()) {
+bool ReadPass(const Json& json, const std::filesystem::path& folder, const std::string& folderName,
+              ShaderPass& pass, std::string& fault) {
+    if (!json.is_object() || !json.contains("vertex") || !json.contains("fragment") ||
+        !json["vertex"].is_string() || !json["fragment"].is_string()) {
         fault = "a pass needs \"vertex\" and \"fragment\" file names";
         return false;
     }
@@ -117,11 +118,13 @@ bool ReadPass(const Json& json, const std::filesystem::path& folder, const std::
     }
     pass.vertexSource = std::move(*vertex);
     pass.fragmentSource = std::move(*fragment);
-    auto cull = ReadEnum<CullMode>(json, "cull", {{"Back", CullMode::Back}, {"Front", CullMode::Front}, {"Off", CullMode::Off}},
-                                   CullMode::Back, fault);
-    auto blend = ReadEnum<BlendMode>(json, "blend",
-                                     {{"Off", BlendMode::Off}, {"Alpha", BlendMode::Alpha}, {"Additive", BlendMode::Additive}},
-                                     BlendMode::Off, fault);
+    auto cull = ReadEnum<CullMode>(
+        json, "cull", {{"Back", CullMode::Back}, {"Front", CullMode::Front}, {"Off", CullMode::Off}},
+        CullMode::Back, fault);
+    auto blend = ReadEnum<BlendMode>(
+        json, "blend",
+        {{"Off", BlendMode::Off}, {"Alpha", BlendMode::Alpha}, {"Additive", BlendMode::Additive}},
+        BlendMode::Off, fault);
     auto depth = ReadCompare(json, "depthTest", CompareFunction::LEqual, fault);
     if (!cull || !blend || !depth) {
         return false;
@@ -133,9 +136,10 @@ bool ReadPass(const Json& json, const std::filesystem::path& folder, const std::
     pass.colorWrite = json.value("colorWrite", true);
     if (auto stencil = json.find("stencil"); stencil != json.end()) {
         auto compare = ReadCompare(*stencil, "compare", CompareFunction::Always, fault);
-        auto op = ReadEnum<StencilOp>(*stencil, "pass",
-                                      {{"Keep", StencilOp::Keep}, {"Replace", StencilOp::Replace}, {"Zero", StencilOp::Zero}},
-                                      StencilOp::Keep, fault);
+        auto op = ReadEnum<StencilOp>(
+            *stencil, "pass",
+            {{"Keep", StencilOp::Keep}, {"Replace", StencilOp::Replace}, {"Zero", StencilOp::Zero}},
+            StencilOp::Keep, fault);
         if (!compare || !op) {
             return false;
         }
@@ -196,13 +200,18 @@ bool ReadProperty(const std::string& name, const Json& json, ShaderProperty& pro
     return true;
 }
 
-Image Solid(glm::u8vec4 color) { return Image(1, 1, color); }
+Image Solid(glm::u8vec4 color) {
+    return Image(1, 1, color);
+}
 
 }  // namespace
 
-RenderResources::RenderResources(std::filesystem::path contentRoot, std::vector<std::filesystem::path> textureFolders,
+RenderResources::RenderResources(std::filesystem::path contentRoot,
+                                 std::vector<std::filesystem::path> textureFolders,
                                  std::filesystem::path fontFile)
-    : root_(std::move(contentRoot)), textureFolders_(std::move(textureFolders)), fontFile_(std::move(fontFile)) {
+    : root_(std::move(contentRoot)),
+      textureFolders_(std::move(textureFolders)),
+      fontFile_(std::move(fontFile)) {
     textureFolders_.insert(textureFolders_.begin(), root_ / "textures");
     white_ = std::make_shared<Texture>("white", Solid({255, 255, 255, 255}));
     textures_["white"] = white_;
@@ -284,7 +293,8 @@ std::shared_ptr<Material> RenderResources::LoadMaterial(const std::string& name,
     const std::string file = "materials/" + name + ".json";
     auto text = ReadText(root_ / file);
     if (!text) {
-        NS_LOG_ERROR("material '", name, "' named by ", user, " does not exist (", file, "); it is not drawn");
+        NS_LOG_ERROR("material '", name, "' named by ", user, " does not exist (", file,
+                     "); it is not drawn");
         return nullptr;
     }
     const Json json = Json::parse(*text, nullptr, false);
@@ -356,7 +366,8 @@ std::shared_ptr<Material> RenderResources::CreateMaterial(std::string_view shade
     if (shader) {
         for (const ShaderProperty& property : shader->GetProperties()) {
             if (property.type == PropertyType::Texture) {
-                material->SetTexture(property.name, GetTexture(property.defaultTexture, "material '" + name + "'"));
+                material->SetTexture(property.name,
+                                     GetTexture(property.defaultTexture, "material '" + name + "'"));
             }
         }
     }
@@ -385,7 +396,8 @@ std::shared_ptr<Texture> RenderResources::GetTexture(std::string_view name, std:
     }
     if (!texture) {
         NS_LOG_ERROR("texture '", name, "' named by ", user, " ",
-                     error.empty() ? "was not found (textures/" + std::string(name) + ".png)" : "cannot be read: " + error,
+                     error.empty() ? "was not found (textures/" + std::string(name) + ".png)"
+                                   : "cannot be read: " + error,
                      "; white is shown instead");
         texture = white_;
     }

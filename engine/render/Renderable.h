@@ -51,7 +51,7 @@ struct DrawRequest {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     glm::mat4 model{1.0F};
-    int sortingOrder = 0;                      // transparent draws: lower first
+    int sortingOrder = 0;                       // transparent draws: lower first
     const PropertyBlock* properties = nullptr;  // over the material's values; may be null
 };
 
@@ -69,12 +69,13 @@ private:
     std::vector<DrawRequest> requests_;
 };
 
-// A component that draws. The renderer asks every active one, once per camera, for its draws; what it
-// hands in must stay valid until the camera's frame ends.
+// A component that draws. The renderer asks every active one, once per camera, for its draws, handing
+// in its node's local-to-world matrix (worked out once a frame); what it hands back must stay valid until
+// the camera's frame ends.
 class Renderable {
 public:
     virtual ~Renderable() = default;
-    virtual void CollectDraws(const ViewInfo& view, DrawList& out) = 0;
+    virtual void CollectDraws(const ViewInfo& view, const glm::mat4& localToWorld, DrawList& out) = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -26,7 +27,8 @@ std::array<Plane, 6> FrustumPlanes(const glm::mat4& m) {
     const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
     const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
     const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
-    const std::array<glm::vec4, 6> raw{row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    const std::array<glm::vec4, 6> raw{row3 + row0, row3 - row0, row3 + row1,
+                                       row3 - row1, row3 + row2, row3 - row2};
     std::array<Plane, 6> planes{};
     for (std::size_t i = 0; i < 6; ++i) {
         const float length = glm::length(glm::vec3(raw[i]));
@@ -45,7 +47,8 @@ bool SphereVisible(const std::array<Plane, 6>& planes, const glm::vec3& center, 
 }
 
 float MaxScale(const glm::mat4& m) {
-    return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    return std::max(
+        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
 // A draw request with what the camera worked out for it.
@@ -74,6 +77,7 @@ struct Renderer::Frame {
     std::vector<LightData> lights;
     std::vector<Renderable*> renderables;
     std::vector<int> renderableLayers;
+    std::vector<glm::mat4> renderableMatrices;
     std::vector<RendererFeature*> features;
     glm::vec3 ambient{0.05F};
     glm::vec4 fogColor{0.0F};
@@ -215,7 +219,23 @@ private:
     const MatrixMap& matrices_;
 };
 
-void Walk(const Node& node, Renderer::Frame& frame, RenderSettings*& settings) {
+// Translation * rotation * scale, as Node composes it, built directly.
+glm::mat4 LocalMatrix(const Node& node) {
+    const glm::mat3 rotation = glm::mat3_cast(node.GetLocalRotation());
+    const glm::vec3& scale = node.GetLocalScale();
+    glm::mat4 local;
+    local[0] = glm::vec4(rotation[0] * scale.x, 0.0F);
+    local[1] = glm::vec4(rotation[1] * scale.y, 0.0F);
+    local[2] = glm::vec4(rotation[2] * scale.z, 0.0F);
+    local[3] = glm::vec4(node.GetLocalPosition(), 1.0F);
+    return local;
+}
+
+// Gathers what draws and lights the frame, with each node's world matrix worked out once on the way down.
+void Walk(const Node& node, const glm::mat4& parentToWorld, Renderer::Frame& frame,
+          RenderSettings*& settings) {
+    const glm::mat4 toWorld =
+        node.GetParent() == nullptr ? LocalMatrix(node) : parentToWorld * LocalMatrix(node);
     for (const auto& owned : node.GetComponents()) {
         Component* component = owned.get();
         if (!component->IsEnabled()) {
@@ -224,20 +244,22 @@ void Walk(const Node& node, Renderer::Frame& frame, RenderSettings*& settings) {
         if (auto* renderable = dynamic_cast<Renderable*>(component)) {
             frame.renderables.push_back(renderable);
             frame.renderableLayers.push_back(node.GetLayer());
+            frame.renderableMatrices.push_back(toWorld);
         } else if (auto* light = dynamic_cast<Light*>(component)) {
-            frame.lights.push_back(light->GetData());
+            frame.lights.push_back(light->GetData(toWorld));
         } else if (auto* camera = dynamic_cast<Camera*>(component)) {
             frame.cameras.push_back(camera);
         } else if (auto* feature = dynamic_cast<RendererFeature*>(component)) {
             frame.features.push_back(feature);
-        } else if (auto* found = dynamic_cast<RenderSettings*>(component); found != nullptr && settings == nullptr) {
+        } else if (auto* found = dynamic_cast<RenderSettings*>(component);
+                   found != nullptr && settings == nullptr) {
             settings = found;
         }
     }
     for (std::size_t i = 0; i < node.GetChildCount(); ++i) {
         const Node& child = node.GetChild(i);
         if (child.IsActiveSelf()) {
-            Walk(child, frame, settings);
+            Walk(child, toWorld, frame, settings);
         }
     }
 }
@@ -300,7 +322,7 @@ void Renderer::Render(World& world) {
     RenderSettings* settings = nullptr;
     for (const auto& root : world.GetRoots()) {
         if (root->IsActiveInHierarchy()) {
-            Walk(*root, frame, settings);
+            Walk(*root, glm::mat4(1.0F), frame, settings);
         }
     }
     if (settings != nullptr) {
@@ -332,7 +354,9 @@ void Renderer::Render(World& world) {
     }
     device_->Present(*screen_);
     // Temporary textures nobody asked for lately go.
-    std::erase_if(pool_, [this](const PooledTarget& entry) { return !entry.inUse && frameCount_ - entry.lastUsed > 2; });
+    std::erase_if(pool_, [this](const PooledTarget& entry) {
+        return !entry.inUse && frameCount_ - entry.lastUsed > 2;
+    });
 }
 
 std::optional<Image> Renderer::ReadScreen() {
@@ -375,8 +399,9 @@ void Renderer::RenderCamera(Frame& frame, Camera& camera) {
         }
     }
     std::vector<RenderPass*> passes = cameraRenderer.GetQueuedPasses();
-    std::stable_sort(passes.begin(), passes.end(),
-                     [](const RenderPass* a, const RenderPass* b) { return a->renderPassEvent < b->renderPassEvent; });
+    std::stable_sort(passes.begin(), passes.end(), [](const RenderPass* a, const RenderPass* b) {
+        return a->renderPassEvent < b->renderPassEvent;
+    });
     const bool wantsNormals = std::any_of(passes.begin(), passes.end(), [](const RenderPass* pass) {
         return (static_cast<unsigned>(pass->GetInput()) & static_cast<unsigned>(PassInput::Normal)) != 0;
     });
@@ -385,7 +410,7 @@ void Renderer::RenderCamera(Frame& frame, Camera& camera) {
     DrawList list;
     for (std::size_t i = 0; i < frame.renderables.size(); ++i) {
         if (camera.SeesLayer(frame.renderableLayers[i])) {
-            frame.renderables[i]->CollectDraws(frame.view, list);
+            frame.renderables[i]->CollectDraws(frame.view, frame.renderableMatrices[i], list);
         }
     }
     const auto planes = FrustumPlanes(frame.view.viewProjection);
@@ -398,8 +423,12 @@ void Renderer::RenderCamera(Frame& frame, Camera& camera) {
         if (!SphereVisible(planes, center, radius)) {
             continue;
         }
-        const PreparedDraw prepared{&request, center, radius, glm::dot(center - frame.view.position, frame.view.forward),
-                                    request.material->GetRenderQueue(), i};
+        const PreparedDraw prepared{&request,
+                                    center,
+                                    radius,
+                                    glm::dot(center - frame.view.position, frame.view.forward),
+                                    request.material->GetRenderQueue(),
+                                    i};
         (IsOpaqueQueue(prepared.queue) ? opaque : transparent).push_back(prepared);
     }
     std::sort(opaque.begin(), opaque.end(), [](const PreparedDraw& a, const PreparedDraw& b) {
@@ -428,6 +457,11 @@ void Renderer::RenderCamera(Frame& frame, Camera& camera) {
     auto draw = [&](const PreparedDraw& prepared, const Material& material) {
         const Shader* shader = material.GetShader();
         if (shader == nullptr) {
+            return;
+        }
+        if (device_->IsNull()) {
+            // Nothing will be drawn: count the draws, skip gathering what only a GPU needs.
+            stats_.drawCalls += shader->GetPassCount();
             return;
         }
         DrawUniforms uniforms(frame, globalTextures_, globalMatrices_);
@@ -539,7 +573,7 @@ void Renderer::ExecuteCommands(Frame& frame, const CommandBuffer& buffer) {
     };
 
     for (const CommandBuffer::Command& command : buffer.GetCommands()) {
-        if (const auto* get = std::get_if<CommandBuffer::GetTemporaryRT>(&command)) {
+        if (const auto* get = std::get_if<CommandBuffer::GetTemporaryCommand>(&command)) {
             RenderTextureDescriptor descriptor = get->descriptor;
             if (descriptor.format == GraphicsFormat::None) {
                 descriptor.format = kDefaultLdrFormat;
@@ -552,7 +586,8 @@ void Renderer::ExecuteCommands(Frame& frame, const CommandBuffer& buffer) {
                 }
             }
             if (chosen == nullptr) {
-                pool_.push_back({std::make_shared<RenderTexture>("temporary " + get->name, descriptor), false, 0});
+                pool_.push_back(
+                    {std::make_shared<RenderTexture>("temporary " + get->name, descriptor), false, 0});
                 chosen = &pool_.back();
             }
             chosen->inUse = true;
@@ -562,7 +597,7 @@ void Renderer::ExecuteCommands(Frame& frame, const CommandBuffer& buffer) {
             }
             globalTextures_[get->name] = chosen->texture;
             frame.temporaries.push_back(get->name);
-        } else if (const auto* release = std::get_if<CommandBuffer::ReleaseTemporaryRT>(&command)) {
+        } else if (const auto* release = std::get_if<CommandBuffer::ReleaseTemporaryCommand>(&command)) {
             auto found = globalTextures_.find(release->name);
             if (found != globalTextures_.end()) {
                 for (PooledTarget& entry : pool_) {
@@ -573,15 +608,16 @@ void Renderer::ExecuteCommands(Frame& frame, const CommandBuffer& buffer) {
                 globalTextures_.erase(found);
             }
             std::erase(frame.temporaries, release->name);
-        } else if (const auto* matrix = std::get_if<CommandBuffer::SetGlobalMatrix>(&command)) {
+        } else if (const auto* matrix = std::get_if<CommandBuffer::SetGlobalMatrixCommand>(&command)) {
             globalMatrices_[matrix->name] = matrix->value;
-        } else if (const auto* blit = std::get_if<CommandBuffer::Blit>(&command)) {
+        } else if (const auto* blit = std::get_if<CommandBuffer::BlitCommand>(&command)) {
             const std::shared_ptr<Texture> source = resolve(blit->source);
             const auto destination = std::dynamic_pointer_cast<RenderTexture>(resolve(blit->destination));
             const std::string where = "pass '" + buffer.GetLabel() + "'";
             if (!source || !destination) {
-                reportOnce(where + ": cannot blit " + describe(blit->source) + " to " + describe(blit->destination) +
-                           ": " + (!source ? "the source" : "the destination") + " does not exist this frame");
+                reportOnce(where + ": cannot blit " + describe(blit->source) + " to " +
+                           describe(blit->destination) + ": " + (!source ? "the source" : "the destination") +
+                           " does not exist this frame");
                 continue;
             }
             if (source == destination) {
@@ -605,7 +641,8 @@ void Renderer::ExecuteCommands(Frame& frame, const CommandBuffer& buffer) {
                 first = 0;
                 last = shader->GetPassCount() - 1;
             } else if (blit->pass >= shader->GetPassCount()) {
-                reportOnce(where + ": material '" + material->GetName() + "' has no pass " + std::to_string(blit->pass));
+                reportOnce(where + ": material '" + material->GetName() + "' has no pass " +
+                           std::to_string(blit->pass));
                 continue;
             }
             device_->SetTarget(*destination);
@@ -623,11 +660,14 @@ void Renderer::ExecuteCommands(Frame& frame, const CommandBuffer& buffer) {
     }
 }
 
-Renderer* FindRenderer(const Component& component) { return component.GetWorld().GetServices().renderer; }
+Renderer* FindRenderer(const Component& component) {
+    return component.GetWorld().GetServices().renderer;
+}
 
 std::string DescribeUser(const Component& component) {
     const Node& node = component.GetNode();
-    return "node '" + node.GetPath() + "'" + (node.GetSceneName().empty() ? "" : " in " + node.GetSceneName());
+    return "node '" + node.GetPath() + "'" +
+           (node.GetSceneName().empty() ? "" : " in " + node.GetSceneName());
 }
 
 }  // namespace engine

@@ -27,7 +27,7 @@ class RenderSettings;
 struct RenderStats {
     int drawCalls = 0;  // meshes and full-screen passes sent to the device
     int cameras = 0;
-    int passes = 0;     // game-defined passes run
+    int passes = 0;  // game-defined passes run
     int blits = 0;
 };
 

@@ -55,7 +55,9 @@ constexpr int kQueueGeometry = 2000;
 constexpr int kQueueAlphaTest = 2450;
 constexpr int kQueueTransparent = 3000;
 constexpr int kQueueOverlay = 4000;
-constexpr bool IsOpaqueQueue(int queue) { return queue <= 2500; }
+constexpr bool IsOpaqueQueue(int queue) {
+    return queue <= 2500;
+}
 
 // A shader as content declares it (content/shaders/<name>.json): passes, parameters and render queue.
 class Shader {

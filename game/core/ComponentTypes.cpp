@@ -2,6 +2,21 @@
 
 #include "engine/audio/SoundEmitter.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterCapsule.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "game/core/Data.h"
 #include "game/core/DroppedItems.h"
 #include "game/core/Game.h"
@@ -16,6 +31,7 @@
 #include "game/monster/PatrolPath.h"
 #include "game/player/Inventory.h"
 #include "game/player/Player.h"
+#include "game/rendering/BlitRendererFeature.h"
 #include "game/rendering/Postprocessing.h"
 #include "game/tasks/PickupItemTask.h"
 #include "game/tasks/Tasks.h"
@@ -29,6 +45,21 @@ namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<engine::SoundEmitter>("SoundEmitter");
+    registry.Register<engine::BoxCollider>("BoxCollider");
+    registry.Register<engine::SphereCollider>("SphereCollider");
+    registry.Register<engine::CapsuleCollider>("CapsuleCollider");
+    registry.Register<engine::MeshCollider>("MeshCollider");
+    registry.Register<engine::RigidBody>("RigidBody");
+    registry.Register<engine::CharacterCapsule>("CharacterCapsule");
+    registry.Register<engine::Camera>("Camera");
+    registry.Register<engine::Light>("Light");
+    registry.Register<engine::LineRenderer>("LineRenderer");
+    registry.Register<engine::MeshRenderer>("MeshRenderer");
+    registry.Register<engine::Outline>("Outline");
+    registry.Register<engine::ParticleEffect>("ParticleEffect");
+    registry.Register<engine::RenderSettings>("RenderSettings");
+    registry.Register<engine::SpriteRenderer>("SpriteRenderer");
+    registry.Register<engine::TextMesh>("TextMesh");
 
     registry.Register<Data>("Data");
     registry.Register<DroppedItems>("DroppedItems");
@@ -45,6 +76,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<PatrolPath>("PatrolPath");
     registry.Register<Inventory>("Inventory");
     registry.Register<Player>("Player");
+    registry.Register<BlitRendererFeature>("BlitRendererFeature");
     registry.Register<Postprocessing>("Postprocessing");
     registry.Register<PickupItemTask>("PickupItemTask");
     registry.Register<Tasks>("Tasks");

@@ -1,0 +1,90 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+void MeshRenderer::DescribeFields(FieldVisitor& fields) {
+    fields("mesh", mesh);
+    fields("materials", materials);
+}
+
+void MeshRenderer::Resolve() {
+    if (resolved_) {
+        return;
+    }
+    Renderer* renderer = FindRenderer(*this);
+    if (renderer == nullptr) {
+        return;
+    }
+    resolved_ = true;
+    const std::string user = DescribeUser(*this);
+    if (!mesh_ && !mesh.empty()) {
+        mesh_ = renderer->GetResources().GetMesh(mesh, user);
+    }
+    if (materials_.empty()) {
+        for (const std::string& name : materials) {
+            materials_.push_back(renderer->GetResources().GetMaterial(name, user));
+        }
+    }
+}
+
+const std::shared_ptr<Mesh>& MeshRenderer::GetMesh() {
+    Resolve();
+    return mesh_;
+}
+
+void MeshRenderer::SetMesh(std::shared_ptr<Mesh> value) {
+    Resolve();
+    mesh_ = std::move(value);
+}
+
+std::vector<std::shared_ptr<Material>> MeshRenderer::GetMaterials() {
+    Resolve();
+    return materials_;
+}
+
+void MeshRenderer::SetMaterials(std::vector<std::shared_ptr<Material>> list) {
+    Resolve();
+    materials_ = std::move(list);
+}
+
+std::shared_ptr<Material> MeshRenderer::GetSharedMaterial() {
+    Resolve();
+    return materials_.empty() ? nullptr : materials_.front();
+}
+
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    Resolve();
+    if (materials_.empty()) {
+        materials_.push_back(std::move(material));
+    } else {
+        materials_.front() = std::move(material);
+    }
+}
+
+std::shared_ptr<Material> MeshRenderer::GetMaterial() {
+    Resolve();
+    if (materials_.empty() || !materials_.front()) {
+        return nullptr;
+    }
+    if (materials_.front() != ownFirst_) {
+        ownFirst_ = materials_.front()->Instantiate();
+        materials_.front() = ownFirst_;
+    }
+    return ownFirst_;
+}
+
+void MeshRenderer::CollectDraws(const ViewInfo& view, const glm::mat4& localToWorld, DrawList& out) {
+    (void)view;
+    Resolve();
+    if (!mesh_) {
+        return;
+    }
+    for (const auto& material : materials_) {
+        out.Add({mesh_.get(), material.get(), localToWorld, 0, nullptr});
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/render/Outline.h"
+
+#include <algorithm>
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+void Outline::DescribeFields(FieldVisitor& fields) {
+    fields("outlineWidth", outlineWidth);
+    fields("outlineColor", outlineColor);
+}
+
+void Outline::OnCreate() {
+    GetNode().GetComponentsInChildren<MeshRenderer>(renderers_, true);
+    Renderer* renderer = FindRenderer(*this);
+    if (renderer == nullptr) {
+        return;
+    }
+    const std::string user = DescribeUser(*this);
+    if (auto mask = renderer->GetResources().GetMaterial("OutlineMask", user)) {
+        mask_ = mask->Instantiate();
+    }
+    if (auto fill = renderer->GetResources().GetMaterial("OutlineFill", user)) {
+        fill_ = fill->Instantiate();
+    }
+    Apply();
+}
+
+void Outline::OnActivate() {
+    if (!mask_ || !fill_) {
+        return;
+    }
+    if (needsUpdate_) {
+        Apply();
+    }
+    for (MeshRenderer* renderer : renderers_) {
+        auto list = renderer->GetMaterials();
+        list.push_back(mask_);
+        list.push_back(fill_);
+        renderer->SetMaterials(std::move(list));
+    }
+}
+
+void Outline::OnDeactivate() {
+    for (MeshRenderer* renderer : renderers_) {
+        auto list = renderer->GetMaterials();
+        std::erase_if(list,
+                      [this](const std::shared_ptr<Material>& m) { return m && (m == mask_ || m == fill_); });
+        renderer->SetMaterials(std::move(list));
+    }
+}
+
+void Outline::SetOutlineWidth(float width) {
+    outlineWidth = width;
+    needsUpdate_ = true;
+}
+
+void Outline::SetOutlineColor(const glm::vec4& value) {
+    outlineColor = value;
+    needsUpdate_ = true;
+}
+
+void Outline::OnLateFrame(float dt) {
+    (void)dt;
+    if (needsUpdate_) {
+        Apply();
+    }
+}
+
+void Outline::Apply() {
+    needsUpdate_ = false;
+    if (fill_) {
+        fill_->SetFloat("_OutlineWidth", std::max(0.0F, outlineWidth));
+        fill_->SetColor("_OutlineColor", outlineColor);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#ifndef GAME_RENDERING_BLITRENDERERFEATURE_H
+#define GAME_RENDERING_BLITRENDERERFEATURE_H
+
+#include <memory>
+
+#include "engine/render/RendererFeature.h"
+#include "game/rendering/BlitPass.h"
+#include "game/rendering/BlitSettings.h"
+
+namespace game {
+
+// A full-screen pass the game adds to the render pipeline: every camera draws the settings' material over
+// its picture (or between the images the settings name) at the settings' event. Its tag is its node's name.
+class BlitRendererFeature final : public engine::RendererFeature {
+public:
+    void DescribeFields(engine::FieldVisitor& fields) override;
+    // Turns the settings' content names into the event, material, targets and format (an unknown name is a
+    // content error; a missing material is reported by the renderer), then Create.
+    void OnCreate() override;
+
+    // Clamps the pass index to the material's passes, makes the pass and settles the format.
+    void Create() override;
+    // Sets the pass up for the camera and queues it.
+    void AddRenderPasses(engine::CameraRenderer& renderer, const engine::RenderingData& data) override;
+
+    BlitSettings settings;
+    std::unique_ptr<BlitPass> blitPass;
+};
+
+}  // namespace game
+
+#endif

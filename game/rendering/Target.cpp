@@ -1,0 +1,18 @@
+#include "game/rendering/Target.h"
+
+namespace game {
+
+std::optional<Target> ParseTarget(std::string_view name) {
+    if (name == "CameraColor") {
+        return Target::CameraColor;
+    }
+    if (name == "TextureID") {
+        return Target::TextureID;
+    }
+    if (name == "RenderTextureObject") {
+        return Target::RenderTextureObject;
+    }
+    return std::nullopt;
+}
+
+}  // namespace game

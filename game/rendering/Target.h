@@ -1,0 +1,21 @@
+#ifndef GAME_RENDERING_TARGET_H
+#define GAME_RENDERING_TARGET_H
+
+#include <optional>
+#include <string_view>
+
+namespace game {
+
+// Where a blit pass reads from or writes to.
+enum class Target {
+    CameraColor = 0,          // the camera's colour target
+    TextureID = 1,            // a global texture named by a shader property name
+    RenderTextureObject = 2,  // a render texture given directly
+};
+
+// The enumerator named as in content ("CameraColor", "TextureID", "RenderTextureObject").
+std::optional<Target> ParseTarget(std::string_view name);
+
+}  // namespace game
+
+#endif

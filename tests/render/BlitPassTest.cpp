@@ -1,0 +1,286 @@
+// The blit pass's decisions: which path a frame takes, what it allocates and releases, and the pass-index
+// clamp of its feature. Recorded, so no display is needed.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/content/ContentError.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "game/rendering/BlitRendererFeature.h"
+
+namespace {
+
+using engine::CommandBuffer;
+using engine::RenderTargetIdentifier;
+using game::Target;
+
+// Keeps what the pass executes.
+class RecordingContext final : public engine::RenderContext {
+public:
+    engine::CommandBuffer& GetCommandBuffer(std::string_view label) override {
+        buffer_.Clear();
+        buffer_.SetLabel(std::string(label));
+        ++taken;
+        return buffer_;
+    }
+    void ExecuteCommandBuffer(engine::CommandBuffer& buffer) override {
+        labels.push_back(buffer.GetLabel());
+        commands.insert(commands.end(), buffer.GetCommands().begin(), buffer.GetCommands().end());
+    }
+    void ReleaseCommandBuffer(engine::CommandBuffer& buffer) override {
+        (void)buffer;
+        ++released;
+    }
+
+    std::vector<CommandBuffer::Command> commands;
+    std::vector<std::string> labels;
+    int taken = 0;
+    int released = 0;
+
+private:
+    engine::CommandBuffer buffer_;
+};
+
+std::shared_ptr<engine::Material> MaterialWithPasses(int passes) {
+    auto shader = std::make_shared<engine::Shader>("Test", "shaders/Test.json");
+    for (int i = 0; i < passes; ++i) {
+        shader->AddPass(engine::ShaderPass{});
+    }
+    return std::make_shared<engine::Material>(shader, "Test", "materials/Test.json");
+}
+
+engine::RenderingData Camera() {
+    engine::RenderingData data;
+    data.cameraData.cameraTargetDescriptor = {640, 360, engine::GraphicsFormat::R8G8B8A8_UNorm, 24};
+    data.cameraData.cameraToWorld = glm::translate(glm::mat4(1.0F), glm::vec3(1, 2, 3));
+    return data;
+}
+
+// A readable line per command.
+std::vector<std::string> Describe(const std::vector<CommandBuffer::Command>& commands) {
+    auto target = [](const RenderTargetIdentifier& id) -> std::string {
+        switch (id.GetKind()) {
+            case RenderTargetIdentifier::Kind::None:
+                return "none";
+            case RenderTargetIdentifier::Kind::CameraTarget:
+                return "camera";
+            case RenderTargetIdentifier::Kind::Named:
+                return id.GetName();
+            case RenderTargetIdentifier::Kind::Texture:
+                return "object:" + id.GetTexture()->GetName();
+        }
+        return "?";
+    };
+    std::vector<std::string> lines;
+    for (const auto& command : commands) {
+        if (const auto* get = std::get_if<CommandBuffer::GetTemporaryCommand>(&command)) {
+            lines.push_back("get " + get->name);
+        } else if (const auto* release = std::get_if<CommandBuffer::ReleaseTemporaryCommand>(&command)) {
+            lines.push_back("release " + release->name);
+        } else if (const auto* blit = std::get_if<CommandBuffer::BlitCommand>(&command)) {
+            lines.push_back(
+                "blit " + target(blit->source) + " > " + target(blit->destination) +
+                (blit->material ? " with material pass " + std::to_string(blit->pass) : " plain"));
+        } else if (const auto* matrix = std::get_if<CommandBuffer::SetGlobalMatrixCommand>(&command)) {
+            lines.push_back("matrix " + matrix->name);
+        }
+    }
+    return lines;
+}
+
+struct PathCase {
+    const char* name;
+    Target src;
+    const char* srcId;
+    Target dst;
+    const char* dstId;
+    std::vector<std::string> execute;
+    std::vector<std::string> cleanup;
+};
+
+class BlitPaths : public testing::TestWithParam<PathCase> {};
+
+TEST_P(BlitPaths, ExecuteAndCleanupTakeThePathTheTargetsCallFor) {
+    const PathCase& c = GetParam();
+    auto monitor = std::make_shared<engine::RenderTexture>("Monitor", engine::RenderTextureDescriptor{});
+    game::BlitSettings settings;
+    settings.blitMaterial = MaterialWithPasses(1);
+    settings.srcType = c.src;
+    settings.dstType = c.dst;
+    if (c.srcId != nullptr) {
+        settings.srcTextureId = c.srcId;
+    }
+    if (c.dstId != nullptr) {
+        settings.dstTextureId = c.dstId;
+    }
+    settings.srcTextureObject = monitor;
+    settings.dstTextureObject = monitor;
+    game::BlitPass pass(engine::RenderPassEvent::AfterRenderingTransparents, settings, "StaticNoise");
+    engine::CameraRenderer cameraRenderer;
+    pass.Setup(cameraRenderer);
+
+    RecordingContext context;
+    pass.Execute(context, Camera());
+    EXPECT_EQ(Describe(context.commands), c.execute);
+    EXPECT_EQ(context.labels, std::vector<std::string>{"StaticNoise"});
+    EXPECT_EQ(context.taken, 1);
+    EXPECT_EQ(context.released, 1);
+
+    CommandBuffer cleanup;
+    pass.FrameCleanup(cleanup);
+    EXPECT_EQ(Describe(cleanup.GetCommands()), c.cleanup);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, BlitPaths,
+    testing::Values(
+        // The default: camera colour onto itself goes through the temporary texture, two blits.
+        PathCase{"CameraToCamera",
+                 Target::CameraColor,
+                 nullptr,
+                 Target::CameraColor,
+                 nullptr,
+                 {"get _TemporaryColorTexture", "blit camera > _TemporaryColorTexture with material pass 0",
+                  "blit _TemporaryColorTexture > camera plain"},
+                 {"release _TemporaryColorTexture"}},
+        PathCase{"CameraToNamed",
+                 Target::CameraColor,
+                 nullptr,
+                 Target::TextureID,
+                 nullptr,
+                 {"get _BlitPassTexture", "blit camera > _BlitPassTexture with material pass 0"},
+                 {"release _BlitPassTexture"}},
+        // The camera colour named as a texture is not "both camera colour": one blit.
+        PathCase{"NamedCameraTextureToCamera",
+                 Target::TextureID,
+                 nullptr,
+                 Target::CameraColor,
+                 nullptr,
+                 {"blit _CameraColorTexture > camera with material pass 0"},
+                 {}},
+        PathCase{"NamedOntoItself",
+                 Target::TextureID,
+                 "_Glow",
+                 Target::TextureID,
+                 "_Glow",
+                 {"get _Glow", "get _TemporaryColorTexture",
+                  "blit _Glow > _TemporaryColorTexture with material pass 0",
+                  "blit _TemporaryColorTexture > _Glow plain"},
+                 {"release _Glow", "release _TemporaryColorTexture"}},
+        PathCase{"ObjectToCamera",
+                 Target::RenderTextureObject,
+                 nullptr,
+                 Target::CameraColor,
+                 nullptr,
+                 {"blit object:Monitor > camera with material pass 0"},
+                 {}},
+        PathCase{"ObjectOntoItself",
+                 Target::RenderTextureObject,
+                 nullptr,
+                 Target::RenderTextureObject,
+                 nullptr,
+                 {"get _TemporaryColorTexture",
+                  "blit object:Monitor > _TemporaryColorTexture with material pass 0",
+                  "blit _TemporaryColorTexture > object:Monitor plain"},
+                 {"release _TemporaryColorTexture"}}),
+    [](const testing::TestParamInfo<PathCase>& param) { return std::string(param.param.name); });
+
+TEST(BlitPass, TemporaryTexturesTakeTheCameraDescriptorWithoutDepthAndTheFormatWhenAsked) {
+    game::BlitSettings settings;
+    settings.dstType = Target::TextureID;
+    settings.overrideGraphicsFormat = true;
+    settings.graphicsFormat = engine::GraphicsFormat::R16G16B16A16_SFloat;
+    settings.setInverseViewMatrix = true;
+    game::BlitPass pass(engine::RenderPassEvent::AfterRenderingOpaques, settings, "Glow");
+    pass.filterMode = engine::FilterMode::Bilinear;
+    RecordingContext context;
+    pass.Execute(context, Camera());
+
+    ASSERT_EQ(Describe(context.commands),
+              (std::vector<std::string>{"matrix _InverseView", "get _BlitPassTexture",
+                                        "blit camera > _BlitPassTexture plain"}));
+    const auto& matrix = std::get<CommandBuffer::SetGlobalMatrixCommand>(context.commands[0]);
+    EXPECT_EQ(matrix.value, Camera().cameraData.cameraToWorld);
+    const auto& get = std::get<CommandBuffer::GetTemporaryCommand>(context.commands[1]);
+    EXPECT_EQ(get.descriptor.width, 640);
+    EXPECT_EQ(get.descriptor.height, 360);
+    EXPECT_EQ(get.descriptor.depthBufferBits, 0);
+    EXPECT_EQ(get.descriptor.format, engine::GraphicsFormat::R16G16B16A16_SFloat);
+    EXPECT_EQ(get.filter, engine::FilterMode::Bilinear);
+
+    settings.overrideGraphicsFormat = false;
+    RecordingContext again;
+    pass.Execute(again, Camera());
+    EXPECT_EQ(std::get<CommandBuffer::GetTemporaryCommand>(again.commands[1]).descriptor.format,
+              engine::GraphicsFormat::R8G8B8A8_UNorm);
+}
+
+class Feature : public testing::Test {
+protected:
+    game::BlitRendererFeature& Make(std::shared_ptr<engine::Material> material, int passIndex) {
+        engine::Node& node = world.CreateRoot("StaticNoise");
+        node.SetActive(false);  // set up before the pipeline creates it
+        auto& feature = node.AddComponent<game::BlitRendererFeature>();
+        feature.settings.names.event = "BeforeRenderingPostProcessing";
+        feature.settings.blitMaterial = std::move(material);
+        feature.settings.blitMaterialPassIndex = passIndex;
+        node.SetActive(true);
+        return feature;
+    }
+    engine::World world;
+};
+
+TEST_F(Feature, CreateClampsThePassIndexToTheMaterialsPasses) {
+    struct Case {
+        int passes;  // 0: no material
+        int requested;
+        int expected;
+    };
+    const Case cases[] = {
+        {2, 5, 1}, {2, -3, -1}, {3, 2, 2}, {1, 0, 0}, {1, -1, -1}, {0, 3, 1}, {0, -7, -1}, {0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        auto& feature = Make(c.passes > 0 ? MaterialWithPasses(c.passes) : nullptr, c.requested);
+        EXPECT_EQ(feature.settings.blitMaterialPassIndex, c.expected)
+            << c.passes << " passes, asked for " << c.requested;
+    }
+}
+
+TEST_F(Feature, CreateMakesThePassFromTheSettingsAndSettlesTheFormat) {
+    auto material = MaterialWithPasses(1);
+    auto& feature = Make(material, 0);
+    ASSERT_NE(feature.blitPass, nullptr);
+    EXPECT_EQ(feature.blitPass->renderPassEvent, engine::RenderPassEvent::BeforeRenderingPostProcessing);
+    EXPECT_EQ(feature.blitPass->blitMaterial, material);
+    EXPECT_EQ(feature.blitPass->m_ProfilerTag, "StaticNoise");
+    EXPECT_EQ(feature.blitPass->m_TemporaryColorTexture.name, "_TemporaryColorTexture");
+    EXPECT_EQ(feature.settings.graphicsFormat, engine::GraphicsFormat::R8G8B8A8_UNorm);
+    // The pass reads the feature's settings, not a copy.
+    EXPECT_EQ(&feature.blitPass->settings, &feature.settings);
+}
+
+TEST_F(Feature, AddRenderPassesQueuesThePassAndAsksForNormalsWhenTheSettingsDo) {
+    auto& feature = Make(MaterialWithPasses(1), 0);
+    engine::CameraRenderer plain;
+    feature.AddRenderPasses(plain, Camera());
+    ASSERT_EQ(plain.GetQueuedPasses().size(), 1U);
+    EXPECT_EQ(plain.GetQueuedPasses()[0], feature.blitPass.get());
+    EXPECT_EQ(feature.blitPass->GetInput(), engine::PassInput::None);
+
+    feature.settings.requireDepthNormals = true;
+    engine::CameraRenderer withNormals;
+    feature.AddRenderPasses(withNormals, Camera());
+    EXPECT_EQ(feature.blitPass->GetInput(), engine::PassInput::Normal);
+}
+
+TEST_F(Feature, UnknownNamesInTheSettingsAreContentErrors) {
+    engine::Node& node = world.CreateRoot("Broken");
+    node.SetActive(false);
+    auto& feature = node.AddComponent<game::BlitRendererFeature>();
+    feature.settings.names.dstType = "Screen";
+    EXPECT_THROW(node.SetActive(true), engine::ContentError);
+}
+
+}  // namespace

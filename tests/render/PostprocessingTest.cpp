@@ -1,0 +1,51 @@
+// The game's post-processing on the real content: its two passes come from Main's pipeline and the
+// amounts land on their materials. Headless: the null device takes the same decisions.
+#include <gtest/gtest.h>
+
+#include "game/rendering/Postprocessing.h"
+#include "tests/support/SessionFixture.h"
+
+namespace {
+
+TEST(Postprocessing, TakesBothMaterialsFromThePipelineAndWritesTheAmountsToThem) {
+    testing_support::SessionFixture game;
+    game.Load();
+    game.Frames(1);
+    game::Postprocessing* post = game::Postprocessing::GetInstance();
+    ASSERT_NE(post, nullptr);
+    ASSERT_NE(post->staticNoiseMaterial, nullptr);
+    ASSERT_NE(post->chromaticAberrationMaterial, nullptr);
+    EXPECT_EQ(post->staticNoiseMaterial->GetName(), "StaticNoise");
+    EXPECT_EQ(post->staticNoiseMaterial, post->staticNoise->blitPass->blitMaterial);
+    EXPECT_FLOAT_EQ(post->staticNoiseMaterial->GetFloat("_Amount"), 0.0F);
+
+    post->SetStaticNoiseAmount(0.07F);
+    EXPECT_FLOAT_EQ(post->staticNoiseMaterial->GetFloat("_Amount"), 0.07F);
+    EXPECT_FLOAT_EQ(post->GetStaticNoiseAmount(), 0.07F);
+    post->Clear();
+    EXPECT_FLOAT_EQ(post->staticNoiseMaterial->GetFloat("_Amount"), 0.0F);
+
+    post->SetChromaticAberrationAmount(0.01F);
+    EXPECT_FLOAT_EQ(post->chromaticAberrationMaterial->GetFloat("_AmountX"), 0.01F);
+    post->SetChromaticAberrationAmount(0.02F, 0.03F);
+    EXPECT_FLOAT_EQ(post->chromaticAberrationMaterial->GetFloat("_AmountX"), 0.02F);
+    EXPECT_FLOAT_EQ(post->chromaticAberrationMaterial->GetFloat("_AmountY"), 0.03F);
+
+    // Both passes run every frame for the menu camera, through the temporary texture: four blits.
+    game.Frames(1);
+    EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 4);
+    post->EnableChromaticAberration(false);
+    game.Frames(1);
+    EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 2);
+}
+
+TEST(Postprocessing, TheShellLoadsWithoutAnyRenderingComplaint) {
+    testing_support::LogCapture log;
+    testing_support::SessionFixture game;
+    game.Load();
+    game.Frames(3);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_GT(game.Session().GetRenderer().GetStats().drawCalls, 20);
+}
+
+}  // namespace
