@@ -17,15 +17,23 @@ namespace {
 
 std::string KindName(const json& value) {
     switch (value.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a boolean";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a boolean";
         case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "an integer";
-        case json::value_t::number_float: return "a number";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        default: return "something else";
+        case json::value_t::number_unsigned:
+            return "an integer";
+        case json::value_t::number_float:
+            return "a number";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
     }
 }
 
@@ -107,7 +115,8 @@ public:
     void RejectUnknown(const std::set<std::string>& ignored, const std::string& owner) const {
         for (const auto& [key, value] : object_.items()) {
             if (declared_.count(key) == 0 && ignored.count(key) == 0) {
-                throw ContentError(context_.file, place_ + "/" + key, "unknown field '" + key + "' of " + owner);
+                throw ContentError(context_.file, place_ + "/" + key,
+                                   "unknown field '" + key + "' of " + owner);
             }
         }
     }
@@ -240,7 +249,8 @@ private:
         if (!path.empty() && path[0] == '@') {
             const std::size_t slash = path.find('/');
             if (slash == std::string::npos || slash == 1) {
-                throw ContentError(context_.file, place, "a reference to another scene is \"@Scene/Root/...\"");
+                throw ContentError(context_.file, place,
+                                   "a reference to another scene is \"@Scene/Root/...\"");
             }
             reference->scene = path.substr(1, slash - 1);
             path = path.substr(slash + 1);
@@ -312,7 +322,7 @@ bool IsAtOrBelow(const Node& node, const Node& subtree) {
     return false;
 }
 
-const std::set<std::string> kNodeKeys = {"name", "tag", "layer", "active", "position",
+const std::set<std::string> kNodeKeys = {"name",     "tag",   "layer",      "active",  "position",
                                          "rotation", "scale", "components", "children"};
 
 void RejectUnknownNodeKeys(const json& object, const std::string& file, const std::string& place) {
@@ -325,13 +335,15 @@ void RejectUnknownNodeKeys(const json& object, const std::string& file, const st
 
 template <typename Getter>
 auto Optional(const json& object, const char* key, const std::string& file, const std::string& place,
-              const char* expected, bool (json::*is)() const noexcept, Getter get) -> std::optional<decltype(get(object))> {
+              const char* expected, bool (json::*is)() const noexcept, Getter get)
+    -> std::optional<decltype(get(object))> {
     auto found = object.find(key);
     if (found == object.end()) {
         return std::nullopt;
     }
     if (!((*found).*is)()) {
-        throw ContentError(file, place + "/" + key, std::string("expected ") + expected + ", got " + KindName(*found));
+        throw ContentError(file, place + "/" + key,
+                           std::string("expected ") + expected + ", got " + KindName(*found));
     }
     return get(*found);
 }
@@ -374,7 +386,8 @@ glm::vec3 ReadNodeVector(BuildContext& context, const json& object, const char* 
     const json& value = *found;
     if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
         !value[2].is_number()) {
-        throw ContentError(context.file, place + "/" + key, "expected an array of 3 numbers, got " + KindName(value));
+        throw ContentError(context.file, place + "/" + key,
+                           "expected an array of 3 numbers, got " + KindName(value));
     }
     return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
 }
@@ -398,7 +411,8 @@ void BuildNode(BuildContext& context, Node& node, const json& object, const std:
         node.SetActive(*active);
     }
     node.SetLocalPosition(ReadNodeVector(context, object, "position", place, glm::vec3(0.0F)));
-    node.SetLocalRotation(FromEulerDegrees(ReadNodeVector(context, object, "rotation", place, glm::vec3(0.0F))));
+    node.SetLocalRotation(
+        FromEulerDegrees(ReadNodeVector(context, object, "rotation", place, glm::vec3(0.0F))));
     node.SetLocalScale(ReadNodeVector(context, object, "scale", place, glm::vec3(1.0F)));
     // A node's components come before its children's, so creation order is the order of the file.
     if (auto components = object.find("components"); components != object.end()) {
@@ -484,7 +498,8 @@ std::vector<Node*> ContentLoader::Build(World& world, const json& nodes, const s
                 resolved.emplace_back(reference.get(), Locate(*reference, roots));
             } else if (std::find(loadedScenes_.begin(), loadedScenes_.end(), reference->scene) !=
                        loadedScenes_.end()) {
-                resolved.emplace_back(reference.get(), Locate(*reference, world.GetSceneRoots(reference->scene)));
+                resolved.emplace_back(reference.get(),
+                                      Locate(*reference, world.GetSceneRoots(reference->scene)));
             } else {
                 waiting.push_back(std::move(reference));
             }
@@ -542,7 +557,8 @@ void ContentLoader::ResolveCrossScene(World& world, std::string_view loadedScene
     for (const auto& [reference, target] : resolved) {
         Apply(*reference, target);
     }
-    std::erase_if(crossScene_, [loadedScene](const auto& reference) { return reference->scene == loadedScene; });
+    std::erase_if(crossScene_,
+                  [loadedScene](const auto& reference) { return reference->scene == loadedScene; });
 }
 
 void ContentLoader::ForgetReferencesOf(const Node& subtree) {

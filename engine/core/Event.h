@@ -69,9 +69,8 @@ public:
 
     template <typename T>
     void Add(T* object, void (T::*method)(Args...)) {
-        AddWithId(CallbackId::Member(object, method), [object, method](Args... args) {
-            (object->*method)(std::forward<Args>(args)...);
-        });
+        AddWithId(CallbackId::Member(object, method),
+                  [object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); });
     }
 
     template <typename T>

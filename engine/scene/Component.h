@@ -63,7 +63,7 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
-    bool active_ = false;  // the last activity reported through OnActivate / OnDeactivate
+    bool active_ = false;         // the last activity reported through OnActivate / OnDeactivate
     std::size_t orderIndex_ = 0;  // place in the world's creation order
 };
 

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-World& Component::GetWorld() const { return node_->GetWorld(); }
+World& Component::GetWorld() const {
+    return node_->GetWorld();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {
@@ -18,7 +20,9 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && node_ != nullptr && node_->IsActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && node_ != nullptr && node_->IsActiveInHierarchy();
+}
 
 Node::Node(World& world, std::string name) : world_(world), name_(std::move(name)) {}
 
@@ -169,9 +173,15 @@ void Node::SetWorldPose(const glm::vec3& position, const glm::quat& rotation) {
     SetWorldRotation(rotation);
 }
 
-glm::vec3 Node::Forward() const { return GetWorldRotation() * glm::vec3(0.0F, 0.0F, 1.0F); }
-glm::vec3 Node::Right() const { return GetWorldRotation() * glm::vec3(1.0F, 0.0F, 0.0F); }
-glm::vec3 Node::Up() const { return GetWorldRotation() * glm::vec3(0.0F, 1.0F, 0.0F); }
+glm::vec3 Node::Forward() const {
+    return GetWorldRotation() * glm::vec3(0.0F, 0.0F, 1.0F);
+}
+glm::vec3 Node::Right() const {
+    return GetWorldRotation() * glm::vec3(1.0F, 0.0F, 0.0F);
+}
+glm::vec3 Node::Up() const {
+    return GetWorldRotation() * glm::vec3(0.0F, 1.0F, 0.0F);
+}
 
 glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(GetLocalToWorld() * glm::vec4(local, 1.0F));

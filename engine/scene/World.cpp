@@ -178,9 +178,13 @@ std::shared_ptr<const Template> World::FindTemplate(std::string_view name) {
     return sceneSource_ == nullptr ? nullptr : sceneSource_->FindTemplate(name);
 }
 
-void World::AddSimulation(Simulation& simulation) { simulations_.push_back(&simulation); }
+void World::AddSimulation(Simulation& simulation) {
+    simulations_.push_back(&simulation);
+}
 
-void World::RemoveSimulation(Simulation& simulation) { std::erase(simulations_, &simulation); }
+void World::RemoveSimulation(Simulation& simulation) {
+    std::erase(simulations_, &simulation);
+}
 
 void World::Register(Component& component) {
     component.orderIndex_ = order_.size();

@@ -31,7 +31,7 @@ struct FrameTimes {
     float realDelta = 0.0F;  // unscaled
     float fixedDelta = 0.02F;
     double gameTime = 0.0;
-    double realTime = 0.0;   // run time: what the trace and input scripts count in
+    double realTime = 0.0;  // run time: what the trace and input scripts count in
     long frame = 0;
 };
 

@@ -4,7 +4,9 @@
 
 namespace game {
 
-void Ads::Init(Game& host) { host_ = &host; }
+void Ads::Init(Game& host) {
+    host_ = &host;
+}
 
 void Ads::ShowRewarded(std::function<void()> onRewarded) {
     (void)onRewarded;

@@ -34,7 +34,9 @@ void Data::OnStart() {
     }
 }
 
-engine::Preferences& Data::Prefs() const { return GetWorld().GetPreferences(); }
+engine::Preferences& Data::Prefs() const {
+    return GetWorld().GetPreferences();
+}
 
 void Data::LoadSettings() {
     const engine::Preferences& prefs = Prefs();
@@ -108,11 +110,17 @@ float Data::UpdateSensetivity(float value) {
     return value;
 }
 
-std::string Data::GetSave() const { return Prefs().GetString(Constants::Save::OVERALL, ""); }
+std::string Data::GetSave() const {
+    return Prefs().GetString(Constants::Save::OVERALL, "");
+}
 
-void Data::UpdateSave(const std::string& value) { Prefs().SetString(Constants::Save::OVERALL, value); }
+void Data::UpdateSave(const std::string& value) {
+    Prefs().SetString(Constants::Save::OVERALL, value);
+}
 
-void Data::Save() { Prefs().Save(); }
+void Data::Save() {
+    Prefs().Save();
+}
 
 std::string Data::BuildSaveString(const Player& player, const Task& task, const engine::Node& droppedItems) {
     std::string save;
@@ -126,7 +134,8 @@ std::string Data::BuildSaveString(const Player& player, const Task& task, const 
     save += "<<" + std::to_string(task.GetTaskID()) + "<<";
     for (std::size_t i = 0; i < droppedItems.GetChildCount(); ++i) {
         const engine::Node& child = droppedItems.GetChild(i);
-        const DroppedItem* item = child.IsActiveSelf() ? child.GetComponentInChildren<DroppedItem>(true) : nullptr;
+        const DroppedItem* item =
+            child.IsActiveSelf() ? child.GetComponentInChildren<DroppedItem>(true) : nullptr;
         if (item == nullptr) {
             continue;
         }
@@ -190,7 +199,9 @@ std::string Data::FindSystemLanguage(std::string_view systemLanguage) {
     return "en";
 }
 
-std::string Data::FindSystemLanguage() const { return FindSystemLanguage(GetWorld().GetApp().SystemLanguage()); }
+std::string Data::FindSystemLanguage() const {
+    return FindSystemLanguage(GetWorld().GetApp().SystemLanguage());
+}
 
 bool Data::WriteFile(const std::string& name, const std::string& data, const std::string& folder,
                      const std::string& subfolder) const {

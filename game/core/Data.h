@@ -89,7 +89,8 @@ public:
     // it and writes the preferences.
     void SavePlayerData(const Player& player, const Task& task, const engine::Node& droppedItems);
     // The save string itself, as SavePlayerData writes it.
-    static std::string BuildSaveString(const Player& player, const Task& task, const engine::Node& droppedItems);
+    static std::string BuildSaveString(const Player& player, const Task& task,
+                                       const engine::Node& droppedItems);
     // Splits and checks a save string: three fields; an inventory of four entries that are empty or
     // integers; an integer task id; world entries of an integer and six floats. nullopt when anything
     // does not parse.

@@ -133,7 +133,9 @@ void Game::OnPhysicsStep(float deltaTime) {
     }
 }
 
-void Game::AddTickable(ITickable& tickable) { shouldBeTicked_.push_back(&tickable); }
+void Game::AddTickable(ITickable& tickable) {
+    shouldBeTicked_.push_back(&tickable);
+}
 
 void Game::RemoveTickable(ITickable& tickable) {
     auto found = std::find(shouldBeTicked_.begin(), shouldBeTicked_.end(), &tickable);
@@ -207,7 +209,8 @@ void Game::ResetWorldItems(bool load) {
     std::vector<engine::Node*> copies;
     for (std::size_t i = 0; i < droppedItems->GetChildCount(); ++i) {
         engine::Node* item = &droppedItems->GetChild(i);
-        auto own = std::find_if(sceneItems_.begin(), sceneItems_.end(), [item](const auto& entry) { return entry.first == item; });
+        auto own = std::find_if(sceneItems_.begin(), sceneItems_.end(),
+                                [item](const auto& entry) { return entry.first == item; });
         if (own == sceneItems_.end()) {
             copies.push_back(item);
         } else {
@@ -374,7 +377,9 @@ void Game::DropDroppedItems(const std::string& field) {
     }
 }
 
-void Game::SpawnItem(engine::Node& node) { node.SetParent(droppedItems.get(), true); }
+void Game::SpawnItem(engine::Node& node) {
+    node.SetParent(droppedItems.get(), true);
+}
 
 void Game::Subscribe() {
     if (player_ == nullptr) {
@@ -394,14 +399,28 @@ void Game::Unsubscribe() {
     player_->OnTaskZoneEnter.Remove(this, &Game::OnPlayerTaskZoneEnter);
 }
 
-void Game::OnPlayerInteract(IInteractable* interactable) { OnInteract.Invoke(interactable); }
-void Game::OnPlayerItemPickup(const ItemObject* item) { OnItemPickup.Invoke(item); }
-void Game::OnPlayerTaskZoneEnter(engine::Node* zone) { OnTaskZoneEnter.Invoke(zone); }
+void Game::OnPlayerInteract(IInteractable* interactable) {
+    OnInteract.Invoke(interactable);
+}
+void Game::OnPlayerItemPickup(const ItemObject* item) {
+    OnItemPickup.Invoke(item);
+}
+void Game::OnPlayerTaskZoneEnter(engine::Node* zone) {
+    OnTaskZoneEnter.Invoke(zone);
+}
 
-void Game::OnMinigameCompleteNotify() { OnMinigameComplete.Invoke(); }
-void Game::OnPuzzleCompleteNotify() { OnPuzzleComplete.Invoke(); }
-void Game::OnDialogueCompleteNotify() { OnDialogueComplete.Invoke(); }
-void Game::OnDifficultyChangedNofity(int difficulty) { OnDifficultyChanged.Invoke(difficulty); }
+void Game::OnMinigameCompleteNotify() {
+    OnMinigameComplete.Invoke();
+}
+void Game::OnPuzzleCompleteNotify() {
+    OnPuzzleComplete.Invoke();
+}
+void Game::OnDialogueCompleteNotify() {
+    OnDialogueComplete.Invoke();
+}
+void Game::OnDifficultyChangedNofity(int difficulty) {
+    OnDifficultyChanged.Invoke(difficulty);
+}
 
 void Game::OnStunBatonUsedNotify() {
     Subtitles* subtitles = Subtitles::GetInstance();

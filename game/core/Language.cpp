@@ -75,7 +75,8 @@ std::string Language::GetTranslation(const std::string& label, const std::string
     return GetTranslation(label, std::vector<std::string>{arg0});
 }
 
-std::string Language::GetTranslation(const std::string& label, const std::string& arg0, const std::string& arg1) {
+std::string Language::GetTranslation(const std::string& label, const std::string& arg0,
+                                     const std::string& arg1) {
     return GetTranslation(label, std::vector<std::string>{arg0, arg1});
 }
 

@@ -41,7 +41,8 @@ public:
     // The translation formatted with the arguments, or the label itself when it has none.
     static std::string GetTranslation(const std::string& label, const std::vector<std::string>& args = {});
     static std::string GetTranslation(const std::string& label, const std::string& arg0);
-    static std::string GetTranslation(const std::string& label, const std::string& arg0, const std::string& arg1);
+    static std::string GetTranslation(const std::string& label, const std::string& arg0,
+                                      const std::string& arg1);
 
     engine::Event<> OnLanguageChange;
 

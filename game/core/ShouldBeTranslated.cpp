@@ -16,6 +16,8 @@ ShouldBeTranslated::~ShouldBeTranslated() {
     }
 }
 
-void ShouldBeTranslated::Translate() { text_ = Language::GetTranslation(key_); }
+void ShouldBeTranslated::Translate() {
+    text_ = Language::GetTranslation(key_);
+}
 
 }  // namespace game

@@ -8,7 +8,9 @@
 
 namespace game {
 
-float Sounds::VolumeToDecibels(float volume) { return std::log(volume) * 7.5F; }
+float Sounds::VolumeToDecibels(float volume) {
+    return std::log(volume) * 7.5F;
+}
 
 void Sounds::DescribeFields(engine::FieldVisitor& fields) {
     fields("daughterTheme", daughterTheme);

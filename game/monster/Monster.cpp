@@ -11,7 +11,9 @@ void Monster::Init() {
     patrolIndex_ = 0;
 }
 
-void Monster::Enable() { enabled_ = true; }
+void Monster::Enable() {
+    enabled_ = true;
+}
 
 void Monster::Disable() {
     enabled_ = false;
@@ -38,10 +40,16 @@ void Monster::BeginChase(Player& player, float chaseTime) {
     chaseTime_ = chaseTime;
 }
 
-void Monster::EndChase() { chasing_ = false; }
+void Monster::EndChase() {
+    chasing_ = false;
+}
 
-void Monster::Stun(float seconds) { stunTime_ = seconds; }
+void Monster::Stun(float seconds) {
+    stunTime_ = seconds;
+}
 
-void Monster::InitPatrolPath() { patrolIndex_ = 0; }
+void Monster::InitPatrolPath() {
+    patrolIndex_ = 0;
+}
 
 }  // namespace game

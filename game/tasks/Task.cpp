@@ -21,7 +21,9 @@ void Task::DescribeFields(engine::FieldVisitor& fields) {
     fields("taskId", taskId);
 }
 
-std::optional<std::string> Task::GetFormattedObjective() const { return objective + " " + GetProgressString(); }
+std::optional<std::string> Task::GetFormattedObjective() const {
+    return objective + " " + GetProgressString();
+}
 
 void Task::SetCompleted() {
     current_ = required;
@@ -43,7 +45,9 @@ void Task::Subscribe() {
     Enable();
 }
 
-void Task::Unsubscribe() { HideHints(); }
+void Task::Unsubscribe() {
+    HideHints();
+}
 
 void Task::Enable() {
     isHintUsed_ = false;
@@ -95,7 +99,9 @@ std::string Task::GetProgressString() const {
     return std::to_string(static_cast<int>(current_)) + "/" + std::to_string(static_cast<int>(required));
 }
 
-std::string Task::GetRequiredString() const { return std::to_string(static_cast<int>(required)); }
+std::string Task::GetRequiredString() const {
+    return std::to_string(static_cast<int>(required));
+}
 
 std::vector<Task*> Task::GetNextTasks() const {
     std::vector<Task*> next;

@@ -49,7 +49,9 @@ Task* Tasks::GetTask(int id) const {
     return tasks[static_cast<std::size_t>(id)].get();
 }
 
-void Tasks::RegisterTask(int id, bool inGame) { RegisterTask(GetTask(id), inGame); }
+void Tasks::RegisterTask(int id, bool inGame) {
+    RegisterTask(GetTask(id), inGame);
+}
 
 void Tasks::RegisterTask(Task* task, bool inGame) {
     if (task == nullptr) {

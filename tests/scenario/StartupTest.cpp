@@ -47,7 +47,8 @@ TEST(Startup, NewGameReachesPlayingAtTheMiddleOfTheTransition) {
     SessionFixture game;
     game.Load();
     game.Session().StartAtFirstFrame(false);
-    ASSERT_TRUE(game.FramesUntil([] { return game::Game::GetInstance()->GetState() == game::Game::kPlaying; }));
+    ASSERT_TRUE(
+        game.FramesUntil([] { return game::Game::GetInstance()->GetState() == game::Game::kPlaying; }));
 
     const auto states = game.TraceEvents("state");
     ASSERT_EQ(states.size(), 1U);
@@ -86,7 +87,8 @@ TEST(Startup, BadContentStopsWithOneMessageNamingFileAndPlace) {
     const RunResult run = RunGame("--headless --frames 10 --content " + content.Path().string() +
                                   " --prefs-dir " + prefs.Path().string());
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("scenes/Graybox2.json: /nodes/0/components/0/storeLight"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("scenes/Graybox2.json: /nodes/0/components/0/storeLight"), std::string::npos)
+        << run.out;
 }
 
 TEST(Startup, MalformedInputScriptNamesTheLine) {
@@ -105,7 +107,8 @@ TEST(Startup, UnreadablePreferencesAreReportedOnceAndTheGameRuns) {
                                   prefs.Path().string());
     ASSERT_EQ(run.status, 0) << run.out;
     std::size_t mentions = 0;
-    for (std::size_t at = run.out.find("prefs.json"); at != std::string::npos; at = run.out.find("prefs.json", at + 1)) {
+    for (std::size_t at = run.out.find("prefs.json"); at != std::string::npos;
+         at = run.out.find("prefs.json", at + 1)) {
         ++mentions;
     }
     EXPECT_EQ(mentions, 1U) << run.out;

@@ -22,7 +22,8 @@ using engine::test::TempDir;
 // temporary folder and the trace captured.
 class SessionFixture {
 public:
-    explicit SessionFixture(std::filesystem::path contentDir = std::filesystem::path(NS_SOURCE_DIR) / "content",
+    explicit SessionFixture(std::filesystem::path contentDir = std::filesystem::path(NS_SOURCE_DIR) /
+                                                               "content",
                             std::string systemLocale = "en_US.UTF-8") {
         app::SessionConfig config;
         config.contentDir = std::move(contentDir);

@@ -30,8 +30,7 @@ public:
         std::replace_if(
             name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
             '_');
-        path_ =
-            std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+        path_ = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
