@@ -12,11 +12,11 @@ namespace {
 constexpr int kAtlasSize = 1024;
 constexpr float kBakeHeight = 48.0F;  // pixels of the font's height in the atlas
 
-struct RangeSpec {
+struct GlyphSpan {
     char32_t first;
     int count;
 };
-constexpr RangeSpec kRanges[] = {{0x20, 95}, {0xA0, 96}, {0x400, 96}};
+constexpr GlyphSpan kRanges[] = {{0x20, 95}, {0xA0, 96}, {0x400, 96}};
 
 }  // namespace
 
@@ -96,25 +96,25 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& fontFile
         return nullptr;
     }
     stbtt_PackSetOversampling(&pack, 1, 1);
-    std::vector<stbtt_pack_range> specs;
-    for (const RangeSpec& spec : kRanges) {
+    std::vector<stbtt_pack_range> packRanges;
+    for (const GlyphSpan& span : kRanges) {
         Range range;
-        range.first = spec.first;
-        range.glyphs.resize(static_cast<std::size_t>(spec.count));
+        range.first = span.first;
+        range.glyphs.resize(static_cast<std::size_t>(span.count));
         atlas->ranges_.push_back(std::move(range));
     }
     std::vector<std::vector<stbtt_packedchar>> packed(atlas->ranges_.size());
     for (std::size_t i = 0; i < atlas->ranges_.size(); ++i) {
         packed[i].resize(atlas->ranges_[i].glyphs.size());
-        stbtt_pack_range spec{};
-        spec.font_size = kBakeHeight;
-        spec.first_unicode_codepoint_in_range = static_cast<int>(atlas->ranges_[i].first);
-        spec.num_chars = static_cast<int>(packed[i].size());
-        spec.chardata_for_range = packed[i].data();
-        specs.push_back(spec);
+        stbtt_pack_range packRange{};
+        packRange.font_size = kBakeHeight;
+        packRange.first_unicode_codepoint_in_range = static_cast<int>(atlas->ranges_[i].first);
+        packRange.num_chars = static_cast<int>(packed[i].size());
+        packRange.chardata_for_range = packed[i].data();
+        packRanges.push_back(packRange);
     }
     const int packedAll =
-        stbtt_PackFontRanges(&pack, data.data(), 0, specs.data(), static_cast<int>(specs.size()));
+        stbtt_PackFontRanges(&pack, data.data(), 0, packRanges.data(), static_cast<int>(packRanges.size()));
     stbtt_PackEnd(&pack);
     if (packedAll == 0) {
         error = "the font's glyphs do not fit the atlas";

@@ -292,7 +292,7 @@ GpuMesh& GlesRenderDevice::State::Prepare(const Mesh& mesh) {
     }
     auto& gpu = *static_cast<GpuMesh*>(slot.resource.get());
     // A mesh that changes after its first upload is a dynamic one (lines, text, particles).
-    const GLenum usage = slot.preparedVersion <= 1 && fresh ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;
+    const GLenum usage = fresh ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;
     slot.preparedVersion = mesh.GetVersion();
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);

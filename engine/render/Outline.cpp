@@ -13,8 +13,14 @@ void Outline::DescribeFields(FieldVisitor& fields) {
     fields("outlineColor", outlineColor);
 }
 
+std::vector<MeshRenderer*> Outline::Renderers() const {
+    // Looked up each time: renderers below may have come or gone since the last switch.
+    std::vector<MeshRenderer*> renderers;
+    GetNode().GetComponentsInChildren<MeshRenderer>(renderers, true);
+    return renderers;
+}
+
 void Outline::OnCreate() {
-    GetNode().GetComponentsInChildren<MeshRenderer>(renderers_, true);
     Renderer* renderer = FindRenderer(*this);
     if (renderer == nullptr) {
         return;
@@ -36,7 +42,7 @@ void Outline::OnActivate() {
     if (needsUpdate_) {
         Apply();
     }
-    for (MeshRenderer* renderer : renderers_) {
+    for (MeshRenderer* renderer : Renderers()) {
         auto list = renderer->GetMaterials();
         list.push_back(mask_);
         list.push_back(fill_);
@@ -45,7 +51,7 @@ void Outline::OnActivate() {
 }
 
 void Outline::OnDeactivate() {
-    for (MeshRenderer* renderer : renderers_) {
+    for (MeshRenderer* renderer : Renderers()) {
         auto list = renderer->GetMaterials();
         std::erase_if(list,
                       [this](const std::shared_ptr<Material>& m) { return m && (m == mask_ || m == fill_); });

@@ -20,7 +20,7 @@ class MeshRenderer;
 class Outline final : public Component {
 public:
     void DescribeFields(FieldVisitor& fields) override;
-    // Finds the renderers and makes this outline's own two materials.
+    // Makes this outline's own two materials.
     void OnCreate() override;
     void OnActivate() override;
     void OnDeactivate() override;
@@ -43,8 +43,8 @@ public:
 
 private:
     void Apply();
+    std::vector<MeshRenderer*> Renderers() const;
 
-    std::vector<MeshRenderer*> renderers_;
     std::shared_ptr<Material> mask_;
     std::shared_ptr<Material> fill_;
     bool needsUpdate_ = true;

@@ -52,6 +52,9 @@ float MaxScale(const glm::mat4& m) {
 }
 
 // A draw request with what the camera worked out for it.
+// Temporary textures kept at most; past it, textures are reused within a frame.
+constexpr std::size_t kPoolLimit = 16;
+
 struct PreparedDraw {
     const DrawRequest* request;
     glm::vec3 center;
@@ -357,6 +360,7 @@ void Renderer::Render(World& world) {
     std::erase_if(pool_, [this](const PooledTarget& entry) {
         return !entry.inUse && frameCount_ - entry.lastUsed > 2;
     });
+    stats_.temporaryTextures = static_cast<int>(pool_.size());
 }
 
 std::optional<Image> Renderer::ReadScreen() {
@@ -572,18 +576,40 @@ void Renderer::ExecuteCommands(Frame& frame, const CommandBuffer& buffer) {
         return "?";
     };
 
+    // A name holds one temporary texture at a time; asking again for a held name gives the old one back.
+    auto releaseNamed = [&](const std::string& name) {
+        auto found = globalTextures_.find(name);
+        if (found == globalTextures_.end()) {
+            return;
+        }
+        for (PooledTarget& entry : pool_) {
+            if (entry.texture == found->second) {
+                entry.inUse = false;
+            }
+        }
+        globalTextures_.erase(found);
+        std::erase(frame.temporaries, name);
+    };
+
     for (const CommandBuffer::Command& command : buffer.GetCommands()) {
         if (const auto* get = std::get_if<CommandBuffer::GetTemporaryCommand>(&command)) {
+            releaseNamed(get->name);
             RenderTextureDescriptor descriptor = get->descriptor;
             if (descriptor.format == GraphicsFormat::None) {
                 descriptor.format = kDefaultLdrFormat;
             }
+            // Prefer a texture this frame has not drawn with yet: reusing one a pass just wrote and read
+            // makes the rasteriser wait for that pass to finish.
             PooledTarget* chosen = nullptr;
             for (PooledTarget& entry : pool_) {
-                if (!entry.inUse && entry.texture->GetDescriptor() == descriptor) {
+                if (!entry.inUse && entry.texture->GetDescriptor() == descriptor &&
+                    (chosen == nullptr ||
+                     (chosen->lastUsed == frameCount_ && entry.lastUsed != frameCount_))) {
                     chosen = &entry;
-                    break;
                 }
+            }
+            if (chosen != nullptr && chosen->lastUsed == frameCount_ && pool_.size() < kPoolLimit) {
+                chosen = nullptr;
             }
             if (chosen == nullptr) {
                 pool_.push_back(
@@ -598,16 +624,7 @@ void Renderer::ExecuteCommands(Frame& frame, const CommandBuffer& buffer) {
             globalTextures_[get->name] = chosen->texture;
             frame.temporaries.push_back(get->name);
         } else if (const auto* release = std::get_if<CommandBuffer::ReleaseTemporaryCommand>(&command)) {
-            auto found = globalTextures_.find(release->name);
-            if (found != globalTextures_.end()) {
-                for (PooledTarget& entry : pool_) {
-                    if (entry.texture == found->second) {
-                        entry.inUse = false;
-                    }
-                }
-                globalTextures_.erase(found);
-            }
-            std::erase(frame.temporaries, release->name);
+            releaseNamed(release->name);
         } else if (const auto* matrix = std::get_if<CommandBuffer::SetGlobalMatrixCommand>(&command)) {
             globalMatrices_[matrix->name] = matrix->value;
         } else if (const auto* blit = std::get_if<CommandBuffer::BlitCommand>(&command)) {

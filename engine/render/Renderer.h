@@ -29,6 +29,7 @@ struct RenderStats {
     int cameras = 0;
     int passes = 0;  // game-defined passes run
     int blits = 0;
+    int temporaryTextures = 0;  // render textures kept for passes after the frame, free or not
 };
 
 // Where the renderer finds its files.

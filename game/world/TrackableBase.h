@@ -5,25 +5,32 @@
 
 namespace game {
 
+class HintPointer;
+
 // Anything a hint pointer can point at.
 class TrackableBase : public engine::Component {
 public:
     // Whether a hint may point at this object.
     bool IsTrackingEnabled() const { return isTrackingEnabled_; }
-    // Gives a linked hint pointer back; with none linked nothing happens.
+    // Remembers the pointer now aimed at this object.
+    void LinkHintPointer(HintPointer& pointer) { hintPointer_ = &pointer; }
+    // With a pointer linked: tracking ends and the pointer is let go. With none linked nothing happens
+    // (tracking stays as it was).
     void UnlinkHintPointer() {
-        if (hasHintPointer_) {
+        if (hintPointer_ != nullptr) {
             isTrackingEnabled_ = false;
-            hasHintPointer_ = false;
+            // The hint system's pool takes its pointers back itself once it exists.
+            hintPointer_ = nullptr;
         }
     }
+    HintPointer* GetHintPointer() const { return hintPointer_; }
 
 protected:
     void SetTrackingEnabled(bool enabled) { isTrackingEnabled_ = enabled; }
 
 private:
     bool isTrackingEnabled_ = true;
-    bool hasHintPointer_ = false;
+    HintPointer* hintPointer_ = nullptr;
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// The program's --screenshot, end to end: a real window under the test's display.
+// The program's window end to end, under the test's display: --screenshot, and a window it cannot have.
 #include <gtest/gtest.h>
 
 #include <array>

@@ -199,6 +199,53 @@ TEST_F(Scene, BlitsFromAMissingTextureAreReportedOnceAndSkipped) {
     EXPECT_EQ(messages.CountContaining("'_NoSuchTexture'"), 1) << testing::PrintToString(messages.errors);
 }
 
+class SharingPass final : public engine::RenderPass {
+public:
+    void Execute(engine::RenderContext& context, const engine::RenderingData& data) override {
+        engine::CommandBuffer& cmd = context.GetCommandBuffer("sharing");
+        engine::RenderTextureDescriptor descriptor = data.cameraData.cameraTargetDescriptor;
+        descriptor.depthBufferBits = 0;
+        cmd.GetTemporaryRT("_TemporaryColorTexture", descriptor, engine::FilterMode::Point);
+        cmd.Blit(engine::RenderTargetIdentifier::CameraTarget(),
+                 engine::RenderTargetIdentifier::Named("_TemporaryColorTexture"));
+        cmd.Blit(engine::RenderTargetIdentifier::Named("_TemporaryColorTexture"),
+                 engine::RenderTargetIdentifier::CameraTarget());
+        context.ExecuteCommandBuffer(cmd);
+        context.ReleaseCommandBuffer(cmd);
+    }
+    void FrameCleanup(engine::CommandBuffer& buffer) override {
+        buffer.ReleaseTemporaryRT("_TemporaryColorTexture");
+    }
+};
+
+class SharingFeature final : public engine::RendererFeature {
+public:
+    void Create() override {}
+    void AddRenderPasses(engine::CameraRenderer& cameraRenderer, const engine::RenderingData& data) override {
+        (void)data;
+        cameraRenderer.EnqueuePass(first);
+        cameraRenderer.EnqueuePass(second);
+    }
+    SharingPass first;
+    SharingPass second;
+};
+
+TEST_F(Scene, PassesSharingATemporaryNameDoNotPileUpTextures) {
+    // Both full-screen effects of the game go through "_TemporaryColorTexture" in the same frame.
+    CameraAt("Camera", {0, 0, 0});
+    Add("Effects", {}).AddComponent<SharingFeature>();
+    for (int frame = 0; frame < 5; ++frame) {
+        renderer.Render(world);
+    }
+    const int kept = renderer.GetStats().temporaryTextures;
+    for (int frame = 0; frame < 20; ++frame) {
+        renderer.Render(world);
+    }
+    EXPECT_EQ(renderer.GetStats().blits, 4);
+    EXPECT_LE(kept, 2);
+    EXPECT_EQ(renderer.GetStats().temporaryTextures, kept);
+}
+
 TEST_F(Scene, TheOutlineAppendsItsTwoMaterialsWhileActive) {
     auto& screen = Box("Screen", {0, 0, 5}, {"Wall", "Unlit"});
     auto& outline = screen.GetNode().AddComponent<engine::Outline>();

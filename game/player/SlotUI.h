@@ -1,0 +1,67 @@
+#ifndef GAME_PLAYER_SLOTUI_H
+#define GAME_PLAYER_SLOTUI_H
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/content/Fields.h"
+#include "engine/scene/Component.h"
+
+namespace game {
+
+class Player;
+
+// One slot of the inventory bar: the frame (brighter when selected), the item's icon and the drop
+// progress that grows while the slot is held. It keeps what is to be drawn as plain values. A press on
+// the slot (a tap or a mouse button) selects it and starts the hold that drops the item; the release
+// ends the hold.
+//
+// Content fields: "index" (the inventory slot it shows), "player" (whose inventory it drives),
+// "slotFrameColor" (default white at alpha 0.0625), "dropProgressSize" (the progress rectangle's full
+// size, default 100 by 100).
+class SlotUI final : public engine::Component {
+public:
+    static constexpr float kSelectedAlpha = 0.25F;
+    static constexpr float kDeselectedAlpha = 0.0625F;
+
+    void DescribeFields(engine::FieldVisitor& fields) override;
+
+    // The frame's alpha becomes 0.25.
+    void OnSelect();
+    // The frame's alpha becomes 0.0625.
+    void OnDeselect();
+    // With a sprite name: the icon shows it, white and opaque. With an empty name: no sprite, colour all
+    // zero (invisible).
+    void SetIcon(const std::string& sprite);
+    // The progress rectangle's height becomes value × 100; its width stays.
+    void UpdateDropProgress(float value);
+
+    // Pointer down on the slot: the player selects it as with its key, then the hold begins (it drops
+    // only when the slot is the one in hands).
+    void OnPointerDown();
+    // Pointer up: the hold ends.
+    void OnPointerUp();
+
+    const glm::vec4& GetFrameColor() const { return frameColor_; }
+    const std::string& GetIcon() const { return icon_; }
+    const glm::vec4& GetIconColor() const { return iconColor_; }
+    const glm::vec2& GetDropProgressSize() const { return dropProgress_; }
+
+    int index = 0;
+    engine::ComponentRef<Player> player;
+    glm::vec4 slotFrameColor{1.0F, 1.0F, 1.0F, kDeselectedAlpha};
+    glm::vec2 dropProgressSize{100.0F, 100.0F};
+
+private:
+    glm::vec4 frameColor_{1.0F, 1.0F, 1.0F, kDeselectedAlpha};
+    std::string icon_;
+    glm::vec4 iconColor_{0.0F};
+    glm::vec2 dropProgress_{100.0F, 0.0F};
+    bool started_ = false;
+
+    void TakeSizes();
+};
+
+}  // namespace game
+
+#endif

@@ -1,0 +1,25 @@
+#include "game/player/StaminaUI.h"
+
+#include "game/player/Stamina.h"
+
+namespace game {
+
+void StaminaUI::DescribeFields(engine::FieldVisitor& fields) { fields("stamina", stamina); }
+
+void StaminaUI::OnPhysicsStep(float dt) {
+    (void)dt;
+    if (stamina) {
+        Show(stamina->StaminaFillAmount());
+    }
+}
+
+void StaminaUI::Show(float fill) {
+    if (fill == 1.0F) {
+        alpha_ = 0.0F;
+        return;
+    }
+    fillAmount_ = fill;
+    alpha_ = fill >= 0.75F ? 1.0F - (fill - 0.75F) * 4.0F : 1.0F;
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#ifndef GAME_PLAYER_STAMINAUI_H
+#define GAME_PLAYER_STAMINAUI_H
+
+#include "engine/content/Fields.h"
+#include "engine/scene/Component.h"
+
+namespace game {
+
+class Stamina;
+
+// The stamina bar of the HUD: a filled bar that fades away as the stamina nears full. It keeps what is
+// to be drawn as plain values, the bar's fill and its alpha.
+//
+// Content fields: "stamina" (the Stamina shown).
+class StaminaUI final : public engine::Component {
+public:
+    void DescribeFields(engine::FieldVisitor& fields) override;
+    void OnPhysicsStep(float dt) override;
+
+    // Brings the bar in line with a stamina at `fill` of full: a full stamina hides the bar and leaves
+    // the fill as it was; otherwise the fill follows and the bar fades out between three quarters and
+    // full.
+    void Show(float fill);
+
+    float GetFillAmount() const { return fillAmount_; }
+    float GetAlpha() const { return alpha_; }
+
+    engine::ComponentRef<Stamina> stamina;
+
+private:
+    float fillAmount_ = 1.0F;
+    float alpha_ = 0.0F;
+};
+
+}  // namespace game
+
+#endif

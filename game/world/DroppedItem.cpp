@@ -1,0 +1,102 @@
+#include "game/world/DroppedItem.h"
+
+#include "engine/render/Outline.h"
+#include "engine/scene/Node.h"
+#include "game/core/DroppedItems.h"
+#include "game/core/Game.h"
+#include "game/player/Inventory.h"
+#include "game/player/Player.h"
+
+namespace game {
+
+void DroppedItem::DescribeFields(engine::FieldVisitor& fields) {
+    fields("itemId", itemId);
+    fields("Name", Name);
+    fields("rootObject", rootObject);
+    fields("popObject", popObject);
+    fields("outline", outline);
+}
+
+void DroppedItem::OnStart() { OnStarted(); }
+
+void DroppedItem::OnStarted() {
+    if (const ItemObject* item = GetItemObject()) {
+        itemDTO_ = std::make_shared<ItemDTO>(*item);
+    }
+}
+
+const ItemObject* DroppedItem::GetItemObject() const {
+    const DroppedItems* table = DroppedItems::GetInstance();
+    return table == nullptr ? nullptr : table->GetItem(itemId);
+}
+
+engine::Node& DroppedItem::Root() const { return rootObject ? *rootObject : GetNode(); }
+
+engine::Node& DroppedItem::PopTarget() const { return popObject ? *popObject : Root(); }
+
+bool DroppedItem::OnInteract(Player& player) {
+    if (!itemDTO_) {
+        OnStarted();
+    }
+    const ItemObject* item = itemDTO_ ? itemDTO_->item : nullptr;
+    if (item == nullptr || !player.GetInventory().PickupItem(itemDTO_)) {
+        return false;
+    }
+    Root().SetActive(false);
+    UnlinkHintPointer();
+    player.OnItemPickupSuccess(*item);
+    return true;
+}
+
+void DroppedItem::OnHighlight(Player& player, bool enable) {
+    (void)player;
+    if (outline) {
+        outline->SetOutlineWidth(enable ? kHighlightWidth : 0.0F);
+        outline->Refresh();
+    }
+}
+
+void DroppedItem::OnDrop() {
+    Game* game = Game::GetInstance();
+    if (game != nullptr && !ticking_) {
+        game->AddTickable(*this);
+        ticking_ = true;
+    }
+    if (!evaluator_.IsEvaluate()) {
+        endScale_ = PopTarget().GetLocalScale();
+    }
+    ApplyScale(0.0F);
+    evaluator_.EvaluateInOut(0.0F, 1.0F, kPopTime);
+}
+
+void DroppedItem::Tick(float deltaTime) {
+    if (!evaluator_.IsEvaluate()) {
+        return;
+    }
+    if (evaluator_.Update(deltaTime)) {
+        LeaveTickList();
+    }
+    ApplyScale(evaluator_.GetValue());
+}
+
+void DroppedItem::OnDeactivate() {
+    if (evaluator_.IsEvaluate()) {
+        evaluator_.Stop();
+        ApplyScale(1.0F);
+    }
+    LeaveTickList();
+}
+
+void DroppedItem::ApplyScale(float factor) { PopTarget().SetLocalScale(endScale_ * factor); }
+
+void DroppedItem::LeaveTickList() {
+    if (!ticking_) {
+        return;
+    }
+    ticking_ = false;
+    if (Game* game = Game::GetInstance()) {
+        game->RemoveTickable(*this);
+    }
+}
+
+}  // namespace game
