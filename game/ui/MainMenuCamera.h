@@ -20,6 +20,8 @@ public:
     engine::NodeRef canvas;
 
 private:
+    void Show(bool shown);
+
     bool running_ = true;
 };
 
