@@ -10,6 +10,7 @@
 
 #include "app/lib/Session.h"
 #include "engine/core/Log.h"
+#include "engine/input/SdlInput.h"
 #include "engine/platform/SdlLogRoute.h"
 #include "engine/render/FramePacing.h"
 #include "engine/render/GlWindow.h"
@@ -59,6 +60,7 @@ class Program {
 public:
     explicit Program(const AppOptions& options) : options_(options) {}
     ~Program() {
+        sdlInput_.reset();
         // The session's renderer still holds GL objects of the window's context.
         session_.reset();
         window_.reset();
@@ -81,7 +83,9 @@ public:
             config.renderDevice = [&window] { return std::make_unique<engine::GlesRenderDevice>(window); };
         }
         config.seed = options_.seedGiven ? options_.seed : static_cast<std::uint64_t>(SDL_GetTicks64());
+        config.touch = options_.touch;
         session_ = std::make_unique<Session>(config);
+        SetUpInput();
         if (!SetUpTrace() || !LoadInputScript()) {
             return exitCode_;
         }
@@ -108,7 +112,7 @@ private:
             NS_LOG_INFO("no display found: running headless");
             windowed = false;
         }
-        if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        if (SDL_Init(SDL_INIT_EVENTS | (windowed ? SDL_INIT_GAMECONTROLLER : 0)) != 0) {
             NS_LOG_ERROR("SDL could not start: ", SDL_GetError());
             return false;
         }
@@ -124,6 +128,35 @@ private:
         }
         headless_ = !window_;
         return true;
+    }
+
+    // Devices feed the session's input; the interface learns the window's size.
+    void SetUpInput() {
+        sdlInput_ = std::make_unique<engine::SdlInput>(session_->GetInput());
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
+            sdlInput_->OpenConnected();
+        }
+        session_->GetInput().SetTouchScreen(window_ && SDL_GetNumTouchDevices() > 0);
+        UpdateScreenSize();
+    }
+
+    void UpdateScreenSize() {
+        int width = 1280;
+        int height = 720;
+        if (window_) {
+            // Window coordinates, as the mouse and the fingers report them.
+            SDL_GetWindowSize(window_->GetHandle(), &width, &height);
+        }
+        const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
+        session_->GetUi().SetScreenSize(size);
+        sdlInput_->SetScreenSize(size);
+    }
+
+    void FocusChanged(bool focused) {
+        if (!focused) {
+            session_->GetInput().ReleaseAll();
+        }
+        session_->GetWorld().DispatchFocusChange(focused);
     }
 
     bool SetUpTrace() {
@@ -173,10 +206,18 @@ private:
             }
             if (event.type == SDL_WINDOWEVENT) {
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    session_->GetWorld().DispatchFocusChange(true);
+                    FocusChanged(true);
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    session_->GetWorld().DispatchFocusChange(false);
+                    FocusChanged(false);
+                } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    UpdateScreenSize();
                 }
+            } else if (event.type == SDL_APP_WILLENTERBACKGROUND) {
+                FocusChanged(false);
+            } else if (event.type == SDL_APP_DIDENTERFOREGROUND) {
+                FocusChanged(true);
+            } else {
+                sdlInput_->Handle(event);
             }
         }
         return true;
@@ -200,6 +241,12 @@ private:
             } catch (const std::exception& error) {
                 NS_LOG_ERROR("failure: ", error.what());
                 return 1;
+            }
+            if (session_->GetScriptError()) {
+                return 2;  // the session has logged the line
+            }
+            if (session_->GetAppServices().QuitRequested()) {
+                break;
             }
             if (window_) {
                 window_->SwapBuffers();
@@ -254,6 +301,7 @@ private:
     bool vsyncAsked_ = false;
     std::unique_ptr<engine::GlWindow> window_;
     std::unique_ptr<Session> session_;
+    std::unique_ptr<engine::SdlInput> sdlInput_;
 };
 
 }  // namespace

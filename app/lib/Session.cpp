@@ -23,6 +23,10 @@ Session::Session(const SessionConfig& config) {
     renderer_ = std::make_unique<engine::Renderer>(
         config.renderDevice ? config.renderDevice() : std::make_unique<engine::NullRenderDevice>(),
         renderConfig);
+    ui_ = std::make_unique<engine::UiSystem>();
+    ui_->LoadFont(config.fontDir.empty() ? std::filesystem::path("/usr/share/fonts/truetype/dejavu") : config.fontDir);
+    ui_->Listen(input_);
+    input_.SetMouseAsTouch(config.touch);
     world_ = std::make_unique<engine::World>();
     engine::Services& services = world_->GetServices();
     services.preferences = &preferences_;
@@ -33,12 +37,15 @@ Session::Session(const SessionConfig& config) {
     services.audio = audio_.get();
     services.trace = &trace_;
     services.random = &random_;
+    services.input = &input_;
+    services.ui = ui_.get();
     services.renderer = renderer_.get();
     services.physics = &physics_;
     world_->AddSimulation(physics_);
     game::RegisterGameComponents(registry_);
     loader_ = std::make_unique<engine::ContentLoader>(config.contentDir, registry_);
     world_->SetSceneSource(loader_.get());
+    scriptInput_ = std::make_unique<engine::ScriptInput>(*world_, input_, *ui_);
 }
 
 Session::~Session() {
@@ -58,8 +65,8 @@ void Session::Frame(double rawSeconds) {
     trace_.SetTime(runTime_);
     world_->SetFrameTimes({clock_.DeltaTime(), clock_.RealDeltaTime(), clock_.FixedDeltaTime(),
                            clock_.GameTime(), runTime_, clock_.FrameCount() - 1});
-    FeedInput();
     try {
+        FeedInput();
         if (pendingStart_) {
             const bool load = *pendingStart_;
             pendingStart_.reset();
@@ -67,6 +74,7 @@ void Session::Frame(double rawSeconds) {
                 game->BeginGame(load);
             }
         }
+        input_.Update();
         world_->RunFrame(clock_.FixedStepsDue());
     } catch (const game::GameError& error) {
         NS_LOG_ERROR(error.what());
@@ -79,9 +87,15 @@ void Session::FeedInput() {
     if (!script_) {
         return;
     }
+    if (scriptError_) {
+        return;  // a faulty script plays no further
+    }
     for (const engine::InputAction& action : script_->TakeDue(runTime_)) {
-        // Receivers for the actions come with the input system; until then they go nowhere.
-        NS_LOG_DEBUG("input script line ", action.line, ": '", action.name, "' has no receiver yet");
+        if (auto error = scriptInput_->Apply(action)) {
+            NS_LOG_ERROR(*error);
+            scriptError_ = std::move(error);
+            return;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLoader.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/DataFiles.h"
@@ -23,6 +25,8 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/ScriptInput.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -36,6 +40,10 @@ struct SessionConfig {
     // Generated pictures, searched after content/textures; may be empty.
     std::filesystem::path texturesDir;
     std::uint64_t seed = 0;
+    // Where the interface's font (DejaVu Sans) is; empty: the system's fonts-dejavu-core folder.
+    std::filesystem::path fontDir;
+    // Desktop with --touch: the mouse acts as one finger and the on-screen controls show.
+    bool touch = false;
     // The device's services; tests pose as another device through them.
     engine::AppServices::LocaleSource localeSource;
     engine::AppServices::UrlOpener urlOpener;
@@ -68,6 +76,11 @@ public:
     engine::Preferences& GetPreferences() { return preferences_; }
     engine::AppServices& GetAppServices() { return *appServices_; }
     engine::AudioSystem& GetAudio() { return *audio_; }
+    engine::InputSystem& GetInput() { return input_; }
+    engine::UiSystem& GetUi() { return *ui_; }
+    // The first fault of the input script (an unknown control or key), with its line; the program
+    // ends with a non-zero status once it is set.
+    const std::optional<std::string>& GetScriptError() const { return scriptError_; }
     engine::Renderer& GetRenderer() { return *renderer_; }
     // The run time of the frame under way (or the last one).
     double RunTime() const { return runTime_; }
@@ -86,11 +99,15 @@ private:
     // Before the world, so that it outlives every component holding its materials and meshes.
     std::unique_ptr<engine::Renderer> renderer_;
     engine::FrameClock clock_;
+    engine::InputSystem input_;
+    std::unique_ptr<engine::UiSystem> ui_;
     engine::ComponentRegistry registry_;
     std::unique_ptr<engine::ContentLoader> loader_;
     engine::PhysicsWorld physics_;  // outlives the world: colliders leave it as the world goes
     std::unique_ptr<engine::World> world_;
     std::optional<engine::InputScript> script_;
+    std::unique_ptr<engine::ScriptInput> scriptInput_;
+    std::optional<std::string> scriptError_;
     std::optional<bool> pendingStart_;
     double runTime_ = 0.0;
 };

@@ -68,10 +68,15 @@ public:
     // One line in the program's log, at info level.
     void LogLine(std::string_view message) const;
 
+    // Asks the program to end after the frame under way (the menu's Exit); the loop checks it.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
 private:
     LocaleSource localeSource_;
     UrlOpener urlOpener_;
     int targetFrameRate_ = 60;
+    bool quitRequested_ = false;
 };
 
 }  // namespace engine

@@ -22,6 +22,8 @@ class Vibration;
 class AudioSystem;
 class Trace;
 class Random;
+class InputSystem;
+class UiSystem;
 class Renderer;
 class PhysicsWorld;
 
@@ -65,6 +67,8 @@ struct Services {
     AudioSystem* audio = nullptr;
     Trace* trace = nullptr;
     Random* random = nullptr;
+    InputSystem* input = nullptr;
+    UiSystem* ui = nullptr;
     PhysicsWorld* physics = nullptr;
     Renderer* renderer = nullptr;
 };
@@ -141,6 +145,8 @@ public:
     AudioSystem& GetAudio() const { return Require(services_.audio, "audio"); }
     Trace& GetTrace() const { return Require(services_.trace, "trace"); }
     Random& GetRandom() const { return Require(services_.random, "random"); }
+    InputSystem& GetInput() const { return Require(services_.input, "input"); }
+    UiSystem& GetUi() const { return Require(services_.ui, "interface"); }
     Renderer& GetRenderer() const { return Require(services_.renderer, "renderer"); }
     PhysicsWorld& GetPhysics() const { return Require(services_.physics, "physics"); }
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/SoundEmitter.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/input/InputActions.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterCapsule.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraRig.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -17,6 +19,14 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/core/Data.h"
 #include "game/core/DroppedItems.h"
 #include "game/core/Game.h"
@@ -29,22 +39,48 @@
 #include "game/minigames/Minigames.h"
 #include "game/monster/Monster.h"
 #include "game/monster/PatrolPath.h"
+#include "game/player/Hands.h"
 #include "game/player/Inventory.h"
+#include "game/player/InventoryUI.h"
+#include "game/player/MobileDisableAutoSwitchControls.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerInput.h"
+#include "game/player/SlotUI.h"
+#include "game/player/Stamina.h"
+#include "game/player/StaminaUI.h"
+#include "game/player/TouchInput.h"
+#include "game/player/VirtualJoystick.h"
+#include "game/player/VirtualLook.h"
 #include "game/rendering/BlitRendererFeature.h"
 #include "game/rendering/Postprocessing.h"
 #include "game/tasks/PickupItemTask.h"
 #include "game/tasks/Tasks.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/InteractionWindow.h"
 #include "game/ui/MainMenuCamera.h"
+#include "game/ui/PopupWindow.h"
+#include "game/ui/SettingsUI.h"
 #include "game/ui/Subtitles.h"
 #include "game/ui/TaskWindow.h"
 #include "game/ui/UI.h"
 #include "game/world/DroppedItem.h"
+#include "game/world/DroppedItemWithText.h"
+#include "game/world/TaskObject.h"
 
 namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<engine::SoundEmitter>("SoundEmitter");
+    registry.Register<engine::InputActions>("InputActions");
+    registry.Register<engine::Button>("Button");
+    registry.Register<engine::Canvas>("Canvas");
+    registry.Register<engine::CanvasGroup>("CanvasGroup");
+    registry.Register<engine::UiImage>("UiImage");
+    registry.Register<engine::RectMask>("RectMask");
+    registry.Register<engine::RectTransform>("RectTransform");
+    registry.Register<engine::Slider>("Slider");
+    registry.Register<engine::Text>("Text");
     registry.Register<engine::BoxCollider>("BoxCollider");
     registry.Register<engine::SphereCollider>("SphereCollider");
     registry.Register<engine::CapsuleCollider>("CapsuleCollider");
@@ -52,6 +88,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<engine::RigidBody>("RigidBody");
     registry.Register<engine::CharacterCapsule>("CharacterCapsule");
     registry.Register<engine::Camera>("Camera");
+    registry.Register<engine::CameraRig>("CameraRig");
     registry.Register<engine::Light>("Light");
     registry.Register<engine::LineRenderer>("LineRenderer");
     registry.Register<engine::MeshRenderer>("MeshRenderer");
@@ -74,8 +111,23 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Minigames>("Minigames");
     registry.Register<Monster>("Monster");
     registry.Register<PatrolPath>("PatrolPath");
+    registry.Register<Hands>("Hands");
     registry.Register<Inventory>("Inventory");
+    registry.Register<InventoryUI>("InventoryUI");
     registry.Register<Player>("Player");
+    registry.Register<PlayerInput>("PlayerInput");
+    registry.Register<TouchInput>("TouchInput");
+    registry.Register<VirtualJoystick>("VirtualJoystick");
+    registry.Register<VirtualLook>("VirtualLook");
+    registry.Register<MobileDisableAutoSwitchControls>("MobileDisableAutoSwitchControls");
+    registry.Register<GameUI>("GameUI");
+    registry.Register<InteractionWindow>("InteractionWindow");
+    registry.Register<PopupWindow>("PopupWindow");
+    registry.Register<SettingsUI>("SettingsUI");
+    registry.Register<PlayerController>("PlayerController");
+    registry.Register<SlotUI>("SlotUI");
+    registry.Register<Stamina>("Stamina");
+    registry.Register<StaminaUI>("StaminaUI");
     registry.Register<BlitRendererFeature>("BlitRendererFeature");
     registry.Register<Postprocessing>("Postprocessing");
     registry.Register<PickupItemTask>("PickupItemTask");
@@ -85,6 +137,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<TaskWindow>("TaskWindow");
     registry.Register<UI>("UI");
     registry.Register<DroppedItem>("DroppedItem");
+    registry.Register<DroppedItemWithText>("DroppedItemWithText");
+    registry.Register<TaskObject>("TaskObject");
 }
 
 }  // namespace game

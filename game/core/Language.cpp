@@ -42,6 +42,7 @@ void Language::TranslateAll() {
     if (language == nullptr) {
         return;
     }
+    language->translated_ = true;
     language->OnLanguageChange.Invoke();
     // Indices: a translation may register further texts, which wait for the next pass.
     const std::size_t count = language->toBeTranslated_.size();
@@ -54,6 +55,11 @@ void Language::AddTranslatable(ShouldBeTranslated& text) {
     if (Language* language = GetInstance()) {
         language->toBeTranslated_.push_back(&text);
     }
+}
+
+bool Language::HasTranslated() {
+    const Language* language = GetInstance();
+    return language != nullptr && language->translated_;
 }
 
 void Language::RemoveTranslatable(ShouldBeTranslated& text) {

@@ -38,6 +38,8 @@ public:
     static void TranslateAll();
     static void AddTranslatable(ShouldBeTranslated& text);
     static void RemoveTranslatable(ShouldBeTranslated& text);
+    // Whether TranslateAll has run since the language was created.
+    static bool HasTranslated();
     // The translation formatted with the arguments, or the label itself when it has none.
     static std::string GetTranslation(const std::string& label, const std::vector<std::string>& args = {});
     static std::string GetTranslation(const std::string& label, const std::string& arg0);
@@ -51,6 +53,7 @@ private:
     std::string currentLanguage_;
     std::map<std::string, std::string> strings_;
     std::vector<ShouldBeTranslated*> toBeTranslated_;
+    bool translated_ = false;
 };
 
 }  // namespace game

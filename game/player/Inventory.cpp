@@ -3,10 +3,35 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 #include "game/core/DroppedItems.h"
+#include "game/core/Game.h"
 #include "game/core/TextFormat.h"
+#include "game/player/Hands.h"
+#include "game/player/InventoryUI.h"
+#include "game/player/Player.h"
+#include "game/player/SlotUI.h"
+#include "game/world/DroppedItem.h"
 
 namespace game {
+namespace {
+
+// How far in front of a wall a dropped item is put when the hands reach into it.
+constexpr float kWallMargin = 0.3F;
+
+}  // namespace
+
+Inventory::Inventory() = default;
+Inventory::~Inventory() = default;
+
+void Inventory::DescribeFields(engine::FieldVisitor& fields) {
+    fields("player", player);
+    fields("hands", hands);
+    fields("inventoryUI", inventoryUI);
+}
 
 bool Inventory::PickupItem(ItemRef item) {
     if (emptySlots_.empty() || !item) {
@@ -14,13 +39,45 @@ bool Inventory::PickupItem(ItemRef item) {
     }
     const int slot = emptySlots_.front();
     emptySlots_.erase(emptySlots_.begin());
-    inventorySlots_[static_cast<std::size_t>(slot)] = std::move(item);
     currentSlot_ = slot;
+    inventorySlots_[static_cast<std::size_t>(slot)] = item;
+    if (inventoryUI) {
+        inventoryUI->UpdateSlot(slot, item->item->itemIcon);
+    }
+    ShowInHands(item);
+    if (inventoryUI) {
+        inventoryUI->GetPopup().ShowPopup(item->item->nametag);
+    }
     return true;
 }
 
 ItemRef Inventory::GetItemInHands() const {
     return currentSlot_ < 0 ? nullptr : inventorySlots_[static_cast<std::size_t>(currentSlot_)];
+}
+
+void Inventory::ChangeSlot(int slot) {
+    if (slot == currentSlot_ || !IsSlot(slot)) {
+        return;
+    }
+    const ItemRef& item = inventorySlots_[static_cast<std::size_t>(slot)];
+    if (item) {
+        ShowInHands(item);
+        if (inventoryUI) {
+            inventoryUI->GetPopup().ShowPopup(item->item->nametag);
+            inventoryUI->SelectSlot(slot);
+        }
+        currentSlot_ = slot;
+    } else {
+        if (inventoryUI) {
+            inventoryUI->DeselectSlot();
+        }
+        ShowInHands(nullptr);
+        if (inventoryUI) {
+            inventoryUI->GetPopup().HidePopup();
+        }
+        currentSlot_ = -1;
+    }
+    NotifyPlayer(slot);
 }
 
 bool Inventory::BreakItemInHands() {
@@ -29,7 +86,7 @@ bool Inventory::BreakItemInHands() {
 }
 
 void Inventory::FreeInventorySlot(int index) {
-    if (index < 0 || index >= kSlotCount) {
+    if (!IsSlot(index)) {
         return;
     }
     if (std::find(emptySlots_.begin(), emptySlots_.end(), index) == emptySlots_.end()) {
@@ -37,7 +94,48 @@ void Inventory::FreeInventorySlot(int index) {
         std::sort(emptySlots_.begin(), emptySlots_.end());
     }
     inventorySlots_[static_cast<std::size_t>(index)] = nullptr;
+    if (inventoryUI) {
+        inventoryUI->RemoveSlot(index);
+    }
+    ShowInHands(nullptr);
+    if (inventoryUI) {
+        inventoryUI->GetPopup().HidePopup();
+    }
     currentSlot_ = -1;
+    isSlotHold_ = false;
+    holdTime_ = 0.0F;
+    NotifyPlayer(index);
+}
+
+engine::RigidBody* Inventory::DropItem() {
+    const ItemRef item = GetItemInHands();
+    if (!item) {
+        return nullptr;
+    }
+    if (!item->item->droppedItemTemplate) {
+        NS_LOG_WARN("inventory: item '", item->item->nametag, "' has no world object to drop; it stays in hands");
+        return nullptr;
+    }
+    const engine::Node& from = hands ? hands->GetNode() : GetNode();
+    glm::vec3 position = from.GetWorldPosition();
+    if (const engine::Node* camera = player ? player->GetCameraTransform() : nullptr) {
+        const glm::vec3 eye = camera->GetWorldPosition();
+        const engine::LayerMask solids = engine::LayerMask::FromNames(GetWorld(), {"Default", "Ground"});
+        if (auto hit = GetWorld().GetPhysics().Linecast(eye, position, solids, engine::QueryTriggers::Ignore)) {
+            position = eye + glm::normalize(position - eye) * std::max(hit->distance - kWallMargin, 0.0F);
+        }
+    }
+    engine::Node& copy = item->item->droppedItemTemplate.get()->Instantiate(GetWorld(), nullptr);
+    copy.SetWorldPose(position, from.GetWorldRotation());
+    if (Game* game = Game::GetInstance()) {
+        game->SpawnItem(copy);
+    }
+    if (DroppedItem* dropped = copy.GetComponentInChildren<DroppedItem>(true)) {
+        dropped->SetItemDTO(item);
+        dropped->OnDrop();
+    }
+    FreeInventorySlot(currentSlot_);
+    return copy.GetComponentInChildren<engine::RigidBody>(true);
 }
 
 void Inventory::Load(std::string_view field) {
@@ -57,9 +155,69 @@ void Inventory::Load(std::string_view field) {
 }
 
 void Inventory::Clear() {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (inventorySlots_[static_cast<std::size_t>(slot)] && inventoryUI) {
+            inventoryUI->RemoveSlot(slot);
+        }
+    }
     inventorySlots_.fill(nullptr);
     emptySlots_ = {0, 1, 2, 3};
     currentSlot_ = -1;
+    isSlotHold_ = false;
+    holdTime_ = 0.0F;
+    ShowInHands(nullptr);
+}
+
+void Inventory::OnSlotHold(int slot) {
+    if (slot == currentSlot_ && IsSlot(slot)) {
+        isSlotHold_ = true;
+    }
+}
+
+void Inventory::OnSlotUnhold(int slot) {
+    if (slot != currentSlot_) {
+        return;
+    }
+    isSlotHold_ = false;
+    holdTime_ = 0.0F;
+    if (IsSlot(slot) && inventoryUI) {
+        inventoryUI->GetSlot(slot).UpdateDropProgress(0.0F);
+    }
+}
+
+void Inventory::Tick(float deltaTime) {
+    if (hands) {
+        hands->Tick(deltaTime);
+    }
+    if (inventoryUI) {
+        inventoryUI->Tick(deltaTime);
+    }
+    if (!isSlotHold_ || !IsSlot(currentSlot_)) {
+        return;
+    }
+    holdTime_ += deltaTime;
+    if (inventoryUI) {
+        inventoryUI->GetSlot(currentSlot_).UpdateDropProgress(holdTime_ * 2.5F);
+    }
+    if (holdTime_ > kHoldToDrop) {
+        holdTime_ = 0.0F;
+        isSlotHold_ = false;
+        if (player) {
+            player->DropItem();
+        }
+    }
+}
+
+void Inventory::ShowInHands(const ItemRef& item) {
+    if (hands) {
+        hands->ChangeItem(item);
+    }
+}
+
+void Inventory::NotifyPlayer(int slot) {
+    if (player) {
+        player->OnSlotChangeNotify(slot);
+    }
 }
 
 }  // namespace game

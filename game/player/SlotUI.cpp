@@ -5,6 +5,9 @@
 
 namespace game {
 
+SlotUI::SlotUI() = default;
+SlotUI::~SlotUI() = default;
+
 void SlotUI::DescribeFields(engine::FieldVisitor& fields) {
     fields("index", index);
     fields("player", player);

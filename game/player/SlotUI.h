@@ -21,6 +21,10 @@ class Player;
 // size, default 100 by 100).
 class SlotUI final : public engine::Component {
 public:
+    // Out of line: the references below are made where their types are complete.
+    SlotUI();
+    ~SlotUI() override;
+
     static constexpr float kSelectedAlpha = 0.25F;
     static constexpr float kDeselectedAlpha = 0.0625F;
 

@@ -4,6 +4,9 @@
 
 namespace game {
 
+StaminaUI::StaminaUI() = default;
+StaminaUI::~StaminaUI() = default;
+
 void StaminaUI::DescribeFields(engine::FieldVisitor& fields) { fields("stamina", stamina); }
 
 void StaminaUI::OnPhysicsStep(float dt) {

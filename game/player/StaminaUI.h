@@ -14,6 +14,10 @@ class Stamina;
 // Content fields: "stamina" (the Stamina shown).
 class StaminaUI final : public engine::Component {
 public:
+    // Out of line: the references below are made where their types are complete.
+    StaminaUI();
+    ~StaminaUI() override;
+
     void DescribeFields(engine::FieldVisitor& fields) override;
     void OnPhysicsStep(float dt) override;
 

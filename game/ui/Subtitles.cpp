@@ -2,42 +2,79 @@
 
 #include "engine/core/Trace.h"
 #include "engine/scene/World.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ui/WindowFitting.h"
 
 namespace game {
 
+void Subtitles::DescribeFields(engine::FieldVisitor& fields) {
+    fields("label", label);
+    fields("background", background);
+    fields("canvasGroup", canvasGroup);
+}
+
+void Subtitles::OnCreate() {
+    RegisterInstance();
+    SetAlpha(0.0F);
+}
+
+void Subtitles::SetAlpha(float alpha) {
+    alpha_ = alpha;
+    if (canvasGroup) {
+        canvasGroup->alpha = alpha;
+    }
+}
+
 void Subtitles::Show(const std::string& text, float seconds) {
-    queue_.push_back({text, seconds});
-    if (!showing_) {
-        ShowNext();
+    if (isShow_) {
+        entries_.push_back({text, seconds});
+        return;
+    }
+    isShow_ = true;
+    current_ = {text, seconds};
+    if (label) {
+        label->SetText(text);
+    }
+    FitBackground(label.get(), background.get(), kMargin);
+    evaluator_.Stop();
+    evaluator_.Evaluate(0.0F, 1.0F, kFadeSeconds, 0)
+        .AddStep(1.0F, 1.0F, seconds, -1)
+        .AddStep(1.0F, 0.0F, kFadeSeconds, 1);
+    SetAlpha(evaluator_.GetValue());
+    GetWorld().GetTrace().Emit("subtitle", {{"text", text}});
+}
+
+void Subtitles::Show(const std::vector<SubtitleEntry>& entries) {
+    for (const SubtitleEntry& entry : entries) {
+        Show(entry);
     }
 }
 
 void Subtitles::Stop() {
-    queue_.clear();
+    entries_.clear();
+    isShow_ = false;
     current_ = {};
-    showing_ = false;
+    evaluator_.Stop();
+    SetAlpha(0.0F);
 }
 
 void Subtitles::Tick(float deltaTime) {
-    if (!showing_) {
+    if (!evaluator_.IsEvaluate()) {
         return;
     }
-    left_ -= deltaTime;
-    if (left_ <= 0.0F) {
-        ShowNext();
+    if (evaluator_.Update(deltaTime)) {
+        if (entries_.empty()) {
+            Stop();
+        } else {
+            isShow_ = false;
+            const SubtitleEntry next = entries_.front();
+            entries_.pop_front();
+            Show(next);
+        }
     }
-}
-
-void Subtitles::ShowNext() {
-    if (queue_.empty()) {
-        Stop();
-        return;
-    }
-    current_ = queue_.front();
-    queue_.pop_front();
-    left_ = current_.seconds;
-    showing_ = true;
-    GetWorld().GetTrace().Emit("subtitle", {{"text", current_.text}});
+    SetAlpha(evaluator_.GetValue());
 }
 
 }  // namespace game

@@ -3,40 +3,68 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
+#include <glm/vec2.hpp>
+
+#include "engine/content/Fields.h"
 #include "engine/scene/Component.h"
 #include "game/core/Singleton.h"
+#include "game/core/ValueEvaluator.h"
+
+namespace engine {
+class CanvasGroup;
+class RectTransform;
+class Text;
+}  // namespace engine
 
 namespace game {
 
-// One caption and how long it stays.
+// One caption and how long it stays fully visible.
 struct SubtitleEntry {
     std::string text;
     float seconds = 0.0F;
 };
 
-// The caption box: captions queue and show one after the other for their time.
+// The caption box at the bottom of the screen. A caption fades in over 0.2 s, stays its time and
+// fades out over 0.2 s; captions sent while one shows wait in a queue and follow one after another.
+// UI advances it every frame (on real time).
 class Subtitles final : public engine::Component, public Singleton<Subtitles> {
 public:
-    void OnCreate() override { RegisterInstance(); }
+    static constexpr float kFadeSeconds = 0.2F;
+    static constexpr glm::vec2 kMargin{60.0F, 30.0F};
 
-    // Queues a caption; the trace records it when it comes up.
+    void DescribeFields(engine::FieldVisitor& fields) override;
+    void OnCreate() override;
+
+    // Shows the caption at once when none is showing (the trace records it), else queues it.
     void Show(const std::string& text, float seconds);
     void Show(const SubtitleEntry& entry) { Show(entry.text, entry.seconds); }
-    // Drops the caption on screen and everything queued.
+    // Each in order: the first shows (if none is showing) and the rest queue behind it.
+    void Show(const std::vector<SubtitleEntry>& entries);
+    // Drops the caption on screen and everything queued; the box is gone at once.
     void Stop();
     void Tick(float deltaTime);
 
+    // A caption is on screen (fading in, held or fading out).
+    bool IsShow() const { return isShow_; }
     // The caption on screen, empty when none.
     const std::string& GetCurrentText() const { return current_.text; }
+    std::size_t QueuedCount() const { return entries_.size(); }
+    float GetAlpha() const { return alpha_; }
+
+    engine::ComponentRef<engine::Text> label;
+    engine::ComponentRef<engine::RectTransform> background;
+    engine::ComponentRef<engine::CanvasGroup> canvasGroup;
 
 private:
-    void ShowNext();
+    void SetAlpha(float alpha);
 
-    std::deque<SubtitleEntry> queue_;
+    std::deque<SubtitleEntry> entries_;
     SubtitleEntry current_;
-    float left_ = 0.0F;
-    bool showing_ = false;
+    ValueEvaluator evaluator_;
+    bool isShow_ = false;
+    float alpha_ = 0.0F;
 };
 
 }  // namespace game

@@ -1,15 +1,31 @@
 #include "game/ui/UI.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/platform/AppServices.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/core/Data.h"
 #include "game/core/Game.h"
 #include "game/ui/Subtitles.h"
 
 namespace game {
+namespace {
+
+constexpr float kPausedTimeScale = 0.0F;
+constexpr float kRunningTimeScale = 1.0F;
+
+}  // namespace
 
 void UI::DescribeFields(engine::FieldVisitor& fields) {
     fields("mainMenu", mainMenu);
     fields("transitionCanvas", transitionCanvas);
+    fields("transitionGroup", transitionGroup);
+    fields("transitionText", transitionText);
     fields("ending", ending);
     fields("subtitles", subtitles);
     fields("revive", revive);
@@ -17,6 +33,7 @@ void UI::DescribeFields(engine::FieldVisitor& fields) {
     fields("pause", pause);
     fields("credits", credits);
     fields("hint", hint);
+    fields("settingsUI", settingsUI);
     fields("transitionShowTime", transitionShowTime);
 }
 
@@ -24,6 +41,79 @@ void UI::OnCreate() {
     RegisterInstance();
     transitionState_ = kFadingOut;
     transitionEvaluator_.Evaluate(1.0F, 0.0F, transitionShowTime, 1);
+    SetTransitionAlpha(1.0F);
+}
+
+void UI::OnStart() {
+    WireButtons();
+    const engine::RuntimePlatform platform = GetWorld().GetApp().Platform();
+    if (platform == engine::RuntimePlatform::Android || platform == engine::RuntimePlatform::IOS) {
+        if (engine::Button* exit = FindButton("menu.exit")) {
+            exit->GetNode().SetActive(false);
+        }
+    }
+    if (mainMenu && mainMenu->IsActiveSelf()) {
+        ShowMenu();
+    }
+}
+
+engine::Button* UI::FindButton(const std::string& name) const {
+    std::vector<engine::Button*> buttons;
+    GetNode().GetComponentsInChildren<engine::Button>(buttons, true);
+    for (engine::Button* button : buttons) {
+        if (button->control == name) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+void UI::WireButtons() {
+    auto game = [] { return Game::GetInstance(); };
+    const std::vector<std::pair<std::string, std::function<void()>>> wiring{
+        {"menu.new",
+         [game] {
+             if (Game* g = game())
+                 g->BeginGame(false);
+         }},
+        {"menu.continue",
+         [game] {
+             if (Game* g = game())
+                 g->BeginGame(true);
+         }},
+        {"menu.settings", [this] { ShowSettings(); }},
+        {"menu.credits", [this] { ShowCredits(); }},
+        {"menu.exit", [this] { GetWorld().GetApp().RequestQuit(); }},
+        {"settings.back", [this] { HideSettings(); }},
+        {"pause.resume", [this] { HidePause(); }},
+        {"pause.settings", [this] { ShowSettings(); }},
+        {"pause.menu",
+         [game] {
+             if (Game* g = game())
+                 g->ToMainMenu(true);
+         }},
+        {"credits.back", [this] { HideCredits(); }},
+        {"hint.accept",
+         [game] {
+             if (Game* g = game())
+                 g->OnAdsForHintAsked();
+         }},
+        {"hint.close", [this] { HideHint(); }},
+        {"revive.accept", [this] { OnHideRevive(true); }},
+        {"revive.decline", [this] { OnHideRevive(false); }},
+    };
+    for (const auto& [name, call] : wiring) {
+        if (engine::Button* button = FindButton(name)) {
+            button->onClick.AddWithId(engine::CallbackId::Key(this), call);
+        }
+    }
+}
+
+void UI::OnFocusChange(bool focused) {
+    const Game* game = Game::GetInstance();
+    if (!focused && !paused_ && game != nullptr && game->GetState() == Game::kPlaying) {
+        ShowPause();
+    }
 }
 
 void UI::SetPanel(const engine::NodeRef& panel, bool shown) {
@@ -32,19 +122,58 @@ void UI::SetPanel(const engine::NodeRef& panel, bool shown) {
     }
 }
 
-void UI::SetTransitionShown(bool shown) { SetPanel(transitionCanvas, shown); }
+void UI::ShowMenu() {
+    SetPanel(mainMenu, true);
+    if (engine::Button* resume = FindButton("menu.continue")) {
+        const Data* data = Data::GetInstance();
+        resume->interactable = data != nullptr && !data->GetSave().empty();
+    }
+}
 
-bool UI::IsTransitionShown() const { return transitionCanvas && transitionCanvas->IsActiveSelf(); }
+void UI::ShowPause() {
+    SetPanel(pause, true);
+    paused_ = true;
+    GetWorld().SetTimeScale(kPausedTimeScale);
+}
 
-void UI::ShowSocial(const std::string& url) { GetWorld().GetApp().OpenUrl(url); }
+void UI::HidePause() {
+    SetPanel(pause, false);
+    if (paused_) {
+        paused_ = false;
+        GetWorld().SetTimeScale(kRunningTimeScale);
+    }
+}
 
-void UI::BeginTimeLater(const std::string& text, float showTime, float middleTime, std::function<void()> middleCall) {
+void UI::SetTransitionShown(bool shown) {
+    SetPanel(transitionCanvas, shown);
+}
+
+void UI::SetTransitionAlpha(float alpha) {
+    transitionAlpha_ = alpha;
+    if (transitionGroup) {
+        transitionGroup->alpha = alpha;
+    }
+}
+
+bool UI::IsTransitionShown() const {
+    return transitionCanvas && transitionCanvas->IsActiveSelf();
+}
+
+void UI::ShowSocial(const std::string& url) {
+    GetWorld().GetApp().OpenUrl(url);
+}
+
+void UI::BeginTimeLater(const std::string& text, float showTime, float middleTime,
+                        std::function<void()> middleCall) {
     transitionMiddleCall_ = std::move(middleCall);
     transitionShowTime = showTime;
     transitionMiddleTime_ = middleTime;
     SetTransitionShown(true);
-    transitionAlpha_ = 0.0F;
+    SetTransitionAlpha(0.0F);
     transitionText_ = text;
+    if (transitionText) {
+        transitionText->SetText(text);
+    }
     transitionState_ = kFadingIn;
     ++transitionSerial_;
     // A revive darkening cut short must not show its panel at the end of this transition.
@@ -54,8 +183,11 @@ void UI::BeginTimeLater(const std::string& text, float showTime, float middleTim
 
 void UI::ShowRevive() {
     SetTransitionShown(true);
-    transitionAlpha_ = 0.0F;
+    SetTransitionAlpha(0.0F);
     transitionText_.clear();
+    if (transitionText) {
+        transitionText->SetText("");
+    }
     transitionState_ = kDarkeningForRevive;
     ++transitionSerial_;
     transitionEvaluator_.Evaluate(0.0F, 1.0F, 0.8F, 0);
@@ -92,12 +224,12 @@ void UI::Tick(float deltaTime) {
         return;
     }
     if (!transitionEvaluator_.Update(deltaTime)) {
-        transitionAlpha_ = transitionEvaluator_.GetValue();
+        SetTransitionAlpha(transitionEvaluator_.GetValue());
         return;
     }
     switch (transitionState_) {
         case kFadingIn:
-            transitionAlpha_ = 1.0F;
+            SetTransitionAlpha(1.0F);
             if (transitionMiddleCall_) {
                 // Moved out first: the call may start a new transition with a new middle call, and
                 // then that one goes on instead of this one.
@@ -127,7 +259,7 @@ void UI::Tick(float deltaTime) {
         default:
             break;
     }
-    transitionAlpha_ = transitionEvaluator_.GetValue();
+    SetTransitionAlpha(transitionEvaluator_.GetValue());
 }
 
 }  // namespace game

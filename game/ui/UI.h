@@ -4,16 +4,36 @@
 #include <functional>
 #include <string>
 
+#include "engine/content/Fields.h"
 #include "engine/scene/Component.h"
 #include "game/core/Singleton.h"
 #include "game/core/ValueEvaluator.h"
 
+namespace engine {
+class Button;
+class CanvasGroup;
+class Text;
+}  // namespace engine
+
 namespace game {
 
+class SettingsUI;
 class Subtitles;
 
-// The full-screen panels and the black transition screen that covers every change of scene state: it
-// fades to black, runs the middle call while black, optionally holds (with a caption), and fades back.
+// The full-screen panels (main menu, settings, pause, credits, hint, revive, ending) and the black
+// transition screen that covers every change of scene state: it fades to black, runs the middle call
+// while black, optionally holds (with a caption), and fades back. It runs on real time: Game ticks it
+// with the unscaled frame time, so panels and transitions work while the game is paused.
+//
+// The pause stops the game: ShowPause sets the world's game time scale to 0, so the tick list, the
+// player, the monster, the physics steps and every evaluator driven by game time stand still;
+// HidePause (the Resume button, and the way back to the menu) sets it back to 1. Losing the window's
+// focus (or going to the background on a phone) during play opens the pause.
+//
+// The panels' buttons are wired by their names: "menu.new", "menu.continue" (disabled without a save),
+// "menu.settings", "menu.credits", "menu.exit" (desktop only), "settings.back", "pause.resume",
+// "pause.settings", "pause.menu", "credits.back", "hint.accept", "hint.close", "revive.accept" and
+// "revive.decline".
 class UI final : public engine::Component, public Singleton<UI> {
 public:
     // Transition phases.
@@ -25,13 +45,20 @@ public:
     void DescribeFields(engine::FieldVisitor& fields) override;
     // Registers and fades the opening black screen away.
     void OnCreate() override;
+    // Wires the panels' buttons and leaves Exit out on phones.
+    void OnStart() override;
+    void OnFocusChange(bool focused) override;
 
-    void ShowMenu() { SetPanel(mainMenu, true); }
+    // Shows the main menu, with Continue enabled only when there is a save.
+    void ShowMenu();
     void HideMenu() { SetPanel(mainMenu, false); }
     void ShowSettings() { SetPanel(settings, true); }
     void HideSettings() { SetPanel(settings, false); }
-    void ShowPause() { SetPanel(pause, true); }
-    void HidePause() { SetPanel(pause, false); }
+    // Shows the pause panel and stops game time.
+    void ShowPause();
+    // Hides the pause panel and lets game time run again.
+    void HidePause();
+    bool IsPaused() const { return paused_; }
     void ShowCredits() { SetPanel(credits, true); }
     void HideCredits() { SetPanel(credits, false); }
     void ShowHint() { SetPanel(hint, true); }
@@ -44,7 +71,8 @@ public:
     // Covers the screen over `showTime`, runs `middleCall` at full black, holds black `middleTime`
     // (with `text` as caption; empty for none) and uncovers over `showTime`. Replaces any running
     // transition.
-    void BeginTimeLater(const std::string& text, float showTime, float middleTime, std::function<void()> middleCall);
+    void BeginTimeLater(const std::string& text, float showTime, float middleTime,
+                        std::function<void()> middleCall);
     // Darkens the view over 0.8 s, then shows the revive panel in place of the transition screen.
     void ShowRevive();
     // The revive panel's buttons: accept asks for a rewarded advert that revives; decline goes back to
@@ -61,6 +89,8 @@ public:
 
     engine::NodeRef mainMenu;
     engine::NodeRef transitionCanvas;
+    engine::ComponentRef<engine::CanvasGroup> transitionGroup;
+    engine::ComponentRef<engine::Text> transitionText;
     engine::NodeRef ending;
     engine::ComponentRef<Subtitles> subtitles;
     engine::NodeRef revive;
@@ -68,11 +98,15 @@ public:
     engine::NodeRef pause;
     engine::NodeRef credits;
     engine::NodeRef hint;
+    engine::ComponentRef<SettingsUI> settingsUI;
     float transitionShowTime = 0.8F;
 
 private:
     static void SetPanel(const engine::NodeRef& panel, bool shown);
     void SetTransitionShown(bool shown);
+    void SetTransitionAlpha(float alpha);
+    void WireButtons();
+    engine::Button* FindButton(const std::string& name) const;
 
     ValueEvaluator transitionEvaluator_;
     int transitionState_ = kFadingOut;
@@ -81,6 +115,7 @@ private:
     int transitionSerial_ = 0;  // counts transitions, so a middle call that starts one is noticed
     float transitionAlpha_ = 1.0F;
     std::string transitionText_;
+    bool paused_ = false;
 };
 
 }  // namespace game

@@ -9,6 +9,9 @@
 
 namespace game {
 
+DroppedItem::DroppedItem() = default;
+DroppedItem::~DroppedItem() = default;
+
 void DroppedItem::DescribeFields(engine::FieldVisitor& fields) {
     fields("itemId", itemId);
     fields("Name", Name);

@@ -29,6 +29,10 @@ struct ItemObject;
 // shape would shrink with it), "outline".
 class DroppedItem : public TrackableBase, public IInteractable, public ITickable {
 public:
+    // Out of line: the references below are made where their types are complete.
+    DroppedItem();
+    ~DroppedItem() override;
+
     static constexpr float kHighlightWidth = 5.0F;
     static constexpr float kPopTime = 0.2F;
 

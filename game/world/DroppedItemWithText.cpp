@@ -4,6 +4,9 @@
 
 namespace game {
 
+DroppedItemWithText::DroppedItemWithText() = default;
+DroppedItemWithText::~DroppedItemWithText() = default;
+
 void DroppedItemWithText::DescribeFields(engine::FieldVisitor& fields) {
     DroppedItem::DescribeFields(fields);
     fields("textObject", textObject);

@@ -16,6 +16,10 @@ namespace game {
 // Content fields: those of DroppedItem and "textObject" (the text mesh of the writing).
 class DroppedItemWithText final : public DroppedItem {
 public:
+    // Out of line: the references below are made where their types are complete.
+    DroppedItemWithText();
+    ~DroppedItemWithText() override;
+
     void DescribeFields(engine::FieldVisitor& fields) override;
 
     // A fresh record whose extra data is the text now written on the object.

@@ -9,6 +9,9 @@
 
 namespace game {
 
+TaskObject::TaskObject() = default;
+TaskObject::~TaskObject() = default;
+
 void TaskObject::DescribeFields(engine::FieldVisitor& fields) {
     fields("needToInteract", needToInteract);
     fields("outline", outline);

@@ -23,6 +23,10 @@ struct ItemObject;
 // (a collider on this node or another), "tip" (default "GENERIC_TIP"), "extraData" (the kind tag).
 class TaskObject : public TrackableBase, public IInteractable {
 public:
+    // Out of line: the references below are made where their types are complete.
+    TaskObject();
+    ~TaskObject() override;
+
     static constexpr float kHighlightWidth = 5.0F;
 
     void DescribeFields(engine::FieldVisitor& fields) override;

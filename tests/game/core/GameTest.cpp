@@ -251,7 +251,7 @@ TEST_F(GameStunItem, WithNothingWaitingItSaysSoAndTheItemStays) {
     TheGame().OnStunBatonUsedNotify();
     session.Frames(95);
     EXPECT_EQ(game::Subtitles::GetInstance()->GetCurrentText(), "For some reason I can't use it now...");
-    session.Frames(10);  // past its 2 s
+    session.Frames(30);  // past its 2 s and the fades either side
     EXPECT_EQ(game::Subtitles::GetInstance()->GetCurrentText(), "");
     session.Frames(400);  // long enough for anything still queued to come up
 

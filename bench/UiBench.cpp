@@ -1,0 +1,83 @@
+// The interface's cost per frame: laying out and listing for the renderer what the main menu and the
+// HUD draw, and laying out a task text when it changes.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/lib/Session.h"
+#include "engine/core/Log.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+
+app::SessionConfig UiBenchConfig() {
+    app::SessionConfig config;
+    config.contentDir = std::filesystem::path(NS_SOURCE_DIR) / "content";
+    config.prefsDir = std::filesystem::temp_directory_path() / "nightshift-bench-prefs";
+    config.soundsDir = std::filesystem::temp_directory_path() / "nightshift-bench-no-sounds";
+    config.localeSource = [] { return std::vector<std::string>{"en_US"}; };
+    return config;
+}
+
+void Frames(app::Session& session, int count) {
+    for (int i = 0; i < count; ++i) {
+        session.Frame(0.02);
+    }
+}
+
+// The main menu over the flying camera's fade, at 1920 by 1080.
+void BM_MainMenuDrawList(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    app::Session session(UiBenchConfig());
+    session.GetUi().SetScreenSize({1920.0F, 1080.0F});
+    session.LoadFirstScene();
+    Frames(session, 60);  // the opening fade is over
+    engine::UiDrawList list;
+    for (auto _ : state) {
+        session.GetUi().BuildDrawList(list);
+        benchmark::DoNotOptimize(list.commands.data());
+    }
+    state.counters["commands"] = static_cast<double>(list.commands.size());
+    state.counters["glyphs"] = static_cast<double>(list.glyphs.size());
+}
+BENCHMARK(BM_MainMenuDrawList)->Unit(benchmark::kMicrosecond);
+
+// The HUD of a run, with the touch panel shown (a phone's frame), at 1920 by 1080.
+void BM_HudDrawList(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    app::SessionConfig config = UiBenchConfig();
+    config.touch = state.range(0) != 0;
+    app::Session session(config);
+    session.GetUi().SetScreenSize({1920.0F, 1080.0F});
+    session.LoadFirstScene();
+    session.StartAtFirstFrame(false);
+    Frames(session, 200);  // playing, the start transition over
+    engine::UiDrawList list;
+    for (auto _ : state) {
+        session.GetUi().BuildDrawList(list);
+        benchmark::DoNotOptimize(list.commands.data());
+    }
+    state.counters["commands"] = static_cast<double>(list.commands.size());
+    state.counters["glyphs"] = static_cast<double>(list.glyphs.size());
+}
+BENCHMARK(BM_HudDrawList)->Arg(0)->Arg(1)->ArgNames({"touch"})->Unit(benchmark::kMicrosecond);
+
+// A task list of four rich-text lines laid out from scratch, as when the task text changes.
+void BM_TaskTextLayout(benchmark::State& state) {
+    engine::UiSystem ui;
+    ui.LoadFont("/usr/share/fonts/truetype/dejavu");
+    const std::string text =
+        "Take the broom<br><size=80%>Sweep the trash in the store <color=#FFFF00>(3/5)</color></size><br>"
+        "<b>Fuel the generator</b><br><i>Find the keypad code</i>";
+    for (auto _ : state) {
+        const engine::TextLayout layout = engine::LayOutText(
+            engine::ParseRichText(text, engine::TextStyle{32.0F}, true), ui.GetFont(), 700.0F);
+        benchmark::DoNotOptimize(layout.width);
+    }
+}
+BENCHMARK(BM_TaskTextLayout)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

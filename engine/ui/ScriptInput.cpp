@@ -1,0 +1,102 @@
+#include "engine/ui/ScriptInput.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+
+// The script's one-shot actions and the input actions they press.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kTaps{{
+    {"interact", "Interact"},
+    {"use", "Use"},
+    {"drop", "SlotDrop"},
+    {"jump", "Jump"},
+    {"escape", "Escape"},
+}};
+
+constexpr int kScriptFinger = 0;
+
+std::string LinePrefix(const InputAction& action) {
+    return "input script line " + std::to_string(action.line) + ": ";
+}
+
+glm::vec2 Point(const InputAction& action) {
+    return action.numbers.size() >= 2 ? glm::vec2(action.numbers[0], action.numbers[1]) : glm::vec2(0.0F);
+}
+
+}  // namespace
+
+std::optional<std::string> ScriptInput::Apply(const InputAction& action) {
+    const std::string word = action.words.empty() ? std::string() : action.words[0];
+    for (const auto& [name, inputAction] : kTaps) {
+        if (action.name == name) {
+            input_.TapAction(std::string(inputAction));
+            return std::nullopt;
+        }
+    }
+    if (action.name == "move") {
+        input_.SetActionValue("Move", Point(action));
+    } else if (action.name == "look") {
+        const glm::vec2 delta = Point(action);
+        input_.MouseMotion(input_.GetMousePosition() + delta, delta);
+    } else if (action.name == "crouch") {
+        if (word == "on") {
+            input_.PressAction("Crouch");
+        } else if (word == "off") {
+            input_.ReleaseAction("Crouch");
+        } else {
+            input_.TapAction("Crouch");
+        }
+    } else if (action.name == "sprint") {
+        if (word == "on") {
+            input_.PressAction("Sprint");
+        } else {
+            input_.ReleaseAction("Sprint");
+        }
+    } else if (action.name == "slot") {
+        input_.TapAction("SlotSelect" + std::to_string(static_cast<int>(action.numbers.at(0))));
+    } else if (action.name == "touch") {
+        if (word == "down") {
+            touch_ = Point(action);
+            input_.TouchDown(kScriptFinger, touch_);
+        } else if (word == "move") {
+            touch_ = Point(action);
+            input_.TouchMove(kScriptFinger, touch_);
+        } else {
+            input_.TouchUp(kScriptFinger, touch_);
+        }
+    } else if (action.name == "key") {
+        const auto key = KeyFromName(word);
+        if (!key) {
+            return LinePrefix(action) + "no key is named '" + word + "'";
+        }
+        if (action.words.size() > 1 && action.words[1] == "up") {
+            input_.KeyUp(*key);
+        } else {
+            input_.KeyDown(*key);
+        }
+    } else if (action.name == "ui") {
+        const UiSystem::ControlResult result = action.numbers.empty()
+                                                   ? ui_.PressControl(world_, word)
+                                                   : ui_.SetControlValue(world_, word, action.numbers[0]);
+        using Kind = UiSystem::ControlResult::Kind;
+        if (result.kind == Kind::Missing || result.kind == Kind::WrongKind) {
+            return LinePrefix(action) + result.message;
+        }
+        if (result.kind == Kind::Refused) {
+            NS_LOG_WARN(LinePrefix(action), result.message, "; nothing pressed");
+        }
+    } else {
+        return LinePrefix(action) + "the action '" + action.name + "' has nothing to drive";
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine

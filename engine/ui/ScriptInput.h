@@ -1,0 +1,46 @@
+#ifndef ENGINE_UI_SCRIPTINPUT_H
+#define ENGINE_UI_SCRIPTINPUT_H
+
+#include <optional>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+class InputSystem;
+class UiSystem;
+class World;
+struct InputAction;
+
+// Plays an input script's actions through the paths the devices take:
+//   move X Y          the "Move" action's value, as a stick held there
+//   look DX DY        one mouse movement
+//   interact, use, drop, jump, escape
+//                     a press and release of "Interact", "Use", "SlotDrop", "Jump", "Escape"
+//   crouch [on|off]   a press and release of "Crouch" (on: the press alone, off: the release)
+//   sprint on|off     "Sprint" held or let go
+//   slot N            a press and release of "SlotSelectN"
+//   ui NAME [VALUE]   the button pressed as a click would, or the slider set as a drag would
+//   touch down|move X Y, touch up
+//                     one finger
+//   key NAME down|up  the key
+// A press the interface refuses (a hidden, disabled or covered control) is a warning. Naming a
+// control or key that does not exist, or giving a button a value or a slider none, is a fault of
+// the script: Apply returns the message (with the script line) and the run should stop.
+class ScriptInput {
+public:
+    ScriptInput(World& world, InputSystem& input, UiSystem& ui) : world_(world), input_(input), ui_(ui) {}
+
+    std::optional<std::string> Apply(const InputAction& action);
+
+private:
+    World& world_;
+    InputSystem& input_;
+    UiSystem& ui_;
+    glm::vec2 touch_{0.0F};
+};
+
+}  // namespace engine
+
+#endif

@@ -1,0 +1,307 @@
+#include "game/player/PlayerController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/CharacterCapsule.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/CameraRig.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "game/player/Player.h"
+#include "game/player/Stamina.h"
+
+namespace game {
+namespace {
+
+constexpr float kSpeedOffset = 0.1F;
+constexpr float kMinDirection = 0.00001F;
+constexpr float kHandsBobShare = -0.125F;
+const glm::vec3 kUp(0.0F, 1.0F, 0.0F);
+const glm::vec3 kRight(1.0F, 0.0F, 0.0F);
+
+float ClampAngle(float angle, float low, float high) {
+    if (angle < -360.0F) {
+        angle += 360.0F;
+    }
+    if (angle > 360.0F) {
+        angle -= 360.0F;
+    }
+    return std::clamp(angle, low, high);
+}
+
+// One eighth of the way to the target, in the steps the bob has always taken.
+float EighthTowards(float value, float target) {
+    return (value + (value + (value + target) * 0.5F) * 0.5F) * 0.5F;
+}
+
+}  // namespace
+
+PlayerController::PlayerController() = default;
+PlayerController::~PlayerController() = default;
+
+float PlayerController::ApproachSpeed(float current, float targetSpeed, float inputMagnitude, float changeRate,
+                                      float dt) {
+    if (current < targetSpeed - kSpeedOffset || current > targetSpeed + kSpeedOffset) {
+        const float speed = current + (targetSpeed * inputMagnitude - current) * std::clamp(changeRate * dt, 0.0F, 1.0F);
+        // nearbyint rounds exact halves to the even neighbour in the default rounding mode.
+        return std::nearbyint(speed * 1000.0F) / 1000.0F;
+    }
+    return targetSpeed;
+}
+
+glm::vec2 PlayerController::BobTarget(bool grounded, float speed) {
+    if (!grounded) {
+        return {0.0F, 0.0F};
+    }
+    if (speed <= 1.0F) {
+        return {0.025F, 0.25F};
+    }
+    if (speed <= 2.5F) {
+        return {0.05F, 0.5F};
+    }
+    if (speed <= 5.0F) {
+        return {0.075F, 0.75F};
+    }
+    return {0.125F, 0.5F};
+}
+
+void PlayerController::DescribeFields(engine::FieldVisitor& fields) {
+    fields("CrouchSpeed", CrouchSpeed);
+    fields("WalkSpeed", WalkSpeed);
+    fields("SprintSpeed", SprintSpeed);
+    fields("RotationSpeed", RotationSpeed);
+    fields("SpeedChangeRate", SpeedChangeRate);
+    fields("JumpHeight", JumpHeight);
+    fields("Gravity", Gravity);
+    fields("JumpTimeout", JumpTimeout);
+    fields("FallTimeout", FallTimeout);
+    fields("GroundedOffset", GroundedOffset);
+    fields("GroundedRadius", GroundedRadius);
+    fields("GroundLayers", GroundLayers);
+    fields("CameraTarget", CameraTarget);
+    fields("PlayerCamera", PlayerCamera);
+    fields("TopClamp", TopClamp);
+    fields("BottomClamp", BottomClamp);
+    fields("handsTransform", handsTransform);
+    fields("crouchCharacterHeight", crouchCharacterHeight);
+    fields("currentCharacterHeight", currentCharacterHeight);
+}
+
+void PlayerController::Init() {
+    if (CameraTarget) {
+        cameraTargetCenter_ = CameraTarget->GetLocalPosition();
+    }
+    controller_ = GetNode().GetComponent<engine::CharacterCapsule>();
+    if (controller_ != nullptr) {
+        controllerCenter_ = controller_->GetCenter();
+    }
+    player_ = GetNode().GetComponent<Player>();
+    jumpTimeoutDelta_ = JumpTimeout;
+    fallTimeoutDelta_ = FallTimeout;
+    groundMask_ = engine::LayerMask::FromNames(GetWorld(), GroundLayers);
+    headMask_ = engine::LayerMask::FromNames(GetWorld(), {"Default"});
+    initialised_ = true;
+}
+
+void PlayerController::Subscribe() { isControlsEnabled_ = initialised_; }
+
+void PlayerController::Unsubscribe() {
+    DisableInput();
+    isControlsEnabled_ = false;
+    input_.sprint = false;
+}
+
+void PlayerController::DisableInput() {
+    headBobAmplitude_ = 0.0F;
+    headBobFrequency_ = 0.0F;
+    ApplyBob(0.0F);
+    if (handsTransform) {
+        handsTransform->SetLocalPosition(glm::vec3(0.0F));
+    }
+}
+
+void PlayerController::OnFrame(float dt) {
+    if (!isControlsEnabled_) {
+        return;
+    }
+    CrouchAnimation(dt);
+    JumpAndGravity(dt);
+    GroundedCheck();
+    Move(dt);
+}
+
+void PlayerController::OnLateFrame(float dt) {
+    if (isControlsEnabled_) {
+        CameraRotation(dt);
+    }
+}
+
+void PlayerController::OnPhysicsStep(float dt) {
+    if (!isControlsEnabled_) {
+        return;
+    }
+    HeadCheck();
+    UpdateMoveState();
+    HeadBob(dt);
+}
+
+void PlayerController::CrouchAnimation(float dt) {
+    if (!crouchEvaluator_.IsEvaluate()) {
+        return;
+    }
+    crouchEvaluator_.Update(dt);
+    currentCharacterHeight = crouchEvaluator_.GetValue();
+    ApplyHeight(currentCharacterHeight);
+}
+
+void PlayerController::JumpAndGravity(float dt) {
+    if (isGrounded_) {
+        fallTimeoutDelta_ = FallTimeout;
+        if (verticalVelocity_ < 0.0F) {
+            verticalVelocity_ = -2.0F;
+        }
+        if (jumpTimeoutDelta_ >= 0.0F) {
+            jumpTimeoutDelta_ -= dt;
+        }
+    } else {
+        jumpTimeoutDelta_ = JumpTimeout;
+        if (fallTimeoutDelta_ >= 0.0F) {
+            fallTimeoutDelta_ -= dt;
+        }
+    }
+    if (verticalVelocity_ < kMaximumVerticalVelocity) {
+        verticalVelocity_ += Gravity * dt;
+    }
+}
+
+void PlayerController::GroundedCheck() {
+    const glm::vec3 foot = GetNode().GetWorldPosition();
+    const glm::vec3 centre(foot.x, foot.y - GroundedOffset, foot.z);
+    isGrounded_ = GetWorld().GetPhysics().CheckSphere(centre, GroundedRadius, groundMask_, engine::QueryTriggers::Ignore);
+}
+
+void PlayerController::Move(float dt) {
+    if (controller_ == nullptr) {
+        return;
+    }
+    const glm::vec3 velocity = controller_->GetVelocity();
+    const float current = glm::length(glm::vec2(velocity.x, velocity.z));
+    const float magnitude = input_.analogMovement ? glm::length(input_.moveAmount) : 1.0F;
+    speed_ = ApproachSpeed(current, targetSpeed_, magnitude, SpeedChangeRate, dt);
+
+    glm::vec3 direction(0.0F);
+    if (input_.moveAmount != glm::vec2(0.0F)) {
+        const engine::Node& body = GetNode();
+        direction = body.Right() * input_.moveAmount.x + body.Forward() * input_.moveAmount.y;
+        const float length = glm::length(direction);
+        direction = length < kMinDirection ? glm::vec3(0.0F) : direction / length;
+    }
+    controller_->Move(direction * (speed_ * dt) + glm::vec3(0.0F, verticalVelocity_ * dt, 0.0F), dt);
+}
+
+void PlayerController::CameraRotation(float dt) {
+    const glm::vec2 look = input_.lookAmount;
+    if (glm::dot(look, look) < kLookThreshold) {
+        return;
+    }
+    const float multiplier = input_.keyboardMouse ? 1.0F : dt;
+    rotationVelocity_ = look.x * RotationSpeed * multiplier;
+    cameraTargetPitch_ += look.y * RotationSpeed * multiplier;
+    cameraTargetPitch_ = ClampAngle(cameraTargetPitch_, BottomClamp, TopClamp);
+    if (CameraTarget) {
+        CameraTarget->SetLocalRotation(glm::angleAxis(glm::radians(cameraTargetPitch_), kRight));
+    }
+    engine::Node& body = GetNode();
+    body.SetLocalRotation(body.GetLocalRotation() * glm::angleAxis(glm::radians(rotationVelocity_), kUp));
+}
+
+void PlayerController::HeadCheck() {
+    isSomethingAboveHeadBefore_ = isSomethingAboveHead_;
+    const glm::vec3 head = (CameraTarget ? CameraTarget->GetWorldPosition() : GetNode().GetWorldPosition()) +
+                           kUp * kHeadProbeLift;
+    isSomethingAboveHead_ =
+        GetWorld().GetPhysics().CheckSphere(head, kHeadProbeRadius, headMask_, engine::QueryTriggers::Ignore);
+    // Leaving a low place stands the player up by itself; crouching in the open stays crouched.
+    if (isCrouching_ && isSomethingAboveHeadBefore_ && !isSomethingAboveHead_) {
+        CancelCrouch();
+    }
+}
+
+void PlayerController::UpdateMoveState() {
+    Player::PlayerState state = Player::PlayerState::Walk;
+    if (input_.moveAmount == glm::vec2(0.0F)) {
+        state = Player::PlayerState::Idle;
+        targetSpeed_ = 0.0F;
+    } else if (isCrouching_) {
+        state = Player::PlayerState::Crouch;
+        targetSpeed_ = CrouchSpeed;
+    } else if (!input_.sprint || (player_ != nullptr && player_->GetStamina() != nullptr &&
+                                  player_->GetStamina()->IsInRegeneration())) {
+        targetSpeed_ = WalkSpeed;
+    } else {
+        state = Player::PlayerState::Sprint;
+        targetSpeed_ = SprintSpeed;
+    }
+    if (player_ != nullptr) {
+        player_->SetPlayerState(state);
+    }
+}
+
+void PlayerController::HeadBob(float dt) {
+    const float speed = controller_ != nullptr ? glm::length(controller_->GetVelocity()) : 0.0F;
+    const glm::vec2 target = BobTarget(isGrounded_, speed);
+    headBobFrequency_ = EighthTowards(headBobFrequency_, target.x);
+    headBobAmplitude_ = EighthTowards(headBobAmplitude_, target.y);
+    ApplyBob(dt);
+}
+
+void PlayerController::ApplyBob(float dt) {
+    engine::CameraRig* camera = PlayerCamera.get();
+    if (camera != nullptr) {
+        camera->SetFrequencyGain(headBobFrequency_);
+        camera->SetAmplitudeGain(headBobAmplitude_);
+    }
+    handsBobTime_ += headBobFrequency_ * dt;
+    if (handsTransform && camera != nullptr) {
+        handsTransform->SetLocalPosition(camera->GetNoiseProfile().SamplePosition(handsBobTime_) * headBobAmplitude_ *
+                                         kHandsBobShare);
+    }
+}
+
+void PlayerController::OnJumpClick() {
+    if (!isControlsEnabled_ || jumpTimeoutDelta_ > 0.0F || isSomethingAboveHead_) {
+        return;
+    }
+    Stamina* stamina = player_ != nullptr ? player_->GetStamina() : nullptr;
+    if (stamina != nullptr && !stamina->TryJump()) {
+        return;
+    }
+    verticalVelocity_ = std::sqrt(JumpHeight * -2.0F * Gravity);
+}
+
+void PlayerController::OnCrouchClick() {
+    if (!isControlsEnabled_ || isSomethingAboveHead_) {
+        return;
+    }
+    isCrouching_ = !isCrouching_;
+    crouchEvaluator_.EvaluateInOut(currentCharacterHeight, isCrouching_ ? crouchCharacterHeight : kStandingHeight,
+                                   kCrouchTime);
+}
+
+void PlayerController::CancelCrouch() {
+    isCrouching_ = false;
+    crouchEvaluator_.EvaluateInOut(currentCharacterHeight, kStandingHeight, kCrouchTime);
+}
+
+void PlayerController::ApplyHeight(float height) {
+    if (controller_ != nullptr) {
+        controller_->SetHeight(height);
+        controller_->SetCenter({controllerCenter_.x, height * 0.5F, controllerCenter_.z});
+    }
+    if (CameraTarget) {
+        CameraTarget->SetLocalPosition({cameraTargetCenter_.x, height * 0.8F, cameraTargetCenter_.z});
+    }
+}
+
+}  // namespace game

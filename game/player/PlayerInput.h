@@ -1,0 +1,104 @@
+#ifndef GAME_PLAYER_PLAYERINPUT_H
+#define GAME_PLAYER_PLAYERINPUT_H
+
+#include <optional>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+#include "game/core/ITickable.h"
+
+namespace engine {
+class InputActions;
+}
+
+namespace game {
+
+class Data;
+class TouchInput;
+
+// The player's input hub. The input-action component beside it (engine::InputActions) calls the
+// handlers below by action; the touch panel calls the setters. It keeps the current movement and look,
+// the sprint and jump flags, raises the click events and can be switched off as a whole: while
+// disabled it ignores everything but interact and holds movement and look at zero. Look is scaled by
+// the camera sensitivity of the settings, read afresh at every use (mouse look passes through
+// OnLook and LookInput, so it is scaled twice).
+//
+// The cursor is locked (hidden, relative mouse) only while a run is being played unpaused with the
+// hub enabled and `cursorLocked` set, so the mouse can always work the menus, the pause and the revive
+// offer; it is checked every tick and at every focus change.
+class PlayerInput final : public engine::Component, public ITickable {
+public:
+    void DescribeFields(engine::FieldVisitor& fields) override;
+    // Takes the settings, hooks the input-action component (giving it the player's action map when
+    // it has none) and drops the touch panel on devices without touch.
+    void OnStart() override;
+    // Keeps the cursor lock right.
+    void OnFrame(float deltaTime) override;
+    void OnFocusChange(bool focused) override;
+    void OnDeactivate() override;
+
+    // Handlers of the input-action component.
+    void OnMove(glm::vec2 value);
+    void OnLook(glm::vec2 value);
+    void OnJump(bool pressed);
+    void OnSprint(bool pressed);
+    void OnEscape();
+    void OnCrouch();
+    void OnUse();
+    // Not gated: raises OnInteractClick without a value or with a press.
+    void OnInteract(std::optional<bool> pressed = std::nullopt);
+    void OnSlotDrop();
+    // OnSlotSelect1 to OnSlotSelect4: the slot index 0 to 3.
+    void OnSlotSelect(int slot);
+    void OnControlsChanged() {}
+
+    // Setters for the touch panel; each does nothing while disabled.
+    void MoveInput(glm::vec2 newMoveDirection);
+    void LookInput(glm::vec2 newLookDirection);
+    void JumpInput(bool newJumpState);
+    void SprintInput(bool newSprintState);
+
+    void Enable();
+    void Disable();
+    void ShowVirtualInput(bool instant);
+    void HideVirtualInput(bool instant);
+    // Advances the touch panel, if any (the player calls it every frame it is ticked).
+    void Tick(float deltaTime) override;
+
+    bool IsEnabled() const { return enabled_; }
+    bool IsSprintingButtonPressed() const { return sprinting_; }
+    void SetSprintingButtonPressed(bool pressed) { sprinting_ = pressed; }
+    TouchInput* GetVirtualInput() const { return _virtualInput.get(); }
+    engine::InputActions* GetInputActions() const;
+
+    glm::vec2 moveAmount{0.0F};
+    glm::vec2 lookAmount{0.0F};
+    bool isJumpingButtonPressed = false;
+    bool isAnalogMovement = false;
+    bool cursorLocked = true;
+    bool cursorInputForLook = true;
+
+    engine::Event<> OnJumpClick;
+    engine::Event<> OnEscapeClick;
+    engine::Event<> OnCrouchClick;
+    engine::Event<> OnUseItemClick;
+    engine::Event<> OnInteractClick;
+    engine::Event<> OnSlotDropClick;
+    engine::Event<int> OnSlotClick;
+
+    engine::ComponentRef<TouchInput> _virtualInput;
+
+private:
+    float Sensitivity() const;
+    void UpdateCursor();
+
+    Data* data_ = nullptr;
+    bool enabled_ = true;
+    bool sprinting_ = false;
+};
+
+}  // namespace game
+
+#endif

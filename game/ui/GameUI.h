@@ -1,0 +1,37 @@
+#ifndef GAME_UI_GAMEUI_H
+#define GAME_UI_GAMEUI_H
+
+#include "engine/content/Fields.h"
+#include "engine/scene/Component.h"
+#include "game/core/ValueEvaluator.h"
+
+namespace engine {
+class CanvasGroup;
+}
+
+namespace game {
+
+// The in-game heads-up display's root: it fades in and out as a whole (0.1 s) and catches touches only
+// while shown. Its "hud.hint" button brings up the hint offer.
+class GameUI final : public engine::Component {
+public:
+    static constexpr float kFadeSeconds = 0.1F;
+
+    void DescribeFields(engine::FieldVisitor& fields) override { fields("_canvasGroup", _canvasGroup); }
+    void OnStart() override;
+
+    void Show();
+    void Hide();
+    // Advances the fade; the player calls it.
+    void Tick(float deltaTime);
+    bool IsFading() const { return evaluator_.IsEvaluate(); }
+
+    engine::ComponentRef<engine::CanvasGroup> _canvasGroup;
+
+private:
+    ValueEvaluator evaluator_;
+};
+
+}  // namespace game
+
+#endif

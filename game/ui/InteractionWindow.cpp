@@ -1,0 +1,39 @@
+#include "game/ui/InteractionWindow.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ui/WindowFitting.h"
+
+namespace game {
+
+void InteractionWindow::DescribeFields(engine::FieldVisitor& fields) {
+    fields("label", label);
+    fields("background", background);
+    fields("crossCanvasGroup", crossCanvasGroup);
+    fields("emptySize", emptySize);
+}
+
+void InteractionWindow::SetText(const std::string& text) {
+    if (label) {
+        label->SetText(text);
+    }
+    FitBackground(label.get(), background.get(), kMargin);
+    if (crossCanvasGroup) {
+        crossCanvasGroup->alpha = 0.0F;
+    }
+}
+
+void InteractionWindow::HideText() {
+    if (label) {
+        label->SetText("");
+    }
+    if (background) {
+        background->SetSizeWithCurrentAnchors(emptySize);
+    }
+    if (crossCanvasGroup) {
+        crossCanvasGroup->alpha = 1.0F;
+    }
+}
+
+}  // namespace game
