@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/NullRenderDevice.h"
+#include "engine/ui/UiDrawList.h"
 #include "game/core/ComponentTypes.h"
 #include "game/core/Game.h"
 #include "game/core/GameError.h"
@@ -24,8 +25,14 @@ Session::Session(const SessionConfig& config) {
         config.renderDevice ? config.renderDevice() : std::make_unique<engine::NullRenderDevice>(),
         renderConfig);
     ui_ = std::make_unique<engine::UiSystem>();
-    ui_->LoadFont(config.fontDir.empty() ? std::filesystem::path("/usr/share/fonts/truetype/dejavu") : config.fontDir);
+    ui_->LoadFont(config.fontDir.empty() ? std::filesystem::path("/usr/share/fonts/truetype/dejavu")
+                                         : config.fontDir);
     ui_->Listen(input_);
+    renderer_->SetUiListSource([](engine::World& world, engine::UiDrawList& list) {
+        if (const engine::UiSystem* ui = world.GetServices().ui) {
+            ui->BuildDrawList(list);
+        }
+    });
     input_.SetMouseAsTouch(config.touch);
     world_ = std::make_unique<engine::World>();
     engine::Services& services = world_->GetServices();

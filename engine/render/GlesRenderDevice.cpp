@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 #include <vector>
@@ -492,20 +493,42 @@ bool GlesRenderDevice::Draw(const DeviceDraw& draw) {
         return false;
     }
     GpuMesh* mesh = draw.mesh != nullptr ? &state_->Prepare(*draw.mesh) : nullptr;
-    if (mesh != nullptr && mesh->indexCount == 0) {
-        return true;
+    GLsizei count = 0;
+    std::uint32_t first = 0;
+    if (mesh != nullptr) {
+        const auto total = static_cast<std::uint32_t>(mesh->indexCount);
+        first = std::min(draw.firstIndex, total);
+        count = static_cast<GLsizei>(draw.indexCount == 0 ? total - first
+                                                          : std::min(draw.indexCount, total - first));
+        if (count == 0) {
+            return true;
+        }
+    }
+    if (draw.scissor && (draw.scissor->width <= 0 || draw.scissor->height <= 0)) {
+        return true;  // nothing of the target is left to draw into
     }
     state_->ApplyState(pass);
     glUseProgram(program.program);
     state_->SetUniforms(program, draw.uniforms);
+    if (draw.scissor) {
+        // GL counts rows from the bottom of the target.
+        const ScissorRect& box = *draw.scissor;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box.x, state_->targetSize.y - box.y - box.height, box.width, box.height);
+    }
     if (mesh != nullptr) {
         glBindVertexArray(mesh->vao);
-        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        const std::size_t offset = std::size_t{first} * sizeof(std::uint32_t);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
     } else {
         glBindVertexArray(state_->emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glBindVertexArray(0);
+    if (draw.scissor) {
+        // Clears and the copy to the window obey the scissor too: it lasts for this draw only.
+        glDisable(GL_SCISSOR_TEST);
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #ifndef ENGINE_RENDER_RENDERDEVICE_H
 #define ENGINE_RENDER_RENDERDEVICE_H
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 #include <span>
@@ -26,11 +27,25 @@ public:
     virtual std::optional<UniformValue> Find(std::string_view name) const = 0;
 };
 
+// A rectangle of the target in pixels, from its top left.
+struct ScissorRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const ScissorRect&) const = default;
+};
+
 struct DeviceDraw {
     const Mesh* mesh = nullptr;  // nullptr: one triangle over the whole target (full-screen passes)
     const Shader* shader = nullptr;
     int pass = 0;
     const UniformSource* uniforms = nullptr;
+    // Part of the mesh: indexCount indices from firstIndex on (cut at the mesh's end); 0 draws them all.
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    // Only the pixels inside it are drawn; nullopt: the whole target.
+    std::optional<ScissorRect> scissor = std::nullopt;
 };
 
 // The graphics API under the renderer. The renderer decides what is drawn, in which order and into which

@@ -108,7 +108,7 @@ public:
 
     const DrawRequest* request = nullptr;
     const Material* material = nullptr;
-    const Texture* blitSource = nullptr;
+    const Texture* mainTexture = nullptr;  // what a blit copies or the interface samples
     glm::vec2 targetSize{1.0F};
     LightArrays lights;
 
@@ -116,12 +116,12 @@ public:
         if (name.starts_with("u_")) {
             return Engine(name);
         }
-        if (blitSource != nullptr) {
+        if (mainTexture != nullptr) {
             if (name == "_MainTex") {
-                return UniformValue(blitSource);
+                return UniformValue(mainTexture);
             }
             if (name == "_MainTex_TexelSize") {
-                const glm::vec2 size(blitSource->GetWidth(), blitSource->GetHeight());
+                const glm::vec2 size(mainTexture->GetWidth(), mainTexture->GetHeight());
                 return UniformValue(glm::vec4(1.0F / size, size));
             }
         }
@@ -297,7 +297,8 @@ private:
 Renderer::Renderer(std::unique_ptr<RenderDevice> device, RendererConfig config)
     : device_(std::move(device)),
       resources_(std::make_unique<RenderResources>(config.contentRoot, std::move(config.textureFolders),
-                                                   std::move(config.fontFile))) {
+                                                   std::move(config.fontFile))),
+      uiBatcher_(std::make_unique<UiBatcher>(*resources_)) {
     RenderTextureDescriptor descriptor;
     const glm::ivec2 size = device_->GetScreenSize();
     descriptor.width = size.x;
@@ -313,6 +314,8 @@ Renderer::~Renderer() {
     screen_.reset();
     copyMaterial_.reset();
     normalsMaterial_.reset();
+    uiBatcher_.reset();
+    uiShader_.reset();
     resources_.reset();
     device_.reset();
 }
@@ -355,6 +358,7 @@ void Renderer::Render(World& world) {
         device_->SetTarget(*screen_);
         device_->Clear(true, true, glm::vec4(0.0F, 0.0F, 0.0F, 1.0F));
     }
+    RenderUi(frame);
     device_->Present(*screen_);
     // Temporary textures nobody asked for lately go.
     std::erase_if(pool_, [this](const PooledTarget& entry) {
@@ -540,6 +544,50 @@ void Renderer::RenderCamera(Frame& frame, Camera& camera) {
     frame.temporaries.clear();
 }
 
+void Renderer::RenderUi(Frame& frame) {
+    if (!uiSource_) {
+        return;
+    }
+    uiList_.Clear();
+    uiSource_(frame.world, uiList_);
+    if (uiList_.commands.empty()) {
+        return;
+    }
+    uiBatcher_->Build(uiList_, {screen_->GetWidth(), screen_->GetHeight()});
+    // The list points into the interface's components: it is not kept past the frame.
+    uiList_.Clear();
+    const std::vector<UiBatch>& batches = uiBatcher_->GetBatches();
+    if (batches.empty()) {
+        return;
+    }
+    if (!uiShader_) {
+        uiShader_ = resources_->GetShader("Ui");
+        if (!uiShader_) {
+            return;  // the resources have said why
+        }
+    }
+    if (device_->IsNull()) {
+        stats_.uiDrawCalls += static_cast<int>(batches.size());
+        return;
+    }
+    device_->SetTarget(*screen_);
+    DrawUniforms uniforms(frame, globalTextures_, globalMatrices_);
+    uniforms.targetSize = {screen_->GetWidth(), screen_->GetHeight()};
+    for (const UiBatch& batch : batches) {
+        uniforms.mainTexture = batch.texture != nullptr ? batch.texture : resources_->GetWhiteTexture().get();
+        const DeviceDraw draw{.mesh = &uiBatcher_->GetMesh(),
+                              .shader = uiShader_.get(),
+                              .pass = 0,
+                              .uniforms = &uniforms,
+                              .firstIndex = batch.firstIndex,
+                              .indexCount = batch.indexCount,
+                              .scissor = batch.scissor};
+        if (device_->Draw(draw)) {
+            ++stats_.uiDrawCalls;
+        }
+    }
+}
+
 void Renderer::ExecuteCommands(Frame& frame, const CommandBuffer& buffer) {
     auto reportOnce = [this](const std::string& message) {
         if (std::find(reported_.begin(), reported_.end(), message) == reported_.end()) {
@@ -665,7 +713,7 @@ void Renderer::ExecuteCommands(Frame& frame, const CommandBuffer& buffer) {
             device_->SetTarget(*destination);
             DrawUniforms uniforms(frame, globalTextures_, globalMatrices_);
             uniforms.material = material;
-            uniforms.blitSource = source.get();
+            uniforms.mainTexture = source.get();
             uniforms.targetSize = {destination->GetWidth(), destination->GetHeight()};
             for (int pass = first; pass <= last; ++pass) {
                 if (device_->Draw({nullptr, shader, pass, &uniforms})) {

@@ -2,6 +2,7 @@
 #define ENGINE_RENDER_RENDERER_H
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +15,8 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderResources.h"
 #include "engine/render/Renderable.h"
+#include "engine/render/UiBatcher.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
@@ -30,6 +33,7 @@ struct RenderStats {
     int passes = 0;  // game-defined passes run
     int blits = 0;
     int temporaryTextures = 0;  // render textures kept for passes after the frame, free or not
+    int uiDrawCalls = 0;        // batches of the interface sent to the device
 };
 
 // Where the renderer finds its files.
@@ -44,8 +48,9 @@ struct RendererConfig {
 // renderables in the camera's layers and view are drawn, opaque ones front to back, then transparent
 // ones by sorting order and back to front; each object is lit by its nearest lights (up to
 // kMaxLightsPerObject) plus the ambient light, and fogged with distance. Passes run at their events
-// between those steps; their temporary textures are released after the camera. The screen cameras'
-// picture then goes to the window.
+// between those steps; their temporary textures are released after the camera. After every camera and
+// its full-screen passes, the world's interface is drawn over the screen in its draw list's order (see
+// UiBatcher). The screen cameras' picture then goes to the window.
 //
 // The same renderer runs on the null device in headless runs: every decision is taken, nothing is drawn.
 class Renderer {
@@ -58,6 +63,14 @@ public:
     RenderDevice& GetDevice() { return *device_; }
     bool IsNull() const { return device_->IsNull(); }
     RenderResources& GetResources() { return *resources_; }
+
+    // Fills the list with what the world's interface draws this frame, or leaves it empty when the
+    // world has no interface.
+    using UiListSource = std::function<void(World& world, UiDrawList& list)>;
+    // Where each frame's interface comes from. The render library does not depend on the interface's
+    // own, so the program hands this over (its session asks the world's UiSystem); without a source no
+    // interface is drawn.
+    void SetUiListSource(UiListSource source) { uiSource_ = std::move(source); }
 
     // Draws one frame of the world (its times give the shaders' clock).
     void Render(World& world);
@@ -73,6 +86,7 @@ public:
 private:
     void RenderCamera(Frame& frame, Camera& camera);
     void ExecuteCommands(Frame& frame, const CommandBuffer& buffer);
+    void RenderUi(Frame& frame);
 
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<RenderResources> resources_;
@@ -91,6 +105,11 @@ private:
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> globalTextures_;
     std::map<std::string, glm::mat4, std::less<>> globalMatrices_;
     std::vector<std::string> reported_;
+
+    UiListSource uiSource_;
+    UiDrawList uiList_;
+    std::unique_ptr<UiBatcher> uiBatcher_;
+    std::shared_ptr<const Shader> uiShader_;
 };
 
 // The world's renderer, or nullptr when the program runs without one.

@@ -2,6 +2,7 @@
 
 #include "game/core/GameError.h"
 #include "game/player/SlotUI.h"
+#include "game/ui/PopupWindow.h"
 
 namespace game {
 
@@ -13,11 +14,17 @@ void InventoryUI::Popup::ShowPopup(const std::string& text) {
     evaluator_.Stop();
     evaluator_.Evaluate(1.0F, 1.0F, kShowTime, -1).AddStep(1.0F, 0.0F, kFadeTime, 1);
     alpha_ = 1.0F;
+    if (window_) {
+        window_->ShowPopup(text);
+    }
 }
 
 void InventoryUI::Popup::HidePopup() {
     evaluator_.Stop();
     alpha_ = 0.0F;
+    if (window_) {
+        window_->HidePopup();
+    }
 }
 
 void InventoryUI::Popup::Tick(float deltaTime) {
@@ -25,9 +32,15 @@ void InventoryUI::Popup::Tick(float deltaTime) {
         evaluator_.Update(deltaTime);
         alpha_ = evaluator_.GetValue();
     }
+    if (window_) {
+        window_->Tick(deltaTime);
+    }
 }
 
-void InventoryUI::DescribeFields(engine::FieldVisitor& fields) { fields("slots", slots); }
+void InventoryUI::DescribeFields(engine::FieldVisitor& fields) {
+    fields("slots", slots);
+    fields("popupWindow", popupWindow);
+}
 
 SlotUI& InventoryUI::GetSlot(int id) const {
     if (id < 0 || static_cast<std::size_t>(id) >= slots.size() || !slots[static_cast<std::size_t>(id)]) {

@@ -11,21 +11,26 @@
 
 namespace game {
 
+class PopupWindow;
 class SlotUI;
 
 // The inventory bar of the HUD: one SlotUI per slot, the selected slot, and the popup that names the
-// item just taken or selected. It keeps what is to be drawn as plain values.
+// item just taken or selected.
 //
-// Content fields: "slots" (the slot widgets, in slot order).
+// Content fields: "slots" (the slot widgets, in slot order), "popupWindow" (the HUD's popup; without
+// one the popup is kept as plain values only).
 class InventoryUI final : public engine::Component {
 public:
     // Out of line: the references below are made where their types are complete.
     InventoryUI();
     ~InventoryUI() override;
 
-    // The short notice above the bar: shown at full alpha for 1 s, then faded out over 0.4 s.
+    // The short notice above the bar: shown at full alpha for 1 s, then faded out over 0.4 s. It keeps
+    // its text and alpha, and hands every change to the HUD's popup window when the bar has one.
     class Popup {
     public:
+        explicit Popup(const engine::ComponentRef<PopupWindow>& window) : window_(window) {}
+
         static constexpr float kShowTime = 1.0F;
         static constexpr float kFadeTime = 0.4F;
 
@@ -40,6 +45,7 @@ public:
         float GetAlpha() const { return alpha_; }
 
     private:
+        const engine::ComponentRef<PopupWindow>& window_;
         std::string text_;
         float alpha_ = 0.0F;
         ValueEvaluator evaluator_;
@@ -69,9 +75,10 @@ public:
     engine::Event<int, int> OnSlotSelect;
 
     std::vector<engine::ComponentRef<SlotUI>> slots;
+    engine::ComponentRef<PopupWindow> popupWindow;
 
 private:
-    Popup popup_;
+    Popup popup_{popupWindow};
     int currentSlotIndex_ = -1;
     SlotUI* currentSlot_ = nullptr;
 };

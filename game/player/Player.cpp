@@ -22,6 +22,7 @@
 #include "game/player/Stamina.h"
 #include "game/rendering/Postprocessing.h"
 #include "game/ui/GameUI.h"
+#include "game/ui/InteractionWindow.h"
 #include "game/ui/TaskWindow.h"
 #include "game/ui/UI.h"
 #include "game/world/IInteractable.h"
@@ -70,6 +71,7 @@ void Player::DescribeFields(engine::FieldVisitor& fields) {
     fields("mainCamera", mainCamera);
     fields("impulse", impulse);
     fields("gameUI", gameUI);
+    fields("interactionWindow", interactionWindow);
 }
 
 void Player::Init() {
@@ -97,6 +99,8 @@ void Player::Init() {
 }
 
 PlayerInput* Player::GetInput() const { return GetNode().GetComponent<PlayerInput>(); }
+
+GameUI* Player::GetHud() const { return gameUI ? gameUI->GetComponent<GameUI>() : nullptr; }
 
 void Player::Subscribe() {
     if (PlayerInput* input = GetInput(); input != nullptr && !subscribed_) {
@@ -133,8 +137,11 @@ void Player::Revoke() {
     if (cameraRoot) {
         cameraRoot->SetLocalPosition({0.0F, kStandingCameraHeight, 0.0F});
     }
-    if (gameUI) {
-        gameUI->SetActive(true);
+    if (PlayerInput* input = GetInput()) {
+        input->Enable();
+    }
+    if (GameUI* hud = GetHud()) {
+        hud->Show();
     }
     if (hands) {
         hands->Show();
@@ -150,7 +157,7 @@ void Player::Tick(float deltaTime) {
     if (PlayerInput* input = GetInput()) {
         input->Tick(deltaTime);
     }
-    if (GameUI* hud = gameUI ? gameUI->GetComponent<GameUI>() : nullptr) {
+    if (GameUI* hud = GetHud()) {
         hud->Tick(deltaTime);
     }
     if (stamina_ != nullptr) {
@@ -223,11 +230,17 @@ void Player::LeaveAim() {
 void Player::ShowTip(const std::string& text) {
     tip_.text = text;
     tip_.shown = true;
+    if (interactionWindow) {
+        interactionWindow->SetText(text);
+    }
 }
 
 void Player::HideTip() {
     tip_.text.clear();
     tip_.shown = false;
+    if (interactionWindow) {
+        interactionWindow->HideText();
+    }
 }
 
 void Player::OnTriggerEnter(const engine::ContactInfo& contact) {

@@ -18,8 +18,10 @@ class Node;
 
 namespace game {
 
+class GameUI;
 class Hands;
 class IInteractable;
+class InteractionWindow;
 class Inventory;
 class PlayerInput;
 class Monster;
@@ -38,7 +40,8 @@ struct ItemObject;
 //
 // Content fields: "controller", "inventory", "hands", "taskWindow", "cameraRoot" (the node under the
 // player that carries the camera's pitch), "mainCamera" (the node the aiming ray starts from), "impulse"
-// (the follow camera whose impulses shake the view), "gameUI" (the HUD's node).
+// (the follow camera whose impulses shake the view), "gameUI" (the HUD's node), "interactionWindow" (the
+// HUD's tip window; without one the tip is kept as plain values only).
 class Player final : public engine::Component {
 public:
     // Out of line: the references below are made where their types are complete.
@@ -118,6 +121,8 @@ public:
     // The input hub on the player's node.
     PlayerInput* GetInput() const;
     engine::Node* GetGameUI() const { return gameUI.get(); }
+    // The HUD root on the gameUI node, or nullptr.
+    GameUI* GetHud() const;
     engine::Node* GetCameraRoot() const { return cameraRoot.get(); }
     const glm::vec3& GetCameraRootPosition() const { return cameraRootPosition_; }
     // The node the aiming ray starts from and looks along.
@@ -158,6 +163,7 @@ public:
     engine::NodeRef mainCamera;
     engine::ComponentRef<engine::CameraRig> impulse;
     engine::NodeRef gameUI;
+    engine::ComponentRef<InteractionWindow> interactionWindow;
 
 private:
     void UpdateMonsterNoise();

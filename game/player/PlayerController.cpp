@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/InputActions.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/CameraRig.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerInput.h"
 #include "game/player/Stamina.h"
 
 namespace game {
@@ -96,6 +98,8 @@ void PlayerController::Init() {
     if (controller_ != nullptr) {
         controllerCenter_ = controller_->GetCenter();
     }
+    playerInput_ = GetNode().GetComponent<PlayerInput>();
+    inputSettings_ = GetNode().GetComponent<engine::InputActions>();
     player_ = GetNode().GetComponent<Player>();
     jumpTimeoutDelta_ = JumpTimeout;
     fallTimeoutDelta_ = FallTimeout;
@@ -104,12 +108,38 @@ void PlayerController::Init() {
     initialised_ = true;
 }
 
-void PlayerController::Subscribe() { isControlsEnabled_ = initialised_; }
+void PlayerController::Subscribe() {
+    isControlsEnabled_ = initialised_;
+    if (playerInput_ != nullptr && !listening_) {
+        playerInput_->OnJumpClick.Add(this, &PlayerController::OnJumpClick);
+        playerInput_->OnCrouchClick.Add(this, &PlayerController::OnCrouchClick);
+        listening_ = true;
+    }
+}
 
 void PlayerController::Unsubscribe() {
     DisableInput();
     isControlsEnabled_ = false;
     input_.sprint = false;
+    if (playerInput_ != nullptr) {
+        playerInput_->SetSprintingButtonPressed(false);
+        if (listening_) {
+            playerInput_->OnJumpClick.Remove(this, &PlayerController::OnJumpClick);
+            playerInput_->OnCrouchClick.Remove(this, &PlayerController::OnCrouchClick);
+            listening_ = false;
+        }
+    }
+}
+
+void PlayerController::ReadInput() {
+    if (playerInput_ == nullptr) {
+        return;
+    }
+    input_.moveAmount = playerInput_->moveAmount;
+    input_.lookAmount = playerInput_->lookAmount;
+    input_.sprint = playerInput_->IsSprintingButtonPressed();
+    input_.analogMovement = playerInput_->isAnalogMovement;
+    input_.keyboardMouse = inputSettings_ == nullptr || inputSettings_->GetCurrentControlScheme() == "KeyboardMouse";
 }
 
 void PlayerController::DisableInput() {
@@ -125,6 +155,7 @@ void PlayerController::OnFrame(float dt) {
     if (!isControlsEnabled_) {
         return;
     }
+    ReadInput();
     CrouchAnimation(dt);
     JumpAndGravity(dt);
     GroundedCheck();
@@ -133,6 +164,7 @@ void PlayerController::OnFrame(float dt) {
 
 void PlayerController::OnLateFrame(float dt) {
     if (isControlsEnabled_) {
+        ReadInput();
         CameraRotation(dt);
     }
 }
@@ -141,6 +173,7 @@ void PlayerController::OnPhysicsStep(float dt) {
     if (!isControlsEnabled_) {
         return;
     }
+    ReadInput();
     HeadCheck();
     UpdateMoveState();
     HeadBob(dt);

@@ -13,17 +13,23 @@
 namespace engine {
 class CameraRig;
 class CharacterCapsule;
+class InputActions;
 }  // namespace engine
 
 namespace game {
 
 class Player;
+class PlayerInput;
 
 // Moves the first-person body: walking, sprinting and crouching speeds reached smoothly, gravity and
 // jumps, a ground probe, a head probe that keeps a crouched player down under low things, look with a
 // pitch clamp, an animated crouch that changes the capsule's height, and a head bob that shakes the
 // camera and, against it, the hands. It writes the player's movement state; sprints and jumps are
 // limited by the stamina.
+//
+// It reads the PlayerInput of its node (movement, look, sprint, analog movement; the control scheme of the
+// input-action component beside it) and listens to its jump and crouch clicks while subscribed; on a
+// node without one it reads GetInput(), which whoever drives it writes.
 //
 // Three phases, each only while the controls are enabled (Subscribe to Unsubscribe):
 //  - each frame: crouch animation, jump and gravity, ground probe, move;
@@ -42,7 +48,7 @@ public:
     PlayerController();
     ~PlayerController() override;
 
-    // What the controller reads from the input each frame.
+    // What the controller reads from the input.
     struct InputState {
         glm::vec2 moveAmount{0.0F};  // x sideways, y forward; length up to 1
         glm::vec2 lookAmount{0.0F};  // degrees at RotationSpeed 1; x turns right, y looks down
@@ -70,12 +76,12 @@ public:
     void OnLateFrame(float dt) override;
     void OnPhysicsStep(float dt) override;
 
-    // Takes its parts: the body, the camera target, the capsule, the follow camera's noise, the player;
-    // starts the timers and builds the probes' masks. Player::Init calls it once.
+    // Takes its parts: the body, the camera target, the capsule, the follow camera's noise, the input,
+    // the player; starts the timers and builds the probes' masks. Player::Init calls it once.
     void Init();
-    // Controls on.
+    // Controls on; the jump and crouch clicks reach the controller.
     void Subscribe();
-    // Controls off: no bob, sprint released.
+    // Controls off: no bob, sprint released, the clicks no longer heard.
     void Unsubscribe();
     // Stops the head bob at once and centres the hands.
     void DisableInput();
@@ -87,7 +93,8 @@ public:
     // ceiling.
     void OnCrouchClick();
 
-    // The input the controller reads; whoever drives the player writes it.
+    // The input as last read. Without a PlayerInput on the node nothing overwrites it, and whoever
+    // drives the controller writes it here.
     InputState& GetInput() { return input_; }
     const InputState& GetInput() const { return input_; }
 
@@ -125,6 +132,7 @@ public:
     float currentCharacterHeight = kStandingHeight;
 
 private:
+    void ReadInput();
     void CrouchAnimation(float dt);
     void JumpAndGravity(float dt);
     void GroundedCheck();
@@ -138,6 +146,9 @@ private:
     void CancelCrouch();
 
     InputState input_;
+    PlayerInput* playerInput_ = nullptr;
+    engine::InputActions* inputSettings_ = nullptr;
+    bool listening_ = false;
     Player* player_ = nullptr;
     engine::CharacterCapsule* controller_ = nullptr;
     glm::vec3 controllerCenter_{0.0F, 1.0F, 0.0F};

@@ -1,5 +1,7 @@
 #include "game/player/SlotUI.h"
 
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "game/player/Inventory.h"
 #include "game/player/Player.h"
 
@@ -12,40 +14,50 @@ void SlotUI::DescribeFields(engine::FieldVisitor& fields) {
     fields("index", index);
     fields("player", player);
     fields("slotFrameColor", slotFrameColor);
-    fields("dropProgressSize", dropProgressSize);
+    fields("backgroundImage", backgroundImage);
+    fields("iconImage", iconImage);
+    fields("dropProgress", dropProgress);
 }
 
-void SlotUI::TakeSizes() {
-    if (started_) {
-        return;
+void SlotUI::OnCreate() {
+    if (dropProgress) {
+        dropProgress_ = dropProgress->sizeDelta;
     }
-    started_ = true;
     frameColor_ = slotFrameColor;
-    dropProgress_ = glm::vec2(dropProgressSize.x, 0.0F);
+    SetFrameAlpha(kDeselectedAlpha);
+    SetIcon(icon_);
+    UpdateDropProgress(0.0F);
 }
 
-void SlotUI::OnSelect() {
-    TakeSizes();
-    frameColor_.a = kSelectedAlpha;
-}
+void SlotUI::OnSelect() { SetFrameAlpha(kSelectedAlpha); }
 
-void SlotUI::OnDeselect() {
-    TakeSizes();
-    frameColor_.a = kDeselectedAlpha;
+void SlotUI::OnDeselect() { SetFrameAlpha(kDeselectedAlpha); }
+
+void SlotUI::SetFrameAlpha(float alpha) {
+    frameColor_.a = alpha;
+    if (backgroundImage) {
+        backgroundImage->color = frameColor_;
+    }
 }
 
 void SlotUI::SetIcon(const std::string& sprite) {
-    TakeSizes();
     icon_ = sprite;
     iconColor_ = sprite.empty() ? glm::vec4(0.0F) : glm::vec4(1.0F);
+    if (iconImage) {
+        iconImage->sprite = icon_;
+        iconImage->color = iconColor_;
+    }
 }
 
 void SlotUI::UpdateDropProgress(float value) {
-    TakeSizes();
     dropProgress_.y = value * 100.0F;
+    if (dropProgress) {
+        dropProgress->SetSizeWithCurrentAnchors(dropProgress_);
+    }
 }
 
-void SlotUI::OnPointerDown() {
+void SlotUI::OnPointerDown(const engine::PointerEvent& event) {
+    (void)event;
     if (!player) {
         return;
     }
@@ -53,7 +65,8 @@ void SlotUI::OnPointerDown() {
     player->GetInventory().OnSlotHold(index);
 }
 
-void SlotUI::OnPointerUp() {
+void SlotUI::OnPointerUp(const engine::PointerEvent& event) {
+    (void)event;
     if (player) {
         player->GetInventory().OnSlotUnhold(index);
     }

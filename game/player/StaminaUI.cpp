@@ -1,5 +1,7 @@
 #include "game/player/StaminaUI.h"
 
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiImage.h"
 #include "game/player/Stamina.h"
 
 namespace game {
@@ -7,7 +9,18 @@ namespace game {
 StaminaUI::StaminaUI() = default;
 StaminaUI::~StaminaUI() = default;
 
-void StaminaUI::DescribeFields(engine::FieldVisitor& fields) { fields("stamina", stamina); }
+void StaminaUI::DescribeFields(engine::FieldVisitor& fields) {
+    fields("stamina", stamina);
+    fields("_fillAmount", _fillAmount);
+    fields("_canvasGroup", _canvasGroup);
+}
+
+void StaminaUI::OnCreate() {
+    // The image's own "type" field cannot be given in content, where "type" names the component.
+    if (_fillAmount) {
+        _fillAmount->type = "Filled";
+    }
+}
 
 void StaminaUI::OnPhysicsStep(float dt) {
     (void)dt;
@@ -19,10 +32,16 @@ void StaminaUI::OnPhysicsStep(float dt) {
 void StaminaUI::Show(float fill) {
     if (fill == 1.0F) {
         alpha_ = 0.0F;
-        return;
+    } else {
+        fillAmount_ = fill;
+        alpha_ = fill >= 0.75F ? 1.0F - (fill - 0.75F) * 4.0F : 1.0F;
     }
-    fillAmount_ = fill;
-    alpha_ = fill >= 0.75F ? 1.0F - (fill - 0.75F) * 4.0F : 1.0F;
+    if (_fillAmount) {
+        _fillAmount->fillAmount = fillAmount_;
+    }
+    if (_canvasGroup) {
+        _canvasGroup->alpha = alpha_;
+    }
 }
 
 }  // namespace game
