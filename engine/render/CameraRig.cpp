@@ -31,14 +31,22 @@ float Fade(float t) {
 
 float Gradient(std::uint32_t hash, float x, float y) {
     switch (hash & 7U) {
-        case 0: return x + y;
-        case 1: return -x + y;
-        case 2: return x - y;
-        case 3: return -x - y;
-        case 4: return x;
-        case 5: return -x;
-        case 6: return y;
-        default: return -y;
+        case 0:
+            return x + y;
+        case 1:
+            return -x + y;
+        case 2:
+            return x - y;
+        case 3:
+            return -x - y;
+        case 4:
+            return x;
+        case 5:
+            return -x;
+        case 6:
+            return y;
+        default:
+            return -y;
     }
 }
 
@@ -114,7 +122,9 @@ void CameraRig::OnCreate() {
     ApplyLens();
 }
 
-void CameraRig::OnLateFrame(float dt) { Follow(dt); }
+void CameraRig::OnLateFrame(float dt) {
+    Follow(dt);
+}
 
 void CameraRig::Follow(float dt) {
     dt = std::max(dt, 0.0F);
@@ -126,9 +136,10 @@ void CameraRig::Follow(float dt) {
         const float t = impulse.age * impulseFrequency_;
         for (int axis = 0; axis < 3; ++axis) {
             const auto a = static_cast<float>(axis);
-            positionOffset_[axis] += impulsePosition_[axis] * strength * Perlin(t, impulse.seed + a * kAxisSpacing);
-            rotationOffset_[axis] +=
-                impulseRotation_[axis] * strength * Perlin(t, impulse.seed + kRotationSpacing + a * kAxisSpacing);
+            positionOffset_[axis] +=
+                impulsePosition_[axis] * strength * Perlin(t, impulse.seed + a * kAxisSpacing);
+            rotationOffset_[axis] += impulseRotation_[axis] * strength *
+                                     Perlin(t, impulse.seed + kRotationSpacing + a * kAxisSpacing);
         }
         impulse.age += dt;
     }
@@ -147,7 +158,9 @@ void CameraRig::SetFieldOfView(float degrees) {
     ApplyLens();
 }
 
-void CameraRig::SetImpulseDuration(float seconds) { impulseDuration_ = std::max(seconds, kMinImpulseDuration); }
+void CameraRig::SetImpulseDuration(float seconds) {
+    impulseDuration_ = std::max(seconds, kMinImpulseDuration);
+}
 
 void CameraRig::GenerateImpulse(float force) {
     Impulse impulse;

@@ -298,7 +298,7 @@ Renderer::Renderer(std::unique_ptr<RenderDevice> device, RendererConfig config)
     : device_(std::move(device)),
       resources_(std::make_unique<RenderResources>(config.contentRoot, std::move(config.textureFolders),
                                                    std::move(config.fontFile))),
-      uiBatcher_(std::make_unique<UiBatcher>(*resources_)) {
+      uiBatcher_(std::make_unique<UiBatcher>(*resources_, !device_->IsNull())) {
     RenderTextureDescriptor descriptor;
     const glm::ivec2 size = device_->GetScreenSize();
     descriptor.width = size.x;

@@ -21,7 +21,8 @@ glm::vec2 DeviceUv(glm::vec2 fromTopLeft) {
 
 }  // namespace
 
-UiBatcher::UiBatcher(RenderResources& resources) : resources_(resources) {}
+UiBatcher::UiBatcher(RenderResources& resources, bool pictures)
+    : resources_(resources), pictures_(pictures) {}
 
 void UiBatcher::Build(const UiDrawList& list, glm::ivec2 targetSize) {
     vertices_.clear();
@@ -77,10 +78,16 @@ void UiBatcher::UpdateAtlas(const GlyphAtlas* atlas) {
         glm::ivec2(atlas->width, atlas->height) == atlasSize_) {
         return;
     }
-    Image image(atlas->width, atlas->height, {255, 255, 255, 0});
-    for (std::size_t i = 0;
-         i < static_cast<std::size_t>(atlas->width) * static_cast<std::size_t>(atlas->height); ++i) {
-        image.pixels[i * 4 + 3] = atlas->pixels[i];
+    Image image;
+    if (pictures_) {
+        const std::size_t count =
+            static_cast<std::size_t>(atlas->width) * static_cast<std::size_t>(atlas->height);
+        image.width = atlas->width;
+        image.height = atlas->height;
+        image.pixels.assign(count * 4, 255);
+        for (std::size_t i = 0; i < count; ++i) {
+            image.pixels[i * 4 + 3] = atlas->pixels[i];
+        }
     }
     if (atlasTexture_ == nullptr) {
         atlasTexture_ = std::make_shared<Texture>("interface font atlas");
@@ -172,17 +179,15 @@ void UiBatcher::AddRadial(const DrawQuad& quad, const Texture* texture) {
         const glm::vec2 t = (point - min) / (max - min);
         return DeviceUv(glm::mix(quad.uvMin, quad.uvMax, t));
     };
-    // Angles run clockwise on the screen from the top (y grows downwards); the rim is the rectangle's.
+    // Angles run clockwise on the screen from the top (y grows downwards) and are measured on the image
+    // as if it were square, so a stretched image shows its fill stretched too; the rim is the image's.
     auto rim = [&](float angle) {
         const glm::vec2 direction(std::sin(angle), -std::cos(angle));
-        const float reachX = std::abs(direction.x) > 1e-6F ? half.x / std::abs(direction.x) : 1e30F;
-        const float reachY = std::abs(direction.y) > 1e-6F ? half.y / std::abs(direction.y) : 1e30F;
-        return center + direction * std::min(reachX, reachY);
+        return center + direction / std::max(std::abs(direction.x), std::abs(direction.y)) * half;
     };
     const float start = static_cast<float>(((quad.fillOrigin % 4) + 4) % 4) * 0.5F * kPi;
     const float sweep = quad.fillAmount * 2.0F * kPi;
-    const float corner = std::atan2(half.x, half.y);
-    const std::array<float, 4> corners{corner, kPi - corner, kPi + corner, 2.0F * kPi - corner};
+    const std::array<float, 4> corners{0.25F * kPi, 0.75F * kPi, 1.25F * kPi, 1.75F * kPi};
     std::vector<float> angles{0.0F};
     for (float at : corners) {
         const float from = std::fmod(at - start + 4.0F * kPi, 2.0F * kPi);

@@ -30,15 +30,19 @@ struct UiBatch {
 // in the list's order. Consecutive primitives that share their picture and their clip go into one batch;
 // a solid quad samples nothing, so it joins the batch before it whatever that batch's picture is.
 // Quads with sprites name their textures through the renderer's resources; a sprite that cannot be had
-// is drawn in the quad's colour (the resources report it once). Glyphs sample the font atlas, which
-// becomes a texture the first time a list carries it and is made again only when the atlas changes.
+// is drawn in the quad's colour (the resources report it once). A radial fill is cut as if the image
+// were square, so a stretched image shows its fill stretched with it. Glyphs sample the font atlas,
+// which becomes a texture the first time a list carries it and is made again only when the atlas
+// changes (another atlas, or its bitmap drawn anew); oblique stand-in glyphs lean right.
 //
 // Mesh vertices: position in target pixels from the top left (z 0); uv with v up, as the device's
 // textures have it; colour straight, not premultiplied; normal.x 1 where the picture is sampled, 0 for
 // solid primitives.
 class UiBatcher {
 public:
-    explicit UiBatcher(RenderResources& resources);
+    // `pictures` false keeps the atlas texture without pixels: the null device never samples it, and
+    // the batches come out the same.
+    explicit UiBatcher(RenderResources& resources, bool pictures = true);
     UiBatcher(const UiBatcher&) = delete;
     UiBatcher& operator=(const UiBatcher&) = delete;
 
@@ -72,6 +76,7 @@ private:
     void AddIndices(std::initializer_list<std::uint32_t> indices);
 
     RenderResources& resources_;
+    bool pictures_ = true;
     Mesh mesh_{"interface"};
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Smoothing.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Node.h"
@@ -21,6 +22,8 @@ namespace {
 
 // How far in front of a wall a dropped item is put when the hands reach into it.
 constexpr float kWallMargin = 0.3F;
+// How far from the player's axis a dropped item starts: the body's radius and room for the item.
+constexpr float kBodyClearance = 0.8F;
 
 }  // namespace
 
@@ -113,20 +116,17 @@ engine::RigidBody* Inventory::DropItem() {
         return nullptr;
     }
     if (!item->item->droppedItemTemplate) {
-        NS_LOG_WARN("inventory: item '", item->item->nametag, "' has no world object to drop; it stays in hands");
+        NS_LOG_WARN("inventory: item '", item->item->nametag,
+                    "' has no world object to drop; it stays in hands");
         return nullptr;
     }
     const engine::Node& from = hands ? hands->GetNode() : GetNode();
-    glm::vec3 position = from.GetWorldPosition();
-    if (const engine::Node* camera = player ? player->GetCameraTransform() : nullptr) {
-        const glm::vec3 eye = camera->GetWorldPosition();
-        const engine::LayerMask solids = engine::LayerMask::FromNames(GetWorld(), {"Default", "Ground"});
-        if (auto hit = GetWorld().GetPhysics().Linecast(eye, position, solids, engine::QueryTriggers::Ignore)) {
-            position = eye + glm::normalize(position - eye) * std::max(hit->distance - kWallMargin, 0.0F);
-        }
-    }
+    const glm::vec3 position = DropPosition(from);
+    // Upright but for the heading: a long item tilted with the view would reach back into the body.
+    const glm::quat rotation =
+        engine::FromEulerDegrees({0.0F, engine::EulerDegrees(from.GetWorldRotation()).y, 0.0F});
     engine::Node& copy = item->item->droppedItemTemplate.get()->Instantiate(GetWorld(), nullptr);
-    copy.SetWorldPose(position, from.GetWorldRotation());
+    copy.SetWorldPose(position, rotation);
     if (Game* game = Game::GetInstance()) {
         game->SpawnItem(copy);
     }
@@ -136,6 +136,36 @@ engine::RigidBody* Inventory::DropItem() {
     }
     FreeInventorySlot(currentSlot_);
     return copy.GetComponentInChildren<engine::RigidBody>(true);
+}
+
+glm::vec3 Inventory::DropPosition(const engine::Node& from) const {
+    glm::vec3 position = from.GetWorldPosition();
+    const engine::Node* camera = player ? player->GetCameraTransform() : nullptr;
+    if (camera == nullptr) {
+        return position;
+    }
+    // Clear of the player's body, which would throw an item it overlaps far away; ahead of it in the
+    // view's heading when the hands are right above it (looking down).
+    const engine::Node& body = player->GetNode();
+    const glm::vec3 centre = body.GetWorldPosition();
+    glm::vec2 away(position.x - centre.x, position.z - centre.z);
+    if (glm::length(away) < kBodyClearance) {
+        const glm::vec3 ahead = camera->Forward();
+        glm::vec2 heading(ahead.x, ahead.z);
+        if (glm::length(heading) < 1.0e-3F) {
+            heading = glm::vec2(body.Forward().x, body.Forward().z);
+        }
+        away = glm::normalize(heading) * kBodyClearance;
+        position.x = centre.x + away.x;
+        position.z = centre.z + away.y;
+    }
+    // In front of a wall the hands reach into or through.
+    const glm::vec3 eye = camera->GetWorldPosition();
+    const engine::LayerMask solids = engine::LayerMask::FromNames(GetWorld(), {"Default", "Ground"});
+    if (auto hit = GetWorld().GetPhysics().Linecast(eye, position, solids, engine::QueryTriggers::Ignore)) {
+        position = eye + glm::normalize(position - eye) * std::max(hit->distance - kWallMargin, 0.0F);
+    }
+    return position;
 }
 
 void Inventory::Load(std::string_view field) {

@@ -2,6 +2,7 @@
 #define GAME_PLAYER_INVENTORY_H
 
 #include <array>
+#include <glm/glm.hpp>
 #include <string_view>
 #include <vector>
 
@@ -10,8 +11,9 @@
 #include "game/player/ItemDTO.h"
 
 namespace engine {
+class Node;
 class RigidBody;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -49,10 +51,11 @@ public:
     void ChangeSlot(int slot);
     // Uses up the item in hands (drunk, placed, inserted); always true. Empty hands use up nothing.
     bool BreakItemInHands();
-    // Puts the item in hands into the world: a copy of its dropped-item template at the hands' pose
-    // (pulled back in front of a wall the hands reach into), under the game's dropped-items node,
-    // holding this same record and popping in. The slot is freed. Returns the copy's rigid body, or
-    // nullptr with empty hands or an item without a template (which then stays in hands).
+    // Puts the item in hands into the world: a copy of its dropped-item template at the hands (moved
+    // clear of the player's body and in front of a wall the hands reach into), turned to the hands'
+    // heading, under the game's dropped-items node, holding this same record and popping in. The slot is
+    // freed. Returns the copy's rigid body, or nullptr with empty hands or an item without a template (which
+    // then stays in hands).
     engine::RigidBody* DropItem();
     // Fills the slots from the inventory field of a save: ids separated by ">", empty pieces skipped.
     // Items fill the lowest slots in order; an id outside the item table is skipped with a warning.
@@ -76,6 +79,7 @@ public:
 
 private:
     void FreeInventorySlot(int index);
+    glm::vec3 DropPosition(const engine::Node& from) const;
     void ShowInHands(const ItemRef& item);
     void NotifyPlayer(int slot);
     static bool IsSlot(int slot) { return slot >= 0 && slot < kSlotCount; }

@@ -88,6 +88,8 @@ void InventoryUI::DeselectSlot() {
     OnSlotSelect.Invoke(previous, -1);
 }
 
-void InventoryUI::Tick(float deltaTime) { popup_.Tick(deltaTime); }
+void InventoryUI::Tick(float deltaTime) {
+    popup_.Tick(deltaTime);
+}
 
 }  // namespace game

@@ -50,16 +50,21 @@ Player::~Player() = default;
 
 const char* Player::StateName(PlayerState state) {
     switch (state) {
-        case PlayerState::Idle: return "Idle";
-        case PlayerState::Crouch: return "Crouch";
-        case PlayerState::Walk: return "Walk";
-        case PlayerState::Sprint: return "Sprint";
+        case PlayerState::Idle:
+            return "Idle";
+        case PlayerState::Crouch:
+            return "Crouch";
+        case PlayerState::Walk:
+            return "Walk";
+        case PlayerState::Sprint:
+            return "Sprint";
     }
     return "Idle";
 }
 
 float Player::NoiseForDistance(float distance) {
-    return std::clamp(((distance - kNoiseFullWithin) / -kNoiseFadeLength + 1.0F) * kNearNoise, 0.0F, kNearNoise);
+    return std::clamp(((distance - kNoiseFullWithin) / -kNoiseFadeLength + 1.0F) * kNearNoise, 0.0F,
+                      kNearNoise);
 }
 
 void Player::DescribeFields(engine::FieldVisitor& fields) {
@@ -94,13 +99,17 @@ void Player::Init() {
         hands->Init();
     }
     initialised_ = true;
-    nextTraceAt_ = 0.0;
+    traceStarted_ = false;
     Subscribe();
 }
 
-PlayerInput* Player::GetInput() const { return GetNode().GetComponent<PlayerInput>(); }
+PlayerInput* Player::GetInput() const {
+    return GetNode().GetComponent<PlayerInput>();
+}
 
-GameUI* Player::GetHud() const { return gameUI ? gameUI->GetComponent<GameUI>() : nullptr; }
+GameUI* Player::GetHud() const {
+    return gameUI ? gameUI->GetComponent<GameUI>() : nullptr;
+}
 
 void Player::Subscribe() {
     if (PlayerInput* input = GetInput(); input != nullptr && !subscribed_) {
@@ -193,10 +202,12 @@ void Player::Aim() {
         ShowTip(lastInteractable_->Tip());
     }
     const engine::Node* camera = GetCameraTransform();
-    const auto hit = GetWorld().GetPhysics().Raycast(camera->GetWorldPosition(), camera->Forward(),
-                                                     kInteractionDistance, layerMask_, engine::QueryTriggers::Collide);
+    const auto hit =
+        GetWorld().GetPhysics().Raycast(camera->GetWorldPosition(), camera->Forward(), kInteractionDistance,
+                                        layerMask_, engine::QueryTriggers::Collide);
     // A collider tagged for interaction without anything to interact with counts as nothing.
-    IInteractable* found = hit && hit->node->CompareTag("Interactable") ? hit->node->GetComponent<IInteractable>() : nullptr;
+    IInteractable* found =
+        hit && hit->node->CompareTag("Interactable") ? hit->node->GetComponent<IInteractable>() : nullptr;
     if (found == nullptr) {
         if (lastInteractable_ != nullptr) {
             LeaveAim();
@@ -284,7 +295,8 @@ void Player::OnUseItem() {
         return;
     }
     switch (item->item->GetConsumeType()) {
-        case ConsumeType::None: return;
+        case ConsumeType::None:
+            return;
         case ConsumeType::StunItem:
             // Game decides whether the stun is possible now, and frees the slot itself.
             if (Game* game = Game::GetInstance()) {
@@ -350,7 +362,9 @@ void Player::OnItemPickupSuccess(const ItemObject& item) {
     OnItemOnHandsUpdate.Invoke(&item);
 }
 
-void Player::OnTaskZoneEntered(engine::Node& zone) { OnTaskZoneEnter.Invoke(&zone); }
+void Player::OnTaskZoneEntered(engine::Node& zone) {
+    OnTaskZoneEnter.Invoke(&zone);
+}
 
 Inventory& Player::GetInventory() const {
     if (!inventory) {
@@ -369,11 +383,17 @@ engine::Node* Player::GetCameraTransform() const {
     return cameraRoot ? cameraRoot.get() : &GetNode();
 }
 
-glm::vec3 Player::GetPosition() const { return GetNode().GetWorldPosition(); }
+glm::vec3 Player::GetPosition() const {
+    return GetNode().GetWorldPosition();
+}
 
-void Player::SetPosition(const glm::vec3& position) { GetNode().SetWorldPosition(position); }
+void Player::SetPosition(const glm::vec3& position) {
+    GetNode().SetWorldPosition(position);
+}
 
-void Player::SetRotation(const glm::quat& rotation) { GetNode().SetWorldRotation(rotation); }
+void Player::SetRotation(const glm::quat& rotation) {
+    GetNode().SetWorldRotation(rotation);
+}
 
 void Player::SetTaskText(const std::string& text) {
     if (taskWindow) {
@@ -411,24 +431,27 @@ void Player::EmitTraceLine() {
         return;
     }
     const double now = world.GetTimes().realTime;
-    if (now + kTimeTolerance < nextTraceAt_) {
+    if (traceStarted_ && now + kTimeTolerance < nextTraceAt_) {
         return;
     }
-    nextTraceAt_ = (std::floor((now + kTimeTolerance) / kTraceInterval) + 1.0) * kTraceInterval;
+    // Half seconds from the first line on; after a pause the count starts again.
+    nextTraceAt_ = traceStarted_ && nextTraceAt_ + kTraceInterval > now ? nextTraceAt_ + kTraceInterval
+                                                                        : now + kTraceInterval;
+    traceStarted_ = true;
     const glm::vec3 at = GetPosition();
     const Inventory& bag = GetInventory();
     nlohmann::ordered_json slots = nlohmann::ordered_json::array();
     for (const ItemRef& slot : bag.GetSlots()) {
         slots.push_back(slot ? slot->item->id : -1);
     }
-    world.GetTrace().Emit(
-        "player", {{"pos", {Rounded(at.x, 0.001), Rounded(at.y, 0.001), Rounded(at.z, 0.001)}},
-                   {"yaw", Rounded(engine::EulerDegrees(GetNode().GetWorldRotation()).y, 0.01)},
-                   {"pitch", Rounded(controller ? controller->GetPitch() : 0.0F, 0.01)},
-                   {"state", StateName(state_)},
-                   {"stamina", Rounded(stamina_ != nullptr ? stamina_->GetCurrent() : 0.0F, 0.01)},
-                   {"slots", slots},
-                   {"hands", bag.CurrentSlot()}});
+    world.GetTrace().Emit("player",
+                          {{"pos", {Rounded(at.x, 0.001), Rounded(at.y, 0.001), Rounded(at.z, 0.001)}},
+                           {"yaw", Rounded(engine::EulerDegrees(GetNode().GetWorldRotation()).y, 0.01)},
+                           {"pitch", Rounded(controller ? controller->GetPitch() : 0.0F, 0.01)},
+                           {"state", StateName(state_)},
+                           {"stamina", Rounded(stamina_ != nullptr ? stamina_->GetCurrent() : 0.0F, 0.01)},
+                           {"slots", slots},
+                           {"hands", bag.CurrentSlot()}});
 }
 
 }  // namespace game

@@ -183,6 +183,7 @@ private:
     PlayerState state_ = PlayerState::Idle;
     AimTip tip_;
     double nextTraceAt_ = 0.0;
+    bool traceStarted_ = false;
     bool subscribed_ = false;
     bool initialised_ = false;
 };

@@ -42,10 +42,11 @@ float EighthTowards(float value, float target) {
 PlayerController::PlayerController() = default;
 PlayerController::~PlayerController() = default;
 
-float PlayerController::ApproachSpeed(float current, float targetSpeed, float inputMagnitude, float changeRate,
-                                      float dt) {
+float PlayerController::ApproachSpeed(float current, float targetSpeed, float inputMagnitude,
+                                      float changeRate, float dt) {
     if (current < targetSpeed - kSpeedOffset || current > targetSpeed + kSpeedOffset) {
-        const float speed = current + (targetSpeed * inputMagnitude - current) * std::clamp(changeRate * dt, 0.0F, 1.0F);
+        const float speed =
+            current + (targetSpeed * inputMagnitude - current) * std::clamp(changeRate * dt, 0.0F, 1.0F);
         // nearbyint rounds exact halves to the even neighbour in the default rounding mode.
         return std::nearbyint(speed * 1000.0F) / 1000.0F;
     }
@@ -139,7 +140,8 @@ void PlayerController::ReadInput() {
     input_.lookAmount = playerInput_->lookAmount;
     input_.sprint = playerInput_->IsSprintingButtonPressed();
     input_.analogMovement = playerInput_->isAnalogMovement;
-    input_.keyboardMouse = inputSettings_ == nullptr || inputSettings_->GetCurrentControlScheme() == "KeyboardMouse";
+    input_.keyboardMouse =
+        inputSettings_ == nullptr || inputSettings_->GetCurrentControlScheme() == "KeyboardMouse";
 }
 
 void PlayerController::DisableInput() {
@@ -211,7 +213,8 @@ void PlayerController::JumpAndGravity(float dt) {
 void PlayerController::GroundedCheck() {
     const glm::vec3 foot = GetNode().GetWorldPosition();
     const glm::vec3 centre(foot.x, foot.y - GroundedOffset, foot.z);
-    isGrounded_ = GetWorld().GetPhysics().CheckSphere(centre, GroundedRadius, groundMask_, engine::QueryTriggers::Ignore);
+    isGrounded_ = GetWorld().GetPhysics().CheckSphere(centre, GroundedRadius, groundMask_,
+                                                      engine::QueryTriggers::Ignore);
 }
 
 void PlayerController::Move(float dt) {
@@ -297,8 +300,8 @@ void PlayerController::ApplyBob(float dt) {
     }
     handsBobTime_ += headBobFrequency_ * dt;
     if (handsTransform && camera != nullptr) {
-        handsTransform->SetLocalPosition(camera->GetNoiseProfile().SamplePosition(handsBobTime_) * headBobAmplitude_ *
-                                         kHandsBobShare);
+        handsTransform->SetLocalPosition(camera->GetNoiseProfile().SamplePosition(handsBobTime_) *
+                                         headBobAmplitude_ * kHandsBobShare);
     }
 }
 
@@ -318,8 +321,8 @@ void PlayerController::OnCrouchClick() {
         return;
     }
     isCrouching_ = !isCrouching_;
-    crouchEvaluator_.EvaluateInOut(currentCharacterHeight, isCrouching_ ? crouchCharacterHeight : kStandingHeight,
-                                   kCrouchTime);
+    crouchEvaluator_.EvaluateInOut(currentCharacterHeight,
+                                   isCrouching_ ? crouchCharacterHeight : kStandingHeight, kCrouchTime);
 }
 
 void PlayerController::CancelCrouch() {

@@ -67,7 +67,8 @@ public:
     // One frame's speed: from the measured horizontal speed towards target × input magnitude, at the
     // change rate, to three decimals (halves to even); within 0.1 of the target (bounds included) it is
     // the target exactly.
-    static float ApproachSpeed(float current, float targetSpeed, float inputMagnitude, float changeRate, float dt);
+    static float ApproachSpeed(float current, float targetSpeed, float inputMagnitude, float changeRate,
+                               float dt);
     // Head-bob targets by ground state and full speed: {frequency, amplitude}.
     static glm::vec2 BobTarget(bool grounded, float speed);
 
@@ -86,8 +87,8 @@ public:
     // Stops the head bob at once and centres the hands.
     void DisableInput();
 
-    // The jump input: refused while the controls are off, in the air, within 0.1 s of landing, under a low ceiling, or without the
-    // stamina's jump cost.
+    // The jump input: refused while the controls are off, in the air, within 0.1 s of landing, under a low
+    // ceiling, or without the stamina's jump cost.
     void OnJumpClick();
     // The crouch input: toggles crouching (animated), refused while the controls are off or under a low
     // ceiling.

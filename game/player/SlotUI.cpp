@@ -29,9 +29,13 @@ void SlotUI::OnCreate() {
     UpdateDropProgress(0.0F);
 }
 
-void SlotUI::OnSelect() { SetFrameAlpha(kSelectedAlpha); }
+void SlotUI::OnSelect() {
+    SetFrameAlpha(kSelectedAlpha);
+}
 
-void SlotUI::OnDeselect() { SetFrameAlpha(kDeselectedAlpha); }
+void SlotUI::OnDeselect() {
+    SetFrameAlpha(kDeselectedAlpha);
+}
 
 void SlotUI::SetFrameAlpha(float alpha) {
     frameColor_.a = alpha;

@@ -25,7 +25,9 @@ class Player;
 // Content fields: "index" (the inventory slot it shows), "player" (whose inventory it drives),
 // "slotFrameColor" (default white at alpha 0.0625), "backgroundImage" (the frame), "iconImage",
 // "dropProgress" (the rectangle whose height shows the progress; its size at creation is the full size).
-class SlotUI final : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class SlotUI final : public engine::Component,
+                     public engine::IPointerDownHandler,
+                     public engine::IPointerUpHandler {
 public:
     // Out of line: the references below are made where their types are complete.
     SlotUI();

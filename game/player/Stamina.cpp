@@ -42,9 +42,15 @@ void Stamina::Tick(float deltaTime) {
         return;
     }
     switch (player_->GetState()) {
-        case Player::PlayerState::Idle: currentStamina_ += regenerationPerIdle * deltaTime; break;
-        case Player::PlayerState::Crouch: currentStamina_ += regenerationPerCrouch * deltaTime; break;
-        case Player::PlayerState::Walk: currentStamina_ += regenerationPerWalk * deltaTime; break;
+        case Player::PlayerState::Idle:
+            currentStamina_ += regenerationPerIdle * deltaTime;
+            break;
+        case Player::PlayerState::Crouch:
+            currentStamina_ += regenerationPerCrouch * deltaTime;
+            break;
+        case Player::PlayerState::Walk:
+            currentStamina_ += regenerationPerWalk * deltaTime;
+            break;
         case Player::PlayerState::Sprint:
             currentStamina_ -= spendPerSprint * deltaTime;
             if (currentStamina_ <= 0.0F) {

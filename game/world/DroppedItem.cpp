@@ -20,7 +20,9 @@ void DroppedItem::DescribeFields(engine::FieldVisitor& fields) {
     fields("outline", outline);
 }
 
-void DroppedItem::OnStart() { OnStarted(); }
+void DroppedItem::OnStart() {
+    OnStarted();
+}
 
 void DroppedItem::OnStarted() {
     if (const ItemObject* item = GetItemObject()) {
@@ -33,9 +35,13 @@ const ItemObject* DroppedItem::GetItemObject() const {
     return table == nullptr ? nullptr : table->GetItem(itemId);
 }
 
-engine::Node& DroppedItem::Root() const { return rootObject ? *rootObject : GetNode(); }
+engine::Node& DroppedItem::Root() const {
+    return rootObject ? *rootObject : GetNode();
+}
 
-engine::Node& DroppedItem::PopTarget() const { return popObject ? *popObject : Root(); }
+engine::Node& DroppedItem::PopTarget() const {
+    return popObject ? *popObject : Root();
+}
 
 bool DroppedItem::OnInteract(Player& player) {
     if (!itemDTO_) {
@@ -90,7 +96,9 @@ void DroppedItem::OnDeactivate() {
     LeaveTickList();
 }
 
-void DroppedItem::ApplyScale(float factor) { PopTarget().SetLocalScale(endScale_ * factor); }
+void DroppedItem::ApplyScale(float factor) {
+    PopTarget().SetLocalScale(endScale_ * factor);
+}
 
 void DroppedItem::LeaveTickList() {
     if (!ticking_) {

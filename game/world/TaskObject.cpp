@@ -20,9 +20,13 @@ void TaskObject::DescribeFields(engine::FieldVisitor& fields) {
     fields("extraData", extraData);
 }
 
-void TaskObject::OnActivate() { OnActivated(); }
+void TaskObject::OnActivate() {
+    OnActivated();
+}
 
-void TaskObject::OnActivated() { Enable(); }
+void TaskObject::OnActivated() {
+    Enable();
+}
 
 void TaskObject::Enable() {
     if (outline) {

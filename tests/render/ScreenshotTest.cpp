@@ -37,7 +37,7 @@ TEST(Screenshot, TheLastFrameOfTheShellIsWrittenAsAPicture) {
     }
     testing_support::TempDir dir;
     const auto shot = dir.Path() / "shot.png";
-    const RunResult run = RunGame("--frames 60 --dt 0.02 --prefs-dir " + dir.Path().string() +
+    const RunResult run = RunGame("--frames 60 --dt 0.02 --seed 1 --prefs-dir " + dir.Path().string() +
                                   " --screenshot " + shot.string());
     ASSERT_EQ(run.status, 0) << run.out;
     std::string error;

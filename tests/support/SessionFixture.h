@@ -29,6 +29,7 @@ public:
         config.contentDir = std::move(contentDir);
         config.prefsDir = prefs_.Path();
         config.soundsDir = std::filesystem::path(NS_BINARY_DIR) / "assets" / "sounds";
+        config.texturesDir = std::filesystem::path(NS_BINARY_DIR) / "assets" / "textures";
         config.localeSource = [systemLocale] { return std::vector<std::string>{systemLocale}; };
         config.urlOpener = [this](const std::string& url) {
             openedUrls.push_back(url);

@@ -15,15 +15,17 @@ float Length(float x, float y) {
 // Whether the point (icon units) lies inside the shape.
 bool Inside(const Shape& shape, float x, float y) {
     switch (shape.kind) {
-        case Shape::Kind::Circle: return Length(x - shape.center[0], y - shape.center[1]) <= shape.radius;
+        case Shape::Kind::Circle:
+            return Length(x - shape.center[0], y - shape.center[1]) <= shape.radius;
         case Shape::Kind::Line: {
             const float dx = shape.to[0] - shape.from[0];
             const float dy = shape.to[1] - shape.from[1];
             const float lengthSquared = dx * dx + dy * dy;
-            const float t = lengthSquared <= 0.0F
-                                ? 0.0F
-                                : std::clamp(((x - shape.from[0]) * dx + (y - shape.from[1]) * dy) / lengthSquared,
-                                             0.0F, 1.0F);
+            const float t =
+                lengthSquared <= 0.0F
+                    ? 0.0F
+                    : std::clamp(((x - shape.from[0]) * dx + (y - shape.from[1]) * dy) / lengthSquared, 0.0F,
+                                 1.0F);
             return Length(x - (shape.from[0] + t * dx), y - (shape.from[1] + t * dy)) <= shape.width * 0.5F;
         }
         case Shape::Kind::Rect: {
@@ -38,14 +40,16 @@ bool Inside(const Shape& shape, float x, float y) {
             const float corner = std::clamp(shape.corner, 0.0F, std::min(halfX, halfY));
             const float qx = std::abs(localX) - (halfX - corner);
             const float qy = std::abs(localY) - (halfY - corner);
-            return Length(std::max(qx, 0.0F), std::max(qy, 0.0F)) + std::min(std::max(qx, qy), 0.0F) <= corner;
+            return Length(std::max(qx, 0.0F), std::max(qy, 0.0F)) + std::min(std::max(qx, qy), 0.0F) <=
+                   corner;
         }
     }
     return false;
 }
 
 void WriteToString(void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
 }
 
 }  // namespace
@@ -60,9 +64,11 @@ void Canvas::Paint(const Shape& shape) {
             int covered = 0;
             for (int sy = 0; sy < supersample_; ++sy) {
                 for (int sx = 0; sx < supersample_; ++sx) {
-                    const float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5F) / static_cast<float>(supersample_)) /
+                    const float x = (static_cast<float>(px) +
+                                     (static_cast<float>(sx) + 0.5F) / static_cast<float>(supersample_)) /
                                     static_cast<float>(size_);
-                    const float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5F) / static_cast<float>(supersample_)) /
+                    const float y = (static_cast<float>(py) +
+                                     (static_cast<float>(sy) + 0.5F) / static_cast<float>(supersample_)) /
                                     static_cast<float>(size_);
                     covered += Inside(shape, x, y) ? 1 : 0;
                 }
@@ -83,7 +89,9 @@ void Canvas::Paint(const Shape& shape) {
 std::vector<std::uint8_t> Canvas::Pixels() const {
     std::vector<std::uint8_t> out;
     out.reserve(pixels_.size() * 4);
-    auto byte = [](float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0F, 1.0F) * 255.0F)); };
+    auto byte = [](float value) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0F, 1.0F) * 255.0F));
+    };
     for (const Colour& pixel : pixels_) {
         const float alpha = pixel[3];
         for (int c = 0; c < 3; ++c) {

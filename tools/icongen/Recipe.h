@@ -20,9 +20,9 @@ struct Shape {
     std::array<float, 2> from{0.0F, 0.0F};  // rect: a corner; line: one end
     std::array<float, 2> to{1.0F, 1.0F};    // rect: the opposite corner; line: the other end
     std::array<float, 2> center{0.5F, 0.5F};
-    float radius = 0.5F;   // circle
-    float width = 0.05F;   // line, with round ends
-    float corner = 0.0F;   // rect: the radius of its rounded corners
+    float radius = 0.5F;    // circle
+    float width = 0.05F;    // line, with round ends
+    float corner = 0.0F;    // rect: the radius of its rounded corners
     float rotation = 0.0F;  // rect: degrees clockwise about its centre
 };
 
@@ -33,8 +33,8 @@ struct Icon {
 };
 
 struct RecipeBook {
-    int size = 64;         // pixels along each side
-    int supersample = 4;   // samples per pixel along each axis, for smooth edges
+    int size = 64;        // pixels along each side
+    int supersample = 4;  // samples per pixel along each axis, for smooth edges
     std::vector<Icon> icons;
 };
 

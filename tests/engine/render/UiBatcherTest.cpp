@@ -135,11 +135,15 @@ TEST_F(Batching, ConsecutivePrimitivesSharingPictureAndClipGoIntoOneDrawCall) {
          {"grey", "atlas", "atlas", "grey"},
          {false, false, true, false}},
         {"a clip over the whole screen cuts nothing",
-         [](ListWriter& w) { w.Sprite("grey").Clip({-10, -10}, {700, 400}).Sprite("grey").NoClip().Sprite("grey"); },
+         [](ListWriter& w) {
+             w.Sprite("grey").Clip({-10, -10}, {700, 400}).Sprite("grey").NoClip().Sprite("grey");
+         },
          {"grey"},
          {false}},
         {"a clip without area hides what follows it",
-         [](ListWriter& w) { w.Clip({50, 50}, {50, 90}).Sprite("grey").Text(3).NoClip().Sprite("black"); },
+         [](ListWriter& w) {
+             w.Clip({50, 50}, {50, 90}).Sprite("grey").Text(3).NoClip().Sprite("black");
+         },
          {"black"},
          {false}},
         {"what does not show is left out",
@@ -160,7 +164,7 @@ TEST_F(Batching, ConsecutivePrimitivesSharingPictureAndClipGoIntoOneDrawCall) {
         ASSERT_EQ(batches.size(), test.pictures.size());
         std::uint32_t next = 0;
         for (std::size_t i = 0; i < batches.size(); ++i) {
-            const engine::Texture* expected = test.pictures[i].empty()     ? nullptr
+            const engine::Texture* expected = test.pictures[i].empty()      ? nullptr
                                               : test.pictures[i] == "atlas" ? batcher.GetAtlasTexture().get()
                                                                             : Named(test.pictures[i]);
             EXPECT_EQ(batches[i].texture, expected) << "batch " << i;
@@ -175,8 +179,11 @@ TEST_F(Batching, ConsecutivePrimitivesSharingPictureAndClipGoIntoOneDrawCall) {
 }
 
 TEST_F(Batching, TheListsScreenIsStretchedOverTheTargetClipsIncluded) {
-    const auto& batches = Build([](ListWriter& w) { w.Clip({10.2F, 20}, {110, 70.5F}).Solid({20, 30}, {40, 50}); },
-                                {1280, 720});
+    const auto& batches = Build(
+        [](ListWriter& w) {
+            w.Clip({10.2F, 20}, {110, 70.5F}).Solid({20, 30}, {40, 50});
+        },
+        {1280, 720});
     ASSERT_EQ(batches.size(), 1U);
     ASSERT_TRUE(batches[0].scissor.has_value());
     // Whole pixels that cover the clip.
@@ -229,7 +236,9 @@ TEST_F(Batching, AMissingSpriteShowsTheQuadsColourAndIsReportedOnce) {
     render_test::Messages messages;
     const glm::vec4 red(1, 0, 0, 0.5F);
     for (int frame = 0; frame < 3; ++frame) {
-        const auto& batches = Build([&](ListWriter& w) { w.Sprite("no_such_icon", {0, 0}, {10, 10}, red).Solid(); });
+        const auto& batches = Build([&](ListWriter& w) {
+            w.Sprite("no_such_icon", {0, 0}, {10, 10}, red).Solid();
+        });
         ASSERT_EQ(batches.size(), 1U);
         EXPECT_EQ(batches[0].texture, nullptr);
         EXPECT_EQ(batcher.GetMesh().GetVertices()[0].color, red);
@@ -271,11 +280,11 @@ TEST_F(Batching, ARadialFillKeepsItsShareOfTheImageClockwiseFromItsOrigin) {
         float area;
     };
     const std::vector<Case> cases = {
-        {0.25F, 0, {50, 0}, {100, 30}, 1500.0F},     // from the top to the right
-        {0.5F, 1, {0, 30}, {100, 60}, 3000.0F},      // from the right through the bottom
-        {0.25F, 3, {0, 0}, {50, 30}, 1500.0F},       // from the left up to the top
-        {0.75F, 0, {0, 0}, {100, 60}, 4500.0F},      // three quarters
-        {0.125F, 0, {50, 0}, {100, 30}, 750.0F},     // to the corner at 50 units right of the top's middle
+        {0.25F, 0, {50, 0}, {100, 30}, 1500.0F},  // from the top to the right
+        {0.5F, 1, {0, 30}, {100, 60}, 3000.0F},   // from the right through the bottom
+        {0.25F, 3, {0, 0}, {50, 30}, 1500.0F},    // from the left up to the top
+        {0.75F, 0, {0, 0}, {100, 60}, 4500.0F},   // three quarters
+        {0.125F, 0, {50, 0}, {100, 30}, 750.0F},  // to the top right corner: the image counts as square
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << "amount " << test.amount << " from " << test.origin);

@@ -103,8 +103,7 @@ TEST_F(InventoryOnThePlayer, OnlyTheSlotInHandsHoldsAndItDropsPastFourTenths) {
     EXPECT_EQ(inventory().CurrentSlot(), -1);
     EXPECT_FALSE(inventory().IsSlotHeld());
     ASSERT_EQ(WorldChildren(), before + 1);
-    const engine::Node& dropped =
-        game_tests::TheGame().GetDroppedItemsNode()->GetChild(WorldChildren() - 1);
+    const engine::Node& dropped = game_tests::TheGame().GetDroppedItemsNode()->GetChild(WorldChildren() - 1);
     EXPECT_EQ(dropped.GetComponentInChildren<game::DroppedItem>(true)->GetItemId(), 7);
 }
 

@@ -50,20 +50,20 @@ protected:
     void SetUp() override {
         PlayingTest::SetUp();
         player().GetInventory().Clear();
-        player().OnLastInteractableUpdate.AddWithId(engine::CallbackId::Key(this), [this](game::IInteractable* now) {
-            aimChanges.push_back(now);
-        });
+        player().OnLastInteractableUpdate.AddWithId(
+            engine::CallbackId::Key(this), [this](game::IInteractable* now) { aimChanges.push_back(now); });
     }
     glm::vec3 Eye() { return player().GetCameraTransform()->GetWorldPosition(); }
     glm::vec3 Ahead() { return player().GetCameraTransform()->Forward(); }
 
     // A box 0.6 across whose near face lies `distance` ahead of the camera, on `layer`, tagged.
-    engine::Node& Box(const std::string& name, float distance, const std::string& layer, const std::string& tag,
-                      bool trigger) {
+    engine::Node& Box(const std::string& name, float distance, const std::string& layer,
+                      const std::string& tag, bool trigger) {
         engine::Node& node = session.World().CreateRoot(name);
         node.SetTag(tag);
         node.SetLayer(session.World().LayerIndex(layer));
-        node.SetWorldPose(Eye() + Ahead() * (distance + 0.05F), player().GetCameraTransform()->GetWorldRotation());
+        node.SetWorldPose(Eye() + Ahead() * (distance + 0.05F),
+                          player().GetCameraTransform()->GetWorldRotation());
         auto& box = node.AddComponent<engine::BoxCollider>();
         box.SetSize({0.6F, 0.6F, 0.1F});
         box.SetTrigger(trigger);
@@ -184,7 +184,8 @@ TEST_P(PlayerInteract, OnlyAnAcceptedInteractionIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PlayerInteract,
-                         ::testing::Values(InteractCase{false, true, 1, true}, InteractCase{false, false, 1, false},
+                         ::testing::Values(InteractCase{false, true, 1, true},
+                                           InteractCase{false, false, 1, false},
                                            InteractCase{true, true, 0, false}));
 
 TEST_F(PlayerAim, InteractWithNothingAimedAtDrinksTheSodaInHands) {
@@ -217,9 +218,9 @@ TEST_F(PlayerAim, ASlotKeyHighlightsTheTargetAgainAndAnnouncesTheHands) {
     player().GetInventory().PickupItem(NewItem(1));
     player().GetInventory().PickupItem(NewItem(5));
     std::vector<int> inHands;
-    player().OnItemOnHandsUpdate.AddWithId(engine::CallbackId::Key(&inHands), [&inHands](const game::ItemObject* item) {
-        inHands.push_back(item != nullptr ? item->id : -1);
-    });
+    player().OnItemOnHandsUpdate.AddWithId(
+        engine::CallbackId::Key(&inHands),
+        [&inHands](const game::ItemObject* item) { inHands.push_back(item != nullptr ? item->id : -1); });
     session.Frames(3);
     player().OnSlotKeyboardClick(0);
     EXPECT_EQ(target.highlights, (std::vector<bool>{true, true}));
@@ -266,8 +267,10 @@ TEST_P(PlayerMonsterNoise, LoudWithinTwoUnitsSilentPastTwentyTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, PlayerMonsterNoise,
-                         ::testing::Values(NoiseCase{12.0F, true, 0.0F, 0.05F}, NoiseCase{1.0F, true, 0.0F, 0.1F},
-                                           NoiseCase{30.0F, true, 0.0F, 0.0F}, NoiseCase{12.0F, false, 0.0F, 0.0F},
+                         ::testing::Values(NoiseCase{12.0F, true, 0.0F, 0.05F},
+                                           NoiseCase{1.0F, true, 0.0F, 0.1F},
+                                           NoiseCase{30.0F, true, 0.0F, 0.0F},
+                                           NoiseCase{12.0F, false, 0.0F, 0.0F},
                                            NoiseCase{12.0F, true, 5.0F, 0.0F}));
 
 TEST(PlayerNoise, FallsLinearlyFromTwoToTwentyTwoUnits) {

@@ -49,9 +49,10 @@ TEST_P(PlayerControllerBob, TargetsFollowGroundAndSpeed) {
     EXPECT_EQ(PlayerController::BobTarget(c.grounded, c.speed), glm::vec2(c.frequency, c.amplitude));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bands, PlayerControllerBob,
-                         ::testing::Values(BobCase{false, 4.0F, 0.0F, 0.0F}, BobCase{true, 0.0F, 0.025F, 0.25F},
-                                           BobCase{true, 1.0F, 0.025F, 0.25F}, BobCase{true, 2.5F, 0.05F, 0.5F},
-                                           BobCase{true, 5.0F, 0.075F, 0.75F}, BobCase{true, 6.0F, 0.125F, 0.5F}));
+INSTANTIATE_TEST_SUITE_P(
+    Bands, PlayerControllerBob,
+    ::testing::Values(BobCase{false, 4.0F, 0.0F, 0.0F}, BobCase{true, 0.0F, 0.025F, 0.25F},
+                      BobCase{true, 1.0F, 0.025F, 0.25F}, BobCase{true, 2.5F, 0.05F, 0.5F},
+                      BobCase{true, 5.0F, 0.075F, 0.75F}, BobCase{true, 6.0F, 0.125F, 0.5F}));
 
 }  // namespace
