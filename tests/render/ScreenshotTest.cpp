@@ -6,30 +6,13 @@
 
 #include "engine/render/Image.h"
 #include "tests/render/PixelTestSupport.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/SessionFixture.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-RunResult RunGame(const std::string& arguments, const std::string& environment = {}) {
-    const std::string command = environment + std::string(NS_GAME_BINARY) + " " + arguments + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        result.out += buffer.data();
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using testing_support::RunGame;
+using testing_support::RunResult;
 
 TEST(Screenshot, TheLastFrameOfTheShellIsWrittenAsAPicture) {
     if (!render_test::HasDisplay()) {

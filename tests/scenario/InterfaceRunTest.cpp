@@ -16,9 +16,13 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerInput.h"
 #include "game/ui/SettingsUI.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/SessionFixture.h"
 
 namespace {
+
+using testing_support::RunGame;
+using testing_support::RunResult;
 
 using game::Game;
 using testing_support::SessionFixture;
@@ -155,27 +159,6 @@ TEST(InterfaceRun, TheTouchStickMovesAndSprintsByHowFarItIsPulled) {
         EXPECT_EQ(input.moveAmount.y, 0.0F);
         EXPECT_EQ(input.IsSprintingButtonPressed(), e.sprint);
     }
-}
-
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-RunResult RunGame(const std::string& arguments) {
-    const std::string command = std::string(NS_GAME_BINARY) + " " + arguments + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        result.out += buffer.data();
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
 }
 
 TEST(InterfaceRun, AScriptNamingAControlThatDoesNotExistStopsTheRunWithItsLine) {

@@ -9,34 +9,16 @@
 #include <string>
 
 #include "game/core/Game.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/SessionFixture.h"
 
 namespace {
 
+using testing_support::RunGame;
+using testing_support::RunResult;
+
 using testing_support::SessionFixture;
 using testing_support::TempDir;
-
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the game binary with the arguments; standard error joins standard output.
-RunResult RunGame(const std::string& arguments) {
-    const std::string command = std::string(NS_GAME_BINARY) + " " + arguments + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        result.out += buffer.data();
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::create_directories(path.parent_path());
