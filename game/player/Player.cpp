@@ -39,8 +39,10 @@ constexpr double kTimeTolerance = 1.0e-6;
 constexpr int kUpright = engine::RigidBody::kFreezeRotationX | engine::RigidBody::kFreezeRotationZ;
 constexpr float kSpin = 5.0F;
 
-double Rounded(double value, double unit) {
-    return std::round(value / unit) * unit;
+// To `places` decimals, as the nearest double to the decimal, so that the trace prints it short.
+double Rounded(double value, int places) {
+    const double scale = std::pow(10.0, places);
+    return std::round(value * scale) / scale;
 }
 
 }  // namespace
@@ -445,11 +447,11 @@ void Player::EmitTraceLine() {
         slots.push_back(slot ? slot->item->id : -1);
     }
     world.GetTrace().Emit("player",
-                          {{"pos", {Rounded(at.x, 0.001), Rounded(at.y, 0.001), Rounded(at.z, 0.001)}},
-                           {"yaw", Rounded(engine::EulerDegrees(GetNode().GetWorldRotation()).y, 0.01)},
-                           {"pitch", Rounded(controller ? controller->GetPitch() : 0.0F, 0.01)},
+                          {{"pos", {Rounded(at.x, 3), Rounded(at.y, 3), Rounded(at.z, 3)}},
+                           {"yaw", Rounded(engine::EulerDegrees(GetNode().GetWorldRotation()).y, 2)},
+                           {"pitch", Rounded(controller ? controller->GetPitch() : 0.0F, 2)},
                            {"state", StateName(state_)},
-                           {"stamina", Rounded(stamina_ != nullptr ? stamina_->GetCurrent() : 0.0F, 0.01)},
+                           {"stamina", Rounded(stamina_ != nullptr ? stamina_->GetCurrent() : 0.0F, 2)},
                            {"slots", slots},
                            {"hands", bag.CurrentSlot()}});
 }

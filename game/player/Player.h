@@ -33,15 +33,15 @@ struct ItemObject;
 
 // The player of one run, made from the player template by Game::BeginGame: the hub of its parts
 // (controller, stamina, inventory, hands, HUD). Each physics step it aims a ray from the camera at what
-// can be used, highlights it and shows its tip, and makes the screen noisy when the monster is near. The
-// input calls its five handlers; what the player did goes out through its events, which Game re-raises
-// for the story tasks. Each frame Game ticks it (Tick), and while a run plays the trace gets a `player`
-// line every 0.5 s of run time.
+// can be used, highlights it and shows its tip, and makes the screen noisy when the monster is near.
+// While subscribed, the PlayerInput of its node reaches its five handlers; what the player did goes out
+// through its events, which Game re-raises for the story tasks. Each frame Game ticks it (Tick), and while a
+// run plays the trace gets a `player` line every 0.5 s of run time.
 //
 // Content fields: "controller", "inventory", "hands", "taskWindow", "cameraRoot" (the node under the
 // player that carries the camera's pitch), "mainCamera" (the node the aiming ray starts from), "impulse"
 // (the follow camera whose impulses shake the view), "gameUI" (the HUD's node), "interactionWindow" (the
-// HUD's tip window; without one the tip is kept as plain values only).
+// HUD's tip window, which is given the tip as it changes; GetTip keeps it as plain values besides).
 class Player final : public engine::Component {
 public:
     // Out of line: the references below are made where their types are complete.
@@ -86,8 +86,8 @@ public:
     void Revoke();
     // Puts the player at the pose of `spawn` (a task's spawn point).
     void SetTransform(const engine::Node& spawn);
-    // The frame's work (Game calls it while the run plays or the scream runs): stamina, then the
-    // inventory with the hands and the bar; and the trace line.
+    // The frame's work (Game calls it while the run plays or the scream runs): the input, the HUD, the
+    // stamina, the inventory with the hands and the bar, in that order; then the trace line.
     void Tick(float deltaTime);
 
     // The five input handlers.

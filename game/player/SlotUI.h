@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/content/Fields.h"
-#include "engine/scene/Component.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/UiBehaviour.h"
 
 namespace engine {
 class RectTransform;
@@ -25,7 +25,7 @@ class Player;
 // Content fields: "index" (the inventory slot it shows), "player" (whose inventory it drives),
 // "slotFrameColor" (default white at alpha 0.0625), "backgroundImage" (the frame), "iconImage",
 // "dropProgress" (the rectangle whose height shows the progress; its size at creation is the full size).
-class SlotUI final : public engine::Component,
+class SlotUI final : public engine::UiBehaviour,
                      public engine::IPointerDownHandler,
                      public engine::IPointerUpHandler {
 public:

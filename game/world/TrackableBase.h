@@ -19,7 +19,7 @@ public:
     void UnlinkHintPointer() {
         if (hintPointer_ != nullptr) {
             isTrackingEnabled_ = false;
-            // The hint system's pool takes its pointers back itself once it exists.
+            // Giving the pointer back to its pool is left to the hint system.
             hintPointer_ = nullptr;
         }
     }

@@ -12,13 +12,17 @@
 #include "engine/input/InputScript.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/Data.h"
 #include "game/core/DroppedItems.h"
 #include "game/core/Game.h"
 #include "game/player/Inventory.h"
+#include "game/player/InventoryUI.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerInput.h"
+#include "game/player/SlotUI.h"
 #include "game/player/Stamina.h"
 #include "game/tasks/Task.h"
 #include "game/tasks/Tasks.h"
@@ -261,6 +265,36 @@ TEST_F(PlayerRun, EachSlotDropsItsItemForwardIntoTheBuilding) {
     const glm::vec3 up = world.GetChild(before + 1).GetWorldRotation() * glm::vec3(0.0F, 1.0F, 0.0F);
     EXPECT_GT(up.y, 0.99F);
     EXPECT_EQ(Slots(), (std::array<int, 4>{-1, -1, -1, -1}));
+}
+
+// The screen point (pixels from the top left) at the middle of a slot of the bar.
+glm::vec2 SlotOnScreen(int slot) {
+    const engine::Node& bar = *ThePlayer().GetInventory().inventoryUI->GetSlot(slot).GetNode().GetParent();
+    const engine::Node& widget = bar.GetChild(static_cast<std::size_t>(slot));
+    const engine::Canvas& canvas = *ThePlayer().GetGameUI()->GetComponent<engine::Canvas>();
+    return canvas.CanvasToScreen(engine::RectTransform::RectOf(widget).Center());
+}
+
+TEST_F(PlayerRun, TappingASlotSelectsItAndHoldingItDrops) {
+    ThePlayer().GetInventory().Load("6>7");
+    engine::Node& world = *TheGame().GetDroppedItemsNode();
+    const std::size_t before = world.GetChildCount();
+    const glm::vec2 first = SlotOnScreen(0);
+    const glm::vec2 second = SlotOnScreen(1);
+    Until(2.5);  // the black transition of the start has uncovered the screen
+    const double t = game.Session().RunTime() + 0.1;
+    auto at = [t](double offset) { return std::to_string(t + offset); };
+    auto point = [](glm::vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+    game.Session().SetInputScript(Script(at(0.0) + " touch down " + point(first) + "\n" + at(0.1) +
+                                         " touch up\n" + at(0.5) + " touch down " + point(second) + "\n" +
+                                         at(1.2) + " touch up\n"));
+    Until(t + 0.3);
+    EXPECT_EQ(ThePlayer().GetInventory().CurrentSlot(), 0);  // a tap selects
+    EXPECT_EQ(world.GetChildCount(), before);
+    Until(t + 1.5);
+    EXPECT_EQ(Slots(), (std::array<int, 4>{6, -1, -1, -1}));  // the held slot dropped its item
+    ASSERT_EQ(world.GetChildCount(), before + 1);
+    EXPECT_EQ(world.GetChild(before).GetComponentInChildren<game::DroppedItem>(true)->GetItemId(), 7);
 }
 
 TEST_F(PlayerRun, TheTraceHasAPlayerLineEveryHalfSecondOfPlay) {

@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "game/core/Game.h"
 #include "game/monster/Monster.h"
+#include "game/player/PlayerInput.h"
 #include "game/player/Stamina.h"
 #include "game/rendering/Postprocessing.h"
 #include "game/ui/Subtitles.h"
@@ -239,6 +240,24 @@ TEST_F(PlayerAim, UnsubscribedTheHandlersDoNothing) {
     player().Subscribe();
     player().OnInteractClick();
     EXPECT_EQ(target.interactions, 1);
+}
+
+TEST_F(PlayerAim, WalkingIntoATaskZoneReportsItOnceThroughTheGame) {
+    engine::Node& zone = session.World().CreateRoot("Zone");
+    zone.SetTag("TaskZone");
+    zone.SetWorldPosition(player().GetPosition() + player().GetTransform().Forward() * 2.0F +
+                          glm::vec3(0, 1, 0));
+    zone.AddComponent<engine::BoxCollider>().SetTrigger(true);
+    engine::Node& other = session.World().CreateRoot("Other");
+    other.SetWorldPosition(zone.GetWorldPosition());
+    other.AddComponent<engine::BoxCollider>().SetTrigger(true);  // not a task zone
+    std::vector<engine::Node*> entered;
+    TheGame().OnTaskZoneEnter.AddWithId(engine::CallbackId::Key(this),
+                                        [&entered](engine::Node* node) { entered.push_back(node); });
+    player().GetInput()->OnMove({0.0F, 1.0F});
+    Seconds(1.5F);
+    EXPECT_EQ(entered, std::vector<engine::Node*>{&zone});
+    TheGame().OnTaskZoneEnter.RemoveId(engine::CallbackId::Key(this));
 }
 
 struct NoiseCase {
