@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tools/common/RecipeFiles.h"
 #include "tools/soundgen/Recipe.h"
 #include "tools/soundgen/Synth.h"
 #include "tools/soundgen/Wav.h"
@@ -20,57 +21,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool WriteAtomically(const fs::path& file, const std::string& bytes) {
-    fs::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, file, error);
-    return !error;
-}
-
-int Run(const fs::path& recipes, const fs::path& outputFolder) {
-    std::ifstream in(recipes, std::ios::binary);
-    if (!in) {
-        std::cerr << recipes.string() << ": cannot be read\n";
-        return 1;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        std::cerr << recipes.string() << ": not valid JSON (" << error.what() << ")\n";
+int Run(const fs::path& recipesFile, const fs::path& outputFolder) {
+    const std::optional<nlohmann::json> document = recipes::ReadDocument(recipesFile);
+    if (!document) {
         return 1;
     }
 
     soundgen::RecipeBook book;
     try {
-        book = soundgen::ParseRecipes(document);
+        book = soundgen::ParseRecipes(*document);
     } catch (const soundgen::RecipeError& error) {
         const std::string where = error.Where().empty() ? "(top level)" : error.Where();
-        std::cerr << recipes.string() << ": " << where << ": " << error.what() << "\n";
+        std::cerr << recipesFile.string() << ": " << where << ": " << error.what() << "\n";
         return 1;
     }
 
-    std::error_code error;
-    fs::create_directories(outputFolder, error);
-    if (error) {
-        std::cerr << outputFolder.string() << ": cannot create the folder (" << error.message() << ")\n";
+    if (!recipes::MakeFolder(outputFolder)) {
         return 1;
     }
     for (const soundgen::Sound& sound : book.sounds) {
         const fs::path file = outputFolder / (sound.name + ".wav");
-        if (!WriteAtomically(
+        if (!recipes::WriteAtomically(
                 file, soundgen::EncodeWav(soundgen::Render(sound, book.sampleRate), book.sampleRate))) {
             std::cerr << file.string() << ": cannot be written\n";
             return 1;
