@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/lib/Session.h"
+#include "bench/WindowFrames.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/GlesRenderDevice.h"
@@ -43,20 +44,10 @@ void BM_ShellFrame(benchmark::State& state) {
             post->EnableChromaticAberration(passes);
             post->SetStaticNoiseAmount(0.05F);
         }
-        for (int i = 0; i < 5; ++i) {
-            session.Frame(0.02);
-            window->SwapBuffers();
-        }
-        for (auto _ : state) {
-            session.Frame(0.02);
-            // The swap makes the rasteriser finish the frame, as the game's loop does.
-            window->SwapBuffers();
-        }
+        bench::TimeWindowFrames(state, session, *window, 5);
         const engine::RenderStats& stats = session.GetRenderer().GetStats();
         state.counters["draw_calls"] = stats.drawCalls;
         state.counters["blits"] = stats.blits;
-        state.counters["fps"] =
-            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     }
     window.reset();
 }

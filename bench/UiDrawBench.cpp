@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/lib/Session.h"
+#include "bench/WindowFrames.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/GlesRenderDevice.h"
@@ -49,20 +50,10 @@ void BM_UiMainMenuFrame(benchmark::State& state) {
         if (state.range(0) == 0) {
             session.GetRenderer().SetUiListSource({});
         }
-        for (int i = 0; i < 120; ++i) {  // the opening fade is over
-            session.Frame(0.02);
-            window->SwapBuffers();
-        }
-        for (auto _ : state) {
-            session.Frame(0.02);
-            // The swap makes the rasteriser finish the frame, as the game's loop does.
-            window->SwapBuffers();
-        }
+        bench::TimeWindowFrames(state, session, *window, 120);  // 120: the opening fade is over
         const engine::RenderStats& stats = session.GetRenderer().GetStats();
         state.counters["ui_draw_calls"] = stats.uiDrawCalls;
         state.counters["draw_calls"] = stats.drawCalls;
-        state.counters["fps"] =
-            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     }
     window.reset();
 }
