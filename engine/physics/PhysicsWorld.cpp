@@ -119,7 +119,14 @@ BuiltShape BuildShape(const ColliderShape& shape, const glm::vec3& scale) {
     switch (shape.kind) {
         case ColliderShape::Kind::Box: {
             const glm::vec3 half = glm::max(glm::abs(shape.size * scale) * 0.5F, glm::vec3(kMinExtent));
-            built.shape = std::make_unique<btBoxShape>(ToBullet(half));
+            auto box = std::make_unique<btBoxShape>(ToBullet(half));
+            // Bullet keeps the margin inside the box; a box thinner than twice it would turn inside out
+            // and let things sink through, so thin boxes get a thinner margin.
+            const float smallest = std::min({half.x, half.y, half.z});
+            if (box->getMargin() > smallest * 0.5F) {
+                box->setMargin(smallest * 0.5F);
+            }
+            built.shape = std::move(box);
             break;
         }
         case ColliderShape::Kind::Sphere: {

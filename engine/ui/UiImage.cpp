@@ -8,14 +8,14 @@ void UiImage::DescribeFields(FieldVisitor& fields) {
     fields("color", color);
     fields("raycastTarget", raycastTarget);
     fields("sprite", sprite);
-    fields("type", type);
+    fields("imageType", imageType);
     fields("fillMethod", fillMethod);
     fields("fillOrigin", fillOrigin);
     fields("fillAmount", fillAmount);
 }
 
 FillMethod UiImage::GetFillMethod() const {
-    if (type != "Filled") {
+    if (imageType != "Filled") {
         return FillMethod::None;
     }
     if (fillMethod == "Horizontal") {

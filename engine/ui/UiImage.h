@@ -16,11 +16,11 @@ public:
     void DescribeFields(FieldVisitor& fields) override;
     void Draw(DrawContext& context, const Rect& rect, float alpha) const override;
 
-    // The fill method of `type` "Filled"; None for a simple image or an unknown name.
+    // The fill method of `imageType` "Filled"; None for a simple image or an unknown name.
     FillMethod GetFillMethod() const;
 
     std::string sprite;
-    std::string type = "Simple";  // "Simple" or "Filled"
+    std::string imageType = "Simple";  // "Simple" or "Filled"
     std::string fillMethod = "Horizontal";
     int fillOrigin = 0;
     float fillAmount = 1.0F;

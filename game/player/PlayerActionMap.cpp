@@ -12,6 +12,10 @@ using Type = engine::ActionMap::Type;
 // the frame time); y flips, as pushing the stick up looks up.
 constexpr float kStickLookSpeed = 180.0F;
 
+// Degrees of turn a pixel of mouse movement gives at sensitivity 1 (mouse look is applied unscaled by
+// the frame time): a 1920-pixel sweep turns the view about half round.
+constexpr float kMouseLookDegreesPerPixel = 0.1F;
+
 }  // namespace
 
 engine::ActionMap PlayerActionMap() {
@@ -21,7 +25,7 @@ engine::ActionMap PlayerActionMap() {
         .Bind(Binding::OfKeys(Key::Up, Key::Down, Key::Left, Key::Right))
         .Bind(Binding::OfStick(engine::GamepadStick::Left));
     map.Add("Look", Type::PassThrough)
-        .Bind(Binding::OfMouseDelta())
+        .Bind(Binding::OfMouseDelta(glm::vec2(kMouseLookDegreesPerPixel)))
         .Bind(Binding::OfStick(engine::GamepadStick::Right, {kStickLookSpeed, -kStickLookSpeed}));
     map.Add("Sprint", Type::Button, true)
         .Bind(Binding::OfKey(Key::LeftShift))

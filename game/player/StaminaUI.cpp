@@ -15,13 +15,6 @@ void StaminaUI::DescribeFields(engine::FieldVisitor& fields) {
     fields("_canvasGroup", _canvasGroup);
 }
 
-void StaminaUI::OnCreate() {
-    // The image's own "type" field cannot be given in content, where "type" names the component.
-    if (_fillAmount) {
-        _fillAmount->type = "Filled";
-    }
-}
-
 void StaminaUI::OnPhysicsStep(float dt) {
     (void)dt;
     if (stamina) {

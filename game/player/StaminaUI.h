@@ -27,7 +27,6 @@ public:
 
     void DescribeFields(engine::FieldVisitor& fields) override;
     // Makes the fill image a filled one.
-    void OnCreate() override;
     void OnPhysicsStep(float dt) override;
 
     // Brings the bar in line with a stamina at `fill` of full: a full stamina hides the bar and leaves

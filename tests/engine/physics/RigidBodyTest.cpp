@@ -23,6 +23,21 @@ TEST_F(RigidBodyTest, FallsLandsAndGoesToSleepOnTheFloor) {
     EXPECT_TRUE(crate.IsSleeping());
 }
 
+// Flat things (a note, a floppy) are thinner than Bullet's usual collision margin.
+TEST_F(RigidBodyTest, ThinBoxesComeToRestOnTheFloorInsteadOfSinking) {
+    AddFloor();
+    const float thicknesses[] = {0.004F, 0.02F, 0.05F};
+    std::vector<RigidBody*> boxes;
+    for (std::size_t i = 0; i < std::size(thicknesses); ++i) {
+        boxes.push_back(&AddCrate("Thin" + std::to_string(i), {static_cast<float>(i), 0.5F, 0.0F},
+                                  {0.2F, thicknesses[i], 0.3F}));
+    }
+    RunSteps(300);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_NEAR(boxes[i]->GetNode().GetWorldPosition().y, thicknesses[i] * 0.5F, 0.01F) << thicknesses[i];
+    }
+}
+
 TEST_F(RigidBodyTest, TouchingDownIsOneContactForBothSides) {
     std::vector<std::string> log;
     AddFloor();

@@ -102,7 +102,7 @@ TEST_F(DrawListTest, FilledImagesAreCutAlongTheirFill) {
     };
     engine::Node& canvas = ui.AddCanvas("Canvas");
     engine::UiImage& image = AddImage(canvas, "bar", {50, 20}, {100, 40});
-    image.type = "Filled";
+    image.imageType = "Filled";
     image.fillAmount = 0.25F;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.origin));

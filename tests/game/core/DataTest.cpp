@@ -254,13 +254,13 @@ TEST(DataParseSave, SplitsIntoTheThreeFields) {
     EXPECT_EQ(fields->world, "4_1,5_0_-2_0_0_0>");
 }
 
-// A run on the task-chain content at task 0 with the broom in the world put away, ready to be saved.
+// A run on the task-chain content at task 0 with the building's items put away, ready to be saved.
 class DataSaveString : public ::testing::Test {
 protected:
     void SetUp() override {
         session.Load();
         ASSERT_TRUE(StartRun(session, false));
-        Path(session, "World/DroppedItems/Broom").SetActive(false);
+        game_tests::HideSceneItems(session);
     }
     static game::Inventory& inventory() { return TheGame().GetPlayer()->GetInventory(); }
     static const game::Task& task(int id) { return *game::Tasks::GetInstance()->GetTask(id); }
@@ -467,7 +467,7 @@ TEST_P(DataRoundTrip, TheSaveOfASavePointContinuesWhereItWasWritten) {
         SessionFixture first(content.Path());
         first.Load();
         ASSERT_TRUE(StartRun(first, false));
-        Path(first, "World/DroppedItems/Broom").SetActive(false);
+        game_tests::HideSceneItems(first);
         TheGame().GetPlayer()->GetInventory().PickupItem(game_tests::NewItem(1));
         TheGame().GetPlayer()->GetInventory().PickupItem(game_tests::NewItem(3));
         engine::Node& soda =

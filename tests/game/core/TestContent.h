@@ -98,6 +98,14 @@ inline engine::Node& Path(testing_support::SessionFixture& session, std::string_
     return *node;
 }
 
+// Puts away every item the building places in the world, so a save lists only what a test drops.
+inline void HideSceneItems(testing_support::SessionFixture& session) {
+    engine::Node& items = Path(session, "World/DroppedItems");
+    for (std::size_t i = 0; i < items.GetChildCount(); ++i) {
+        items.GetChild(i).SetActive(false);
+    }
+}
+
 }  // namespace game_tests
 
 #endif

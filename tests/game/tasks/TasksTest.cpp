@@ -92,8 +92,8 @@ TEST_F(TasksOnTheChain, AMissingTaskIsAnErrorAndChangesNothing) {
 }
 
 TEST_F(TasksOnTheChain, ASavePointSavesBeforeTheTaskStartsAndOnlyDuringPlay) {
-    engine::Node& broom = Path(session, "World/DroppedItems/Broom");
-    broom.SetActive(false);  // task 9 brings it out when it starts
+    game_tests::HideSceneItems(session);
+    engine::Node& broom = Path(session, "World/DroppedItems/Broom");  // task 9 brings it out when it starts
 
     TheTasks().RegisterTask(9, false);
     EXPECT_TRUE(Saves().empty());

@@ -72,7 +72,10 @@ TEST_P(MenuLabels, EveryLabelShowsItsTranslationAlsoOnPanelsShownLater) {
 INSTANTIATE_TEST_SUITE_P(Languages, MenuLabels,
                          ::testing::Values(LanguageCase{"en_US.UTF-8", "New game", "Settings", "Resume"},
                                            LanguageCase{"ru_RU.UTF-8", "Новая игра", "Настройки",
-                                                        "Продолжить"}));
+                                                        "Продолжить"}),
+                         [](const ::testing::TestParamInfo<LanguageCase>& param) {
+                             return std::string(param.param.locale).substr(0, 2);
+                         });
 
 TEST(MenuLabelsKey, ALabelWithoutATranslationShowsItsKey) {
     SessionFixture session;
