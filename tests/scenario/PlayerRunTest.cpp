@@ -190,6 +190,50 @@ TEST_F(PlayerRun, ATenthOfASecondFrameAtSprintSpeedDoesNotPassTheWall) {
     }
 }
 
+// A walk through every room on foot, turning at each waypoint the way a player would: the doorways are
+// wide enough, nothing blocks the way, and the player never leaves the building or the floor.
+TEST_F(PlayerRun, EveryRoomOfTheBuildingIsReachedOnFootFromTheStore) {
+    struct Waypoint {
+        const char* room;  // named where the walk arrives in a room
+        glm::vec2 at;      // x, z
+    };
+    const Waypoint route[] = {
+        {"", {-2.0F, -3.0F}},          {"", {-5.0F, -3.0F}},  {"", {-7.0F, 0.0F}},
+        {"", {-7.0F, -8.0F}},          {"warehouse", {-14.0F, -8.0F}},
+        {"", {-7.0F, -8.0F}},          {"", {-7.0F, 5.0F}},   {"office", {-14.0F, 8.0F}},
+        {"", {-7.0F, 5.0F}},           {"", {-7.0F, 12.0F}},  {"north hall", {2.0F, 12.0F}},
+        {"", {10.6F, 12.0F}},          {"", {10.6F, 9.0F}},   {"generator room", {16.0F, 9.0F}},
+        {"", {10.6F, 9.0F}},           {"", {10.6F, -1.0F}},  {"server room", {16.0F, -1.0F}},
+        {"", {10.6F, -1.0F}},          {"", {10.6F, -10.0F}}, {"archive", {16.0F, -10.0F}},
+        {"", {10.6F, -10.0F}},         {"", {10.6F, -2.0F}},  {"", {7.5F, -2.0F}},
+        {"", {7.5F, 4.0F}},            {"storage room", {8.0F, 6.0F}},
+        {"", {5.5F, -3.0F}},           {"store", {2.0F, -3.0F}},
+    };
+    Input().OnMove({0.0F, 1.0F});
+    std::vector<std::string> reached;
+    for (const Waypoint& point : route) {
+        const auto here = [this] { return glm::vec2(Where().x, Where().z); };
+        const float limit = glm::length(point.at - here()) / 4.0F + 2.0F;
+        const bool arrived = game.FramesUntil(
+            [&] {
+                const glm::vec2 way = point.at - here();
+                const float yaw = glm::degrees(std::atan2(way.x, way.y));
+                ThePlayer().SetRotation(engine::FromEulerDegrees({0.0F, yaw, 0.0F}));
+                EXPECT_TRUE(std::abs(Where().x) < 20.0F && std::abs(Where().z) < 15.0F && Where().y > -0.05F)
+                    << "outside the building at " << Where().x << ", " << Where().y << ", " << Where().z;
+                return glm::length(way) < 0.4F;
+            },
+            static_cast<int>(limit / 0.02F));
+        ASSERT_TRUE(arrived) << "stuck at " << Where().x << ", " << Where().z << " on the way to " << point.at.x
+                             << ", " << point.at.y;
+        if (*point.room != '\0') {
+            reached.emplace_back(point.room);
+        }
+    }
+    EXPECT_EQ(reached, (std::vector<std::string>{"warehouse", "office", "north hall", "generator room",
+                                                  "server room", "archive", "storage room", "store"}));
+}
+
 // Puts a copy of the item's world object in front of the player's eyes, held still.
 engine::Node& InFrontOfTheEyes(SessionFixture& game, int itemId, float distance) {
     const game::ItemObject& item = *game::DroppedItems::GetInstance()->GetItem(itemId);
