@@ -10,6 +10,7 @@
 
 #include "engine/core/Smoothing.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
@@ -252,6 +253,37 @@ std::array<int, 4> Slots() {
         ids[i] = slot ? slot->item->id : -1;
     }
     return ids;
+}
+
+TEST_F(PlayerRun, AGamepadWalksLooksAndPicksUp) {
+    engine::InputSystem& devices = game.Session().GetInput();
+    Place({0.0F, 0.0F, -6.0F});
+    devices.GamepadAdded(0);
+    devices.GamepadAxisMotion(0, engine::GamepadAxis::LeftY, 1.0F);  // pushed forward
+    Seconds(1.0);
+    EXPECT_EQ(devices.GetCurrentScheme(), "Gamepad");
+    EXPECT_EQ(ThePlayer().GetState(), State::Walk);
+    EXPECT_GT(Where().z, -6.0F + 3.0F);
+    devices.GamepadAxisMotion(0, engine::GamepadAxis::LeftY, 0.0F);
+
+    // Half a tilt to the right, past the stick's dead zone (0.125 to 0.925), turns the view by
+    // 180 x 0.375 / 0.8 = 84.4 degrees a second.
+    const float yaw = engine::EulerDegrees(ThePlayer().GetTransform().GetWorldRotation()).y;
+    devices.GamepadAxisMotion(0, engine::GamepadAxis::RightX, 0.5F);
+    Seconds(1.0);
+    devices.GamepadAxisMotion(0, engine::GamepadAxis::RightX, 0.0F);
+    game.Frames(2);
+    const float turned =
+        engine::DeltaAngle(yaw, engine::EulerDegrees(ThePlayer().GetTransform().GetWorldRotation()).y);
+    EXPECT_NEAR(turned, 84.375F, 2.0F);
+
+    engine::Node& soda = InFrontOfTheEyes(game, 3, 1.2F);
+    game.Frames(3);
+    devices.GamepadButtonDown(0, engine::GamepadButton::West);
+    game.Frames(2);
+    devices.GamepadButtonUp(0, engine::GamepadButton::West);
+    EXPECT_FALSE(soda.IsActiveSelf());
+    EXPECT_EQ(Slots()[0], 3);
 }
 
 TEST_F(PlayerRun, FourItemsArePickedUpAndTheFifthIsRefused) {
