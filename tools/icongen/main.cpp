@@ -1,4 +1,4 @@
-// icongen: paints the slot-bar icons of the items from tools/icongen/icons.json into PNG files, so that
+// icongen: paints the slot-bar icons of the items from content/recipes/icons.json into PNG files, so that
 // the repository carries recipes instead of pictures.
 //
 //   icongen <recipes.json> <output folder>
