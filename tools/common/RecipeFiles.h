@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace recipes {
 
@@ -58,6 +60,54 @@ inline bool MakeFolder(const std::filesystem::path& folder) {
         return false;
     }
     return true;
+}
+
+// One file a tool makes: its name in the output folder and its bytes.
+struct Output {
+    std::string fileName;
+    std::string bytes;
+};
+
+// The whole run of an asset tool: reads the recipe file, parses it with `parse` (which throws `Error`,
+// an exception with Where(), the JSON path of the fault), makes the output folder and writes every
+// file `make` returns for the parsed book. Returns the exit status: 0 when everything was written, 1
+// for a bad recipe or a failed write, each with one message.
+template <typename Error, typename Parse, typename Make>
+int Run(const std::filesystem::path& recipesFile, const std::filesystem::path& outputFolder, Parse parse,
+        Make make) {
+    const std::optional<nlohmann::json> document = ReadDocument(recipesFile);
+    if (!document) {
+        return 1;
+    }
+    std::vector<Output> outputs;
+    try {
+        outputs = make(parse(*document));
+    } catch (const Error& error) {
+        const std::string where = error.Where().empty() ? "(top level)" : error.Where();
+        std::cerr << recipesFile.string() << ": " << where << ": " << error.what() << "\n";
+        return 1;
+    }
+    if (!MakeFolder(outputFolder)) {
+        return 1;
+    }
+    for (const Output& output : outputs) {
+        const std::filesystem::path file = outputFolder / output.fileName;
+        if (output.bytes.empty() || !WriteAtomically(file, output.bytes)) {
+            std::cerr << file.string() << ": cannot be written\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// main() of an asset tool taking <recipes.json> <output folder>; exit status 2 for bad usage.
+template <typename RunTool>
+int Main(int argc, char** argv, const char* tool, RunTool run) {
+    if (argc != 3) {
+        std::cerr << "usage: " << tool << " <recipes.json> <output folder>\n";
+        return 2;
+    }
+    return run(argv[1], argv[2]);
 }
 
 }  // namespace recipes

@@ -6,11 +6,7 @@
 // Exit status: 0 when every icon was written, 1 for a bad recipe or a failed write, 2 for bad usage.
 
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <nlohmann/json.hpp>
-#include <string>
+#include <vector>
 
 #include "tools/common/RecipeFiles.h"
 #include "tools/icongen/Canvas.h"
@@ -18,47 +14,24 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-int Run(const fs::path& recipesFile, const fs::path& outputFolder) {
-    const std::optional<nlohmann::json> document = recipes::ReadDocument(recipesFile);
-    if (!document) {
-        return 1;
-    }
-
-    icongen::RecipeBook book;
-    try {
-        book = icongen::ParseRecipes(*document);
-    } catch (const icongen::RecipeError& error) {
-        const std::string where = error.Where().empty() ? "(top level)" : error.Where();
-        std::cerr << recipesFile.string() << ": " << where << ": " << error.what() << "\n";
-        return 1;
-    }
-
-    if (!recipes::MakeFolder(outputFolder)) {
-        return 1;
-    }
+std::vector<recipes::Output> Paint(const icongen::RecipeBook& book) {
+    std::vector<recipes::Output> outputs;
     for (const icongen::Icon& icon : book.icons) {
         icongen::Canvas canvas(book.size, book.supersample);
         for (const icongen::Shape& shape : icon.shapes) {
             canvas.Paint(shape);
         }
-        const std::string png = icongen::EncodePng(canvas.Pixels(), canvas.Size());
-        const fs::path file = outputFolder / (icon.name + ".png");
-        if (png.empty() || !recipes::WriteAtomically(file, png)) {
-            std::cerr << file.string() << ": cannot be written\n";
-            return 1;
-        }
+        outputs.push_back({icon.name + ".png", icongen::EncodePng(canvas.Pixels(), canvas.Size())});
     }
-    return 0;
+    return outputs;
+}
+
+int Run(const std::filesystem::path& recipesFile, const std::filesystem::path& outputFolder) {
+    return recipes::Run<icongen::RecipeError>(recipesFile, outputFolder, icongen::ParseRecipes, Paint);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: icongen <recipes.json> <output folder>\n";
-        return 2;
-    }
-    return Run(argv[1], argv[2]);
+    return recipes::Main(argc, argv, "icongen", Run);
 }

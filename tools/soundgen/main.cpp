@@ -6,11 +6,7 @@
 // Exit status: 0 when every sound was written, 1 for a bad recipe or a failed write, 2 for bad usage.
 
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <nlohmann/json.hpp>
-#include <string>
+#include <vector>
 
 #include "tools/common/RecipeFiles.h"
 #include "tools/soundgen/Recipe.h"
@@ -19,43 +15,21 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-int Run(const fs::path& recipesFile, const fs::path& outputFolder) {
-    const std::optional<nlohmann::json> document = recipes::ReadDocument(recipesFile);
-    if (!document) {
-        return 1;
-    }
-
-    soundgen::RecipeBook book;
-    try {
-        book = soundgen::ParseRecipes(*document);
-    } catch (const soundgen::RecipeError& error) {
-        const std::string where = error.Where().empty() ? "(top level)" : error.Where();
-        std::cerr << recipesFile.string() << ": " << where << ": " << error.what() << "\n";
-        return 1;
-    }
-
-    if (!recipes::MakeFolder(outputFolder)) {
-        return 1;
-    }
+std::vector<recipes::Output> Synthesise(const soundgen::RecipeBook& book) {
+    std::vector<recipes::Output> outputs;
     for (const soundgen::Sound& sound : book.sounds) {
-        const fs::path file = outputFolder / (sound.name + ".wav");
-        if (!recipes::WriteAtomically(
-                file, soundgen::EncodeWav(soundgen::Render(sound, book.sampleRate), book.sampleRate))) {
-            std::cerr << file.string() << ": cannot be written\n";
-            return 1;
-        }
+        outputs.push_back(
+            {sound.name + ".wav", soundgen::EncodeWav(soundgen::Render(sound, book.sampleRate), book.sampleRate)});
     }
-    return 0;
+    return outputs;
+}
+
+int Run(const std::filesystem::path& recipesFile, const std::filesystem::path& outputFolder) {
+    return recipes::Run<soundgen::RecipeError>(recipesFile, outputFolder, soundgen::ParseRecipes, Synthesise);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: soundgen <recipes.json> <output folder>\n";
-        return 2;
-    }
-    return Run(argv[1], argv[2]);
+    return recipes::Main(argc, argv, "soundgen", Run);
 }
