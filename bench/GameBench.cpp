@@ -1,31 +1,17 @@
 // The headless game's costs: loading the three scenes and one idle frame.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 
 #include "app/lib/Session.h"
-#include "engine/core/Log.h"
+#include "bench/BenchSession.h"
 
 namespace {
 
-app::SessionConfig BenchConfig() {
-    app::SessionConfig config;
-    config.contentDir = std::filesystem::path(NS_SOURCE_DIR) / "content";
-    config.prefsDir = std::filesystem::temp_directory_path() / "nightshift-bench-prefs";
-    config.soundsDir = std::filesystem::temp_directory_path() / "nightshift-bench-no-sounds";
-    config.localeSource = [] { return std::vector<std::string>{"en_US"}; };
-    return config;
-}
-
-void QuietLog() {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-}
-
 // Main, then Interactive and Graybox2 through the game, with every component created.
 void BM_LoadScenes(benchmark::State& state) {
-    QuietLog();
+    bench::QuietLog();
     for (auto _ : state) {
-        app::Session session(BenchConfig());
+        app::Session session(bench::SessionConfig());
         session.LoadFirstScene();
         benchmark::DoNotOptimize(session.GetWorld().GetRoots().size());
     }
@@ -34,8 +20,8 @@ BENCHMARK(BM_LoadScenes)->Unit(benchmark::kMillisecond);
 
 // A frame of the main menu with nothing going on: the cost the loop pays every frame.
 void BM_IdleMenuFrame(benchmark::State& state) {
-    QuietLog();
-    app::Session session(BenchConfig());
+    bench::QuietLog();
+    app::Session session(bench::SessionConfig());
     session.LoadFirstScene();
     for (auto _ : state) {
         session.Frame(0.02);
@@ -45,8 +31,8 @@ BENCHMARK(BM_IdleMenuFrame)->Unit(benchmark::kMicrosecond);
 
 // A frame of play at task 0.
 void BM_IdlePlayingFrame(benchmark::State& state) {
-    QuietLog();
-    app::Session session(BenchConfig());
+    bench::QuietLog();
+    app::Session session(bench::SessionConfig());
     session.LoadFirstScene();
     session.StartAtFirstFrame(false);
     for (int i = 0; i < 200; ++i) {

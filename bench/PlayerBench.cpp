@@ -4,11 +4,10 @@
 // frame of walking play.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "app/lib/Session.h"
-#include "engine/core/Log.h"
+#include "bench/BenchSession.h"
 #include "engine/render/CameraRig.h"
 #include "game/core/Game.h"
 #include "game/player/Player.h"
@@ -17,20 +16,11 @@
 
 namespace {
 
-app::SessionConfig PlayerBenchConfig() {
-    app::SessionConfig config;
-    config.contentDir = std::filesystem::path(NS_SOURCE_DIR) / "content";
-    config.prefsDir = std::filesystem::temp_directory_path() / "nightshift-bench-prefs";
-    config.soundsDir = std::filesystem::temp_directory_path() / "nightshift-bench-no-sounds";
-    config.localeSource = [] { return std::vector<std::string>{"en_US"}; };
-    return config;
-}
-
 // A run at task 0 with the player walking forward and turning slowly, so that it keeps meeting the
 // store's shelves and walls.
 std::unique_ptr<app::Session> WalkingSession() {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    auto session = std::make_unique<app::Session>(PlayerBenchConfig());
+    bench::QuietLog();
+    auto session = std::make_unique<app::Session>(bench::SessionConfig());
     session->LoadFirstScene();
     session->StartAtFirstFrame(false);
     for (int i = 0; i < 60; ++i) {

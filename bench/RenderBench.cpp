@@ -4,37 +4,19 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/nightshift_bench --benchmark_filter=Shell
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "app/lib/Session.h"
-#include "bench/WindowFrames.h"
-#include "engine/core/Log.h"
-#include "engine/render/GlWindow.h"
-#include "engine/render/GlesRenderDevice.h"
+#include "bench/BenchSession.h"
 #include "game/rendering/Postprocessing.h"
 
 namespace {
 
 void BM_ShellFrame(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        state.SkipWithError("needs a display: run under xvfb-run");
-        return;
-    }
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    std::string error;
-    auto window = engine::GlWindow::Create("render bench", 1280, 720, error, false);
+    app::SessionConfig config = bench::SessionConfig();
+    auto window = bench::OpenWindow(state, "render bench", config);
     if (!window) {
-        state.SkipWithError(error.c_str());
         return;
     }
-    app::SessionConfig config;
-    config.contentDir = std::filesystem::path(NS_SOURCE_DIR) / "content";
-    config.prefsDir = std::filesystem::temp_directory_path() / "nightshift-bench-prefs";
-    config.soundsDir = std::filesystem::temp_directory_path() / "nightshift-bench-no-sounds";
-    config.localeSource = [] { return std::vector<std::string>{"en_US"}; };
-    config.renderDevice = [&window] { return std::make_unique<engine::GlesRenderDevice>(*window); };
     {
         app::Session session(config);
         session.LoadFirstScene();

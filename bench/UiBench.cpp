@@ -2,25 +2,15 @@
 // HUD draw, and laying out a task text when it changes.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 
 #include "app/lib/Session.h"
-#include "engine/core/Log.h"
+#include "bench/BenchSession.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {
-
-app::SessionConfig UiBenchConfig() {
-    app::SessionConfig config;
-    config.contentDir = std::filesystem::path(NS_SOURCE_DIR) / "content";
-    config.prefsDir = std::filesystem::temp_directory_path() / "nightshift-bench-prefs";
-    config.soundsDir = std::filesystem::temp_directory_path() / "nightshift-bench-no-sounds";
-    config.localeSource = [] { return std::vector<std::string>{"en_US"}; };
-    return config;
-}
 
 void Frames(app::Session& session, int count) {
     for (int i = 0; i < count; ++i) {
@@ -30,8 +20,8 @@ void Frames(app::Session& session, int count) {
 
 // The main menu over the flying camera's fade, at 1920 by 1080.
 void BM_MainMenuDrawList(benchmark::State& state) {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    app::Session session(UiBenchConfig());
+    bench::QuietLog();
+    app::Session session(bench::SessionConfig());
     session.GetUi().SetScreenSize({1920.0F, 1080.0F});
     session.LoadFirstScene();
     Frames(session, 60);  // the opening fade is over
@@ -47,8 +37,8 @@ BENCHMARK(BM_MainMenuDrawList)->Unit(benchmark::kMicrosecond);
 
 // The HUD of a run, with the touch panel shown (a phone's frame), at 1920 by 1080.
 void BM_HudDrawList(benchmark::State& state) {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    app::SessionConfig config = UiBenchConfig();
+    bench::QuietLog();
+    app::SessionConfig config = bench::SessionConfig();
     config.touch = state.range(0) != 0;
     app::Session session(config);
     session.GetUi().SetScreenSize({1920.0F, 1080.0F});

@@ -4,45 +4,21 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/nightshift_bench --benchmark_filter=Ui
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "app/lib/Session.h"
-#include "bench/WindowFrames.h"
-#include "engine/core/Log.h"
-#include "engine/render/GlWindow.h"
-#include "engine/render/GlesRenderDevice.h"
+#include "bench/BenchSession.h"
 #include "engine/render/UiBatcher.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {
 
-app::SessionConfig MenuConfig() {
-    app::SessionConfig config;
-    config.contentDir = std::filesystem::path(NS_SOURCE_DIR) / "content";
-    config.prefsDir = std::filesystem::temp_directory_path() / "nightshift-bench-prefs";
-    config.soundsDir = std::filesystem::temp_directory_path() / "nightshift-bench-no-sounds";
-    config.localeSource = [] { return std::vector<std::string>{"en_US"}; };
-    config.seed = 1;
-    return config;
-}
-
 void BM_UiMainMenuFrame(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        state.SkipWithError("needs a display: run under xvfb-run");
-        return;
-    }
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    std::string error;
-    auto window = engine::GlWindow::Create("interface bench", 1280, 720, error, false);
+    app::SessionConfig config = bench::SessionConfig();
+    auto window = bench::OpenWindow(state, "interface bench", config);
     if (!window) {
-        state.SkipWithError(error.c_str());
         return;
     }
-    app::SessionConfig config = MenuConfig();
-    config.renderDevice = [&window] { return std::make_unique<engine::GlesRenderDevice>(*window); };
     {
         app::Session session(config);
         session.GetUi().SetScreenSize({1280.0F, 720.0F});
@@ -61,8 +37,8 @@ BENCHMARK(BM_UiMainMenuFrame)->ArgName("ui")->Arg(0)->Arg(1)->Unit(benchmark::kM
 
 // The menu's draw list into vertices and batches, no device: what the interface adds on the CPU.
 void BM_UiBatchMainMenu(benchmark::State& state) {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    app::Session session(MenuConfig());
+    bench::QuietLog();
+    app::Session session(bench::SessionConfig());
     session.GetUi().SetScreenSize({1280.0F, 720.0F});
     session.LoadFirstScene();
     for (int i = 0; i < 120; ++i) {

@@ -1,0 +1,74 @@
+#ifndef BENCH_BENCHSESSION_H
+#define BENCH_BENCHSESSION_H
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/lib/Session.h"
+#include "engine/core/Log.h"
+#include "engine/render/GlWindow.h"
+#include "engine/render/GlesRenderDevice.h"
+
+namespace bench {
+
+// A session on the source tree's content, in English, with its preferences in a temporary folder and
+// no sounds, so that nothing but the measured work runs.
+inline app::SessionConfig SessionConfig() {
+    app::SessionConfig config;
+    config.contentDir = std::filesystem::path(NS_SOURCE_DIR) / "content";
+    config.prefsDir = std::filesystem::temp_directory_path() / "nightshift-bench-prefs";
+    config.soundsDir = std::filesystem::temp_directory_path() / "nightshift-bench-no-sounds";
+    config.localeSource = [] { return std::vector<std::string>{"en_US"}; };
+    config.seed = 1;
+    return config;
+}
+
+inline void QuietLog() {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+}
+
+// A 1280x720 window for the drawing benchmarks, with `config` set to draw into it; null, with the
+// benchmark skipped, when there is no display.
+inline std::unique_ptr<engine::GlWindow> OpenWindow(benchmark::State& state, const char* title,
+                                                    app::SessionConfig& config) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        state.SkipWithError("needs a display: run under xvfb-run");
+        return nullptr;
+    }
+    QuietLog();
+    std::string error;
+    auto window = engine::GlWindow::Create(title, 1280, 720, error, false);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    engine::GlWindow* target = window.get();
+    config.renderDevice = [target] { return std::make_unique<engine::GlesRenderDevice>(*target); };
+    return window;
+}
+
+// Runs `warmUp` frames, then times one frame a benchmark iteration. The swap makes the rasteriser
+// finish the frame, as the game's loop does. Counts frames a second.
+inline void TimeWindowFrames(benchmark::State& state, app::Session& session, engine::GlWindow& window,
+                             int warmUp) {
+    for (int i = 0; i < warmUp; ++i) {
+        session.Frame(0.02);
+        window.SwapBuffers();
+    }
+    for (auto _ : state) {
+        session.Frame(0.02);
+        window.SwapBuffers();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+}  // namespace bench
+
+#endif
