@@ -48,7 +48,10 @@ Session::Session(const SessionConfig& config) {
     services.ui = ui_.get();
     services.renderer = renderer_.get();
     services.physics = &physics_;
+    services.navigation = &navigation_;
     world_->AddSimulation(physics_);
+    world_->AddSimulation(navigation_);  // after the physics: agents move on the level as it stands
+    navigation_.SetWorld(*world_);
     game::RegisterGameComponents(registry_);
     loader_ = std::make_unique<engine::ContentLoader>(config.contentDir, registry_);
     world_->SetSceneSource(loader_.get());

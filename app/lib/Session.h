@@ -16,6 +16,7 @@
 #include "engine/core/Trace.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/DataFiles.h"
@@ -71,6 +72,7 @@ public:
 
     engine::World& GetWorld() { return *world_; }
     engine::PhysicsWorld& GetPhysics() { return physics_; }
+    engine::NavMesh& GetNavigation() { return navigation_; }
     engine::Trace& GetTrace() { return trace_; }
     engine::FrameClock& GetClock() { return clock_; }
     engine::Preferences& GetPreferences() { return preferences_; }
@@ -104,6 +106,7 @@ private:
     engine::ComponentRegistry registry_;
     std::unique_ptr<engine::ContentLoader> loader_;
     engine::PhysicsWorld physics_;  // outlives the world: colliders leave it as the world goes
+    engine::NavMesh navigation_;    // the same for agents and obstacles
     std::unique_ptr<engine::World> world_;
     std::optional<engine::InputScript> script_;
     std::unique_ptr<engine::ScriptInput> scriptInput_;

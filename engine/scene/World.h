@@ -26,6 +26,7 @@ class InputSystem;
 class UiSystem;
 class Renderer;
 class PhysicsWorld;
+class NavMesh;
 
 // The times of the frame under way, set by the loop before the frame runs.
 struct FrameTimes {
@@ -70,6 +71,7 @@ struct Services {
     InputSystem* input = nullptr;
     UiSystem* ui = nullptr;
     PhysicsWorld* physics = nullptr;
+    NavMesh* navigation = nullptr;
     Renderer* renderer = nullptr;
 };
 
@@ -149,6 +151,7 @@ public:
     UiSystem& GetUi() const { return Require(services_.ui, "interface"); }
     Renderer& GetRenderer() const { return Require(services_.renderer, "renderer"); }
     PhysicsWorld& GetPhysics() const { return Require(services_.physics, "physics"); }
+    NavMesh& GetNavigation() const { return Require(services_.navigation, "navigation"); }
 
 private:
     friend class Node;

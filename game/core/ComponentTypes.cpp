@@ -3,6 +3,8 @@
 #include "engine/audio/SoundEmitter.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/input/InputActions.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterCapsule.h"
@@ -86,6 +88,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<engine::CapsuleCollider>("CapsuleCollider");
     registry.Register<engine::MeshCollider>("MeshCollider");
     registry.Register<engine::RigidBody>("RigidBody");
+    registry.Register<engine::NavAgent>("NavAgent");
+    registry.Register<engine::NavObstacle>("NavObstacle");
     registry.Register<engine::CharacterCapsule>("CharacterCapsule");
     registry.Register<engine::Camera>("Camera");
     registry.Register<engine::CameraRig>("CameraRig");

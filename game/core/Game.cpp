@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/core/Smoothing.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/AppServices.h"
@@ -77,6 +78,10 @@ void Game::OnCreate() {
 void Game::LoadScenes() {
     GetWorld().LoadSceneAdditive("Interactive");
     GetWorld().LoadSceneAdditive("Graybox2");
+    // The monster's navmesh is made from the building as loaded, when it is first needed.
+    if (engine::NavMesh* navigation = GetWorld().GetServices().navigation) {
+        navigation->Invalidate();
+    }
 }
 
 Ads& Game::GetAds() {
