@@ -47,7 +47,8 @@ void AddCollider(NavGeometry& geometry, const Collider& collider) {
             break;
         case ColliderShape::Kind::Capsule: {
             const float height = std::max(shape.height, 2.0F * shape.radius);
-            geometry.AddBox(toWorld, collider.GetCenter(), {2.0F * shape.radius, height, 2.0F * shape.radius});
+            geometry.AddBox(toWorld, collider.GetCenter(),
+                            {2.0F * shape.radius, height, 2.0F * shape.radius});
             break;
         }
         case ColliderShape::Kind::Mesh:

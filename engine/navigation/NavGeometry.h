@@ -19,7 +19,8 @@ struct NavGeometry {
     // Adds a box of `size` around `centre` in the local space that `toWorld` maps into the world.
     void AddBox(const glm::mat4& toWorld, const glm::vec3& centre, const glm::vec3& size);
     // Adds a triangle mesh given in the local space that `toWorld` maps into the world.
-    void AddMesh(const glm::mat4& toWorld, const std::vector<glm::vec3>& vertices, const std::vector<int>& triangles);
+    void AddMesh(const glm::mat4& toWorld, const std::vector<glm::vec3>& vertices,
+                 const std::vector<int>& triangles);
     // The smallest and largest corner of every vertex; both zero when empty.
     glm::vec3 Min() const;
     glm::vec3 Max() const;

@@ -55,7 +55,8 @@ struct Freer {
     void operator()(T* object) const { Free(object); }
 };
 using Heightfield = std::unique_ptr<rcHeightfield, Freer<rcHeightfield, rcFreeHeightField>>;
-using CompactHeightfield = std::unique_ptr<rcCompactHeightfield, Freer<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using CompactHeightfield =
+    std::unique_ptr<rcCompactHeightfield, Freer<rcCompactHeightfield, rcFreeCompactHeightfield>>;
 using ContourSet = std::unique_ptr<rcContourSet, Freer<rcContourSet, rcFreeContourSet>>;
 using PolyMesh = std::unique_ptr<rcPolyMesh, Freer<rcPolyMesh, rcFreePolyMesh>>;
 using PolyMeshDetail = std::unique_ptr<rcPolyMeshDetail, Freer<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
@@ -82,7 +83,8 @@ ObstacleFootprint FootprintOf(const NavObstacle& obstacle) {
     footprint.low = 1e30F;
     footprint.high = -1e30F;
     // Corners counter-clockwise seen from above, at the bottom and the top of the box.
-    const std::array<glm::vec2, 4> around = {glm::vec2(-1, -1), glm::vec2(-1, 1), glm::vec2(1, 1), glm::vec2(1, -1)};
+    const std::array<glm::vec2, 4> around = {glm::vec2(-1, -1), glm::vec2(-1, 1), glm::vec2(1, 1),
+                                             glm::vec2(1, -1)};
     for (std::size_t i = 0; i < around.size(); ++i) {
         for (const float up : {-1.0F, 1.0F}) {
             const glm::vec3 local = obstacle.GetCenter() + half * glm::vec3(around[i].x, up, around[i].y);
@@ -112,6 +114,30 @@ struct NavBuild {
 };
 
 namespace {
+
+// A polygon of the mesh and the point of it nearest to where was asked.
+struct Spot {
+    dtPolyRef polygon = 0;
+    glm::vec3 point{0.0F};
+};
+
+// The nearest point of the mesh no further than `extents` from `point` along each axis.
+std::optional<Spot> NearestSpot(const NavBuild& build, const glm::vec3& point, const glm::vec3& extents) {
+    Spot spot;
+    float nearest[3] = {};
+    if (dtStatusFailed(
+            build.query->findNearestPoly(&point.x, &extents.x, &build.filter, &spot.polygon, nearest)) ||
+        spot.polygon == 0) {
+        return std::nullopt;
+    }
+    // Detour picks among polygons whose bounds come that near; the point itself may lie further off.
+    spot.point = ToGlm(nearest);
+    const glm::bvec3 beyond = glm::greaterThan(glm::abs(spot.point - point), extents);
+    if (glm::any(beyond)) {
+        return std::nullopt;
+    }
+    return spot;
+}
 
 // Recast's steps from triangles to a Detour mesh; nullptr (after Recast's own message, if any) when a
 // step fails or nothing is walkable.
@@ -149,8 +175,8 @@ DetourMesh RasteriseAndBuild(const NavMeshSettings& s, const NavGeometry& geomet
     std::vector<unsigned char> areas(static_cast<std::size_t>(triangleCount), RC_NULL_AREA);
     rcMarkWalkableTriangles(&log, config.walkableSlopeAngle, vertices, vertexCount, geometry.triangles.data(),
                             triangleCount, areas.data());
-    if (!rcRasterizeTriangles(&log, vertices, vertexCount, geometry.triangles.data(), areas.data(), triangleCount,
-                              *solid, config.walkableClimb)) {
+    if (!rcRasterizeTriangles(&log, vertices, vertexCount, geometry.triangles.data(), areas.data(),
+                              triangleCount, *solid, config.walkableClimb)) {
         return nullptr;
     }
     rcFilterLowHangingWalkableObstacles(&log, config.walkableClimb, *solid);
@@ -158,7 +184,8 @@ DetourMesh RasteriseAndBuild(const NavMeshSettings& s, const NavGeometry& geomet
     rcFilterWalkableLowHeightSpans(&log, config.walkableHeight, *solid);
 
     CompactHeightfield compact(rcAllocCompactHeightfield());
-    if (!compact || !rcBuildCompactHeightfield(&log, config.walkableHeight, config.walkableClimb, *solid, *compact) ||
+    if (!compact ||
+        !rcBuildCompactHeightfield(&log, config.walkableHeight, config.walkableClimb, *solid, *compact) ||
         !rcErodeWalkableArea(&log, config.walkableRadius, *compact)) {
         return nullptr;
     }
@@ -177,8 +204,8 @@ DetourMesh RasteriseAndBuild(const NavMeshSettings& s, const NavGeometry& geomet
     if (!contours || !polyMesh || !detail ||
         !rcBuildContours(&log, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours) ||
         !rcBuildPolyMesh(&log, *contours, config.maxVertsPerPoly, *polyMesh) ||
-        !rcBuildPolyMeshDetail(&log, *polyMesh, *compact, config.detailSampleDist, config.detailSampleMaxError,
-                               *detail)) {
+        !rcBuildPolyMeshDetail(&log, *polyMesh, *compact, config.detailSampleDist,
+                               config.detailSampleMaxError, *detail)) {
         return nullptr;
     }
     if (polyMesh->npolys == 0) {
@@ -282,7 +309,8 @@ void NavMesh::Build() {
     build_->query.reset(dtAllocNavMeshQuery());
     build_->crowd.reset(dtAllocCrowd());
     if (!build_->query || dtStatusFailed(build_->query->init(build_->mesh.get(), kMaxQueryNodes)) ||
-        !build_->crowd || !build_->crowd->init(settings_.maxAgents, settings_.agentRadius * 4.0F, build_->mesh.get())) {
+        !build_->crowd ||
+        !build_->crowd->init(settings_.maxAgents, settings_.agentRadius * 4.0F, build_->mesh.get())) {
         NS_LOG_ERROR("navmesh build: Detour could not set up its queries");
         build_ = std::make_unique<NavBuild>();
         return;
@@ -300,14 +328,8 @@ std::optional<glm::vec3> NavMesh::NearestPoint(const glm::vec3& point, float rea
     if (!EnsureBuilt()) {
         return std::nullopt;
     }
-    const float extents[3] = {reach, reach * 2.0F, reach};
-    dtPolyRef ref = 0;
-    float nearest[3] = {};
-    if (dtStatusFailed(build_->query->findNearestPoly(&point.x, extents, &build_->filter, &ref, nearest)) ||
-        ref == 0) {
-        return std::nullopt;
-    }
-    return ToGlm(nearest);
+    const std::optional<Spot> spot = NearestSpot(*build_, point, {reach, reach * 2.0F, reach});
+    return spot ? std::optional<glm::vec3>(spot->point) : std::nullopt;
 }
 
 std::vector<glm::vec3> NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to) {
@@ -315,20 +337,21 @@ std::vector<glm::vec3> NavMesh::FindPath(const glm::vec3& from, const glm::vec3&
     if (!EnsureBuilt()) {
         return corners;
     }
-    const float extents[3] = {1.0F, 2.0F, 1.0F};
-    dtPolyRef start = 0;
-    dtPolyRef end = 0;
-    float startPoint[3] = {};
-    float endPoint[3] = {};
-    dtNavMeshQuery& query = *build_->query;
-    query.findNearestPoly(&from.x, extents, &build_->filter, &start, startPoint);
-    query.findNearestPoly(&to.x, extents, &build_->filter, &end, endPoint);
-    if (start == 0 || end == 0) {
+    const glm::vec3 extents(1.0F, 2.0F, 1.0F);
+    const std::optional<Spot> startSpot = NearestSpot(*build_, from, extents);
+    const std::optional<Spot> endSpot = NearestSpot(*build_, to, extents);
+    if (!startSpot || !endSpot) {
         return corners;
     }
+    const dtPolyRef start = startSpot->polygon;
+    const dtPolyRef end = endSpot->polygon;
+    const float* startPoint = &startSpot->point.x;
+    const float* endPoint = &endSpot->point.x;
+    dtNavMeshQuery& query = *build_->query;
     std::array<dtPolyRef, kMaxPathPolys> polys{};
     int polyCount = 0;
-    query.findPath(start, end, startPoint, endPoint, &build_->filter, polys.data(), &polyCount, kMaxPathPolys);
+    query.findPath(start, end, startPoint, endPoint, &build_->filter, polys.data(), &polyCount,
+                   kMaxPathPolys);
     if (polyCount == 0) {
         return corners;
     }
@@ -337,10 +360,10 @@ std::vector<glm::vec3> NavMesh::FindPath(const glm::vec3& from, const glm::vec3&
     if (polys[static_cast<std::size_t>(polyCount - 1)] != end) {
         query.closestPointOnPoly(polys[static_cast<std::size_t>(polyCount - 1)], endPoint, goal, nullptr);
     }
-    std::array<float, kMaxPathPolys * 3> points{};
+    std::array<float, static_cast<std::size_t>(kMaxPathPolys) * 3> points{};
     int pointCount = 0;
-    query.findStraightPath(startPoint, goal, polys.data(), polyCount, points.data(), nullptr, nullptr, &pointCount,
-                           kMaxPathPolys);
+    query.findStraightPath(startPoint, goal, polys.data(), polyCount, points.data(), nullptr, nullptr,
+                           &pointCount, kMaxPathPolys);
     for (int i = 0; i < pointCount; ++i) {
         corners.push_back(ToGlm(&points[static_cast<std::size_t>(i) * 3]));
     }
@@ -403,12 +426,10 @@ void NavMesh::Place(AgentSlot& slot) {
     }
     const NavAgent& agent = *slot.agent;
     const glm::vec3 at = agent.GetNode().GetWorldPosition();
-    const float extents[3] = {agent.GetRadius() * 2.0F, agent.GetHeight(), agent.GetRadius() * 2.0F};
-    dtPolyRef ref = 0;
-    float nearest[3] = {};
-    build_->query->findNearestPoly(&at.x, extents, &build_->filter, &ref, nearest);
-    if (ref == 0) {
-        slot.written = at;  // off the mesh: tried again once the node moves
+    const std::optional<Spot> spot =
+        NearestSpot(*build_, at, {agent.GetRadius() * 2.0F, agent.GetHeight(), agent.GetRadius() * 2.0F});
+    if (!spot) {
+        slot.written = at;  // off the mesh: tried again each step
         return;
     }
     dtCrowdAgentParams params{};
@@ -423,16 +444,15 @@ void NavMesh::Place(AgentSlot& slot) {
                          DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     params.obstacleAvoidanceType = 3;
     params.queryFilterType = 0;
-    slot.crowdIndex = build_->crowd->addAgent(nearest, &params);
+    slot.crowdIndex = build_->crowd->addAgent(&spot->point.x, &params);
     if (slot.crowdIndex < 0) {
         NS_LOG_WARN("navigation: no room for agent '", agent.GetNode().GetName(), "' (", settings_.maxAgents,
                     " at most)");
         slot.written = at;
         return;
     }
-    Node& node = slot.agent->GetNode();
-    node.SetWorldPosition(ToGlm(nearest));
-    slot.written = ToGlm(nearest);
+    slot.agent->GetNode().SetWorldPosition(spot->point);
+    slot.written = spot->point;
     RequestDestination(slot);
 }
 
@@ -452,15 +472,12 @@ void NavMesh::RequestDestination(const AgentSlot& slot) {
         build_->crowd->resetMoveTarget(slot.crowdIndex);
         return;
     }
-    const float extents[3] = {1.0F, 2.0F, 1.0F};
-    dtPolyRef ref = 0;
-    float nearest[3] = {};
-    build_->query->findNearestPoly(&destination->x, extents, &build_->filter, &ref, nearest);
-    if (ref == 0) {
+    const std::optional<Spot> spot = NearestSpot(*build_, *destination, {1.0F, 2.0F, 1.0F});
+    if (!spot) {
         build_->crowd->resetMoveTarget(slot.crowdIndex);
         return;
     }
-    build_->crowd->requestMoveTarget(slot.crowdIndex, ref, nearest);
+    build_->crowd->requestMoveTarget(slot.crowdIndex, spot->polygon, &spot->point.x);
 }
 
 void NavMesh::ApplyCarving() {
@@ -479,7 +496,8 @@ void NavMesh::ApplyCarving() {
             }
             const NavObstacle* obstacle = build_->areaOwners[owner];
             const bool blocked = obstacle != nullptr && obstacle->IsCarving();
-            build_->mesh->setPolyFlags(base | static_cast<dtPolyRef>(i), blocked ? kWalkFlag | kBlockedFlag : kWalkFlag);
+            build_->mesh->setPolyFlags(base | static_cast<dtPolyRef>(i),
+                                       blocked ? kWalkFlag | kBlockedFlag : kWalkFlag);
         }
     }
 }
@@ -518,7 +536,8 @@ void NavMesh::Leave(NavObstacle& obstacle) {
         if (build_) {
             // The old build must not read the obstacle again before the rebuild.
             std::replace(build_->areaOwners.begin(), build_->areaOwners.end(),
-                         static_cast<const NavObstacle*>(&obstacle), static_cast<const NavObstacle*>(nullptr));
+                         static_cast<const NavObstacle*>(&obstacle),
+                         static_cast<const NavObstacle*>(nullptr));
         }
     }
 }
@@ -561,14 +580,14 @@ glm::vec3 NavMesh::GetVelocity(const NavAgent& agent) const {
 }
 
 NavMesh::AgentSlot* NavMesh::Find(const NavAgent& agent) {
-    const auto found =
-        std::find_if(agents_.begin(), agents_.end(), [&agent](const AgentSlot& slot) { return slot.agent == &agent; });
+    const auto found = std::find_if(agents_.begin(), agents_.end(),
+                                    [&agent](const AgentSlot& slot) { return slot.agent == &agent; });
     return found == agents_.end() ? nullptr : &*found;
 }
 
 const NavMesh::AgentSlot* NavMesh::Find(const NavAgent& agent) const {
-    const auto found =
-        std::find_if(agents_.begin(), agents_.end(), [&agent](const AgentSlot& slot) { return slot.agent == &agent; });
+    const auto found = std::find_if(agents_.begin(), agents_.end(),
+                                    [&agent](const AgentSlot& slot) { return slot.agent == &agent; });
     return found == agents_.end() ? nullptr : &*found;
 }
 

@@ -17,12 +17,12 @@ struct NavBuild;
 
 // How the mesh is made from the level, in world units.
 struct NavMeshSettings {
-    float agentRadius = 0.4F;     // walkable space keeps this far from walls
-    float agentHeight = 2.0F;     // clearance an agent needs above the floor
-    float maxClimb = 0.3F;        // highest step an agent walks up
+    float agentRadius = 0.4F;  // walkable space keeps this far from walls
+    float agentHeight = 2.0F;  // clearance an agent needs above the floor
+    float maxClimb = 0.3F;     // highest step an agent walks up
     float maxSlopeDegrees = 45.0F;
-    float cellSize = 0.1F;        // the grid the level is sampled on, across
-    float cellHeight = 0.05F;     // and up
+    float cellSize = 0.2F;                // the grid the level is sampled on, across
+    float cellHeight = 0.05F;             // and up: the mesh lies up to this far above the floor
     LayerMask layers = LayerMask::All();  // the colliders that make the level
     int maxAgents = 16;
 };

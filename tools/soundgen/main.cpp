@@ -18,8 +18,8 @@ namespace {
 std::vector<recipes::Output> Synthesise(const soundgen::RecipeBook& book) {
     std::vector<recipes::Output> outputs;
     for (const soundgen::Sound& sound : book.sounds) {
-        outputs.push_back(
-            {sound.name + ".wav", soundgen::EncodeWav(soundgen::Render(sound, book.sampleRate), book.sampleRate)});
+        outputs.push_back({sound.name + ".wav",
+                           soundgen::EncodeWav(soundgen::Render(sound, book.sampleRate), book.sampleRate)});
     }
     return outputs;
 }

@@ -116,7 +116,8 @@ TEST_F(NavMeshTest, AnAgentWalksToItsDestinationAtItsSpeedFacingTheWay) {
     Steps(1);
     EXPECT_TRUE(agent.IsOnNavMesh());
     float fastest = 0.0F;
-    for (int i = 0; i < 1500 && glm::distance(agent.GetNode().GetWorldPosition(), glm::vec3(-6, 0, 5)) > 0.2F; ++i) {
+    for (int i = 0; i < 1500 && glm::distance(agent.GetNode().GetWorldPosition(), glm::vec3(-6, 0, 5)) > 0.2F;
+         ++i) {
         Steps(1);
         fastest = std::max(fastest, glm::length(agent.GetVelocity()));
         ASSERT_GT(std::abs(agent.GetNode().GetWorldPosition().z), 0.0F - 1e-3F);

@@ -22,10 +22,10 @@ protected:
 TEST_F(BuildingNavigation, EveryRoomIsReachableFromTheStoreOnTheFloor) {
     const glm::vec3 store(2.0F, 0.0F, -3.0F);
     const Room rooms[] = {
-        {"warehouse", {-14.0F, 0.0F, -8.0F}},  {"office", {-14.0F, 0.0F, 8.0F}},
-        {"hall", {2.0F, 0.0F, 12.0F}},         {"generator room", {16.0F, 0.0F, 9.0F}},
-        {"server room", {16.0F, 0.0F, -1.0F}}, {"archive", {16.0F, 0.0F, -10.0F}},
-        {"storage room", {8.0F, 0.0F, 6.0F}},  {"west corridor", {-7.0F, 0.0F, -12.0F}},
+        {"warehouse", {-14.0F, 0.0F, -8.0F}},    {"office", {-14.0F, 0.0F, 8.0F}},
+        {"hall", {2.0F, 0.0F, 12.0F}},           {"generator room", {16.0F, 0.0F, 9.0F}},
+        {"server room", {16.0F, 0.0F, -1.0F}},   {"archive", {16.0F, 0.0F, -10.0F}},
+        {"storage room", {8.0F, 0.0F, 6.0F}},    {"west corridor", {-7.0F, 0.0F, -12.0F}},
         {"east corridor", {11.0F, 0.0F, 12.0F}},
     };
     for (const Room& room : rooms) {
@@ -37,10 +37,13 @@ TEST_F(BuildingNavigation, EveryRoomIsReachableFromTheStoreOnTheFloor) {
     }
 }
 
-TEST_F(BuildingNavigation, TheTVMansHidingPlaceIsShutWhileItsWallStands) {
+TEST_F(BuildingNavigation, TheTVMansHidingPlaceOpensWhenItsWallGoes) {
     const glm::vec3 store(2.0F, 0.0F, -3.0F);
     const glm::vec3 behindTheWall(8.0F, 0.0F, 8.2F);
     EXPECT_FALSE(navigation().IsReachable(store, behindTheWall));
+    game_tests::Path(session, "World/Store/WallWithTVMan").SetActive(false);
+    navigation().Invalidate();
+    EXPECT_TRUE(navigation().IsReachable(store, behindTheWall));
 }
 
 }  // namespace
