@@ -21,7 +21,8 @@ struct ContactInfo {
 //  - OnActivate / OnDeactivate: whenever the component becomes active-and-enabled or stops being so.
 //  - OnFrame / OnLateFrame: every frame while active, with the scaled (game) frame time.
 //  - OnPhysicsStep: every fixed step of 0.02 s while active.
-//  - trigger and contact reports: after the physics step that found them.
+//  - trigger and contact reports: after the physics step that found them (3D), or after the step of
+//    the 2D world they belong to (the 2D call-ins).
 //  - OnFocusChange: the application gained or lost focus.
 class Component {
 public:
@@ -52,6 +53,9 @@ public:
     virtual void OnTriggerStay(const ContactInfo& contact) { (void)contact; }
     virtual void OnTriggerExit(const ContactInfo& contact) { (void)contact; }
     virtual void OnContactBegin(const ContactInfo& contact) { (void)contact; }
+    virtual void OnTriggerEnter2D(const ContactInfo& contact) { (void)contact; }
+    virtual void OnTriggerStay2D(const ContactInfo& contact) { (void)contact; }
+    virtual void OnTriggerExit2D(const ContactInfo& contact) { (void)contact; }
     virtual void OnContactBegin2D(const ContactInfo& contact) { (void)contact; }
     virtual void OnFocusChange(bool focused) { (void)focused; }
 

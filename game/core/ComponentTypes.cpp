@@ -11,6 +11,9 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/physics2d/RigidBody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/Light.h"
@@ -90,6 +93,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<engine::RigidBody>("RigidBody");
     registry.Register<engine::NavAgent>("NavAgent");
     registry.Register<engine::NavObstacle>("NavObstacle");
+    registry.Register<engine::PhysicsWorld2D>("PhysicsWorld2D");
+    registry.Register<engine::RigidBody2D>("RigidBody2D");
+    registry.Register<engine::BoxCollider2D>("BoxCollider2D");
+    registry.Register<engine::CircleCollider2D>("CircleCollider2D");
     registry.Register<engine::CharacterCapsule>("CharacterCapsule");
     registry.Register<engine::Camera>("Camera");
     registry.Register<engine::CameraRig>("CameraRig");
