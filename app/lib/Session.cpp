@@ -49,6 +49,8 @@ Session::Session(const SessionConfig& config) {
     services.renderer = renderer_.get();
     services.physics = &physics_;
     services.navigation = &navigation_;
+    animations_ = std::make_unique<engine::AnimationLibrary>(config.contentDir / "animations");
+    services.animations = animations_.get();
     world_->AddSimulation(physics_);
     world_->AddSimulation(navigation_);  // after the physics: agents move on the level as it stands
     navigation_.SetWorld(*world_);

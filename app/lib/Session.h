@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/animation/AnimationLibrary.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/FrameClock.h"
@@ -104,6 +105,7 @@ private:
     engine::InputSystem input_;
     std::unique_ptr<engine::UiSystem> ui_;
     engine::ComponentRegistry registry_;
+    std::unique_ptr<engine::AnimationLibrary> animations_;
     std::unique_ptr<engine::ContentLoader> loader_;
     engine::PhysicsWorld physics_;  // outlives the world: colliders leave it as the world goes
     engine::NavMesh navigation_;    // the same for agents and obstacles

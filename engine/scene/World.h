@@ -27,6 +27,7 @@ class UiSystem;
 class Renderer;
 class PhysicsWorld;
 class NavMesh;
+class AnimationLibrary;
 
 // The times of the frame under way, set by the loop before the frame runs.
 struct FrameTimes {
@@ -72,6 +73,7 @@ struct Services {
     UiSystem* ui = nullptr;
     PhysicsWorld* physics = nullptr;
     NavMesh* navigation = nullptr;
+    AnimationLibrary* animations = nullptr;
     Renderer* renderer = nullptr;
 };
 

@@ -1,5 +1,8 @@
 #include "game/core/ComponentTypes.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/animation/Timeline.h"
 #include "engine/audio/SoundEmitter.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/input/InputActions.h"
@@ -91,6 +94,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<engine::CapsuleCollider>("CapsuleCollider");
     registry.Register<engine::MeshCollider>("MeshCollider");
     registry.Register<engine::RigidBody>("RigidBody");
+    registry.Register<engine::Animator>("Animator");
+    registry.Register<engine::ClipPlayer>("ClipPlayer");
+    registry.Register<engine::Timeline>("Timeline");
     registry.Register<engine::NavAgent>("NavAgent");
     registry.Register<engine::NavObstacle>("NavObstacle");
     registry.Register<engine::PhysicsWorld2D>("PhysicsWorld2D");

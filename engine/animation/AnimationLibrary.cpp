@@ -1,0 +1,44 @@
+#include "engine/animation/AnimationLibrary.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/content/ContentError.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+AnimationLibrary::AnimationLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+std::shared_ptr<const AnimationClip> AnimationLibrary::Get(std::string_view name, std::string_view user) {
+    if (auto found = clips_.find(name); found != clips_.end()) {
+        return found->second;
+    }
+    std::shared_ptr<const AnimationClip> clip;
+    const std::string file = "animations/" + std::string(name) + ".json";
+    // A clip's name stays inside the animations folder.
+    const bool inside = !name.empty() && name.find("..") == std::string_view::npos && name.front() != '/';
+    std::ifstream in;
+    if (inside) {
+        in.open(folder_ / (std::string(name) + ".json"), std::ios::binary);
+    }
+    if (!in) {
+        NS_LOG_ERROR("animation clip '", name, "' named by ", user, " does not exist (", file,
+                     "); nothing plays");
+    } else {
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+        try {
+            if (json.is_discarded()) {
+                throw ContentError(file, "", "not valid JSON");
+            }
+            clip = std::make_shared<const AnimationClip>(AnimationClip::Parse(json, std::string(name), file));
+        } catch (const ContentError& error) {
+            NS_LOG_ERROR("animation clip named by ", user, ": ", error.what(), "; nothing plays");
+        }
+    }
+    clips_.emplace(std::string(name), clip);
+    return clip;
+}
+
+}  // namespace engine
