@@ -32,6 +32,19 @@ inline void QuietLog() {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
 }
 
+// A headless session playing a new run, one second in (the transition is over, the player stands at
+// the first task's spawn point).
+inline std::unique_ptr<app::Session> PlayingSession() {
+    QuietLog();
+    auto session = std::make_unique<app::Session>(SessionConfig());
+    session->LoadFirstScene();
+    session->StartAtFirstFrame(false);
+    for (int i = 0; i < 60; ++i) {
+        session->Frame(0.02);
+    }
+    return session;
+}
+
 // A 1280x720 window for the drawing benchmarks, with `config` set to draw into it; null, with the
 // benchmark skipped, when there is no display.
 inline std::unique_ptr<engine::GlWindow> OpenWindow(benchmark::State& state, const char* title,

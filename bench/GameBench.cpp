@@ -1,7 +1,6 @@
 // The headless game's costs: loading the three scenes and one idle frame.
 #include <benchmark/benchmark.h>
 
-
 #include "app/lib/Session.h"
 #include "bench/BenchSession.h"
 

@@ -15,19 +15,8 @@ namespace {
 const glm::vec3 kWarehouse(-14.0F, 0.0F, -8.0F);
 const glm::vec3 kArchive(16.0F, 0.0F, -10.0F);
 
-std::unique_ptr<app::Session> PlayingSession() {
-    bench::QuietLog();
-    auto session = std::make_unique<app::Session>(bench::SessionConfig());
-    session->LoadFirstScene();
-    session->StartAtFirstFrame(false);
-    for (int i = 0; i < 60; ++i) {
-        session->Frame(0.02);
-    }
-    return session;
-}
-
 void BM_NavMeshBuildOfTheBuilding(benchmark::State& state) {
-    auto session = PlayingSession();
+    auto session = bench::PlayingSession();
     engine::NavMesh& navigation = session->GetNavigation();
     for (auto _ : state) {
         navigation.Invalidate();
@@ -38,7 +27,7 @@ void BM_NavMeshBuildOfTheBuilding(benchmark::State& state) {
 BENCHMARK(BM_NavMeshBuildOfTheBuilding)->Unit(benchmark::kMillisecond);
 
 void BM_PathAcrossTheBuilding(benchmark::State& state) {
-    auto session = PlayingSession();
+    auto session = bench::PlayingSession();
     engine::NavMesh& navigation = session->GetNavigation();
     std::size_t corners = 0;
     for (auto _ : state) {
@@ -50,7 +39,7 @@ void BM_PathAcrossTheBuilding(benchmark::State& state) {
 BENCHMARK(BM_PathAcrossTheBuilding)->Unit(benchmark::kMicrosecond);
 
 void BM_NavigationStepWithAWalkingAgent(benchmark::State& state) {
-    auto session = PlayingSession();
+    auto session = bench::PlayingSession();
     engine::Node& node = session->GetWorld().CreateRoot("Walker");
     node.SetLocalPosition(kWarehouse);
     engine::NavAgent& agent = node.AddComponent<engine::NavAgent>();

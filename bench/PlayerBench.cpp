@@ -19,13 +19,7 @@ namespace {
 // A run at task 0 with the player walking forward and turning slowly, so that it keeps meeting the
 // store's shelves and walls.
 std::unique_ptr<app::Session> WalkingSession() {
-    bench::QuietLog();
-    auto session = std::make_unique<app::Session>(bench::SessionConfig());
-    session->LoadFirstScene();
-    session->StartAtFirstFrame(false);
-    for (int i = 0; i < 60; ++i) {
-        session->Frame(0.02);
-    }
+    auto session = bench::PlayingSession();
     game::PlayerInput& input = *game::Game::GetInstance()->GetPlayer()->GetInput();
     input.OnMove({0.0F, 1.0F});
     input.OnLook({0.5F, 0.0F});

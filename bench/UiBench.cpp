@@ -2,7 +2,6 @@
 // HUD draw, and laying out a task text when it changes.
 #include <benchmark/benchmark.h>
 
-
 #include "app/lib/Session.h"
 #include "bench/BenchSession.h"
 #include "engine/ui/RichText.h"

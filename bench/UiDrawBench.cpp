@@ -4,7 +4,6 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/nightshift_bench --benchmark_filter=Ui
 #include <benchmark/benchmark.h>
 
-
 #include "app/lib/Session.h"
 #include "bench/BenchSession.h"
 #include "engine/render/UiBatcher.h"

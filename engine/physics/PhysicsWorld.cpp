@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsEntry.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/ReportDelivery.h"
 
 namespace engine {
 namespace {
@@ -383,32 +384,11 @@ struct Report {
 };
 
 void Deliver(ReportKind kind, const PhysicsToken& to, const PhysicsToken& other) {
-    const std::size_t count = to.node->GetComponents().size();
-    for (std::size_t i = 0; i < count; ++i) {
-        // A call-in may switch things off or destroy the other side: look again before each one.
-        if (!to.alive || !other.alive) {
-            return;
-        }
-        Component& component = *to.node->GetComponents()[i];
-        if (!component.IsActiveAndEnabled()) {
-            continue;
-        }
-        const ContactInfo info{other.node};
-        switch (kind) {
-            case ReportKind::TriggerEnter:
-                component.OnTriggerEnter(info);
-                break;
-            case ReportKind::TriggerStay:
-                component.OnTriggerStay(info);
-                break;
-            case ReportKind::TriggerExit:
-                component.OnTriggerExit(info);
-                break;
-            case ReportKind::ContactBegin:
-                component.OnContactBegin(info);
-                break;
-        }
-    }
+    static constexpr void (Component::*kCallIns[])(const ContactInfo&) = {
+        &Component::OnTriggerEnter, &Component::OnTriggerStay, &Component::OnTriggerExit,
+        &Component::OnContactBegin};
+    DeliverReport(*to.node, *other.node, kCallIns[static_cast<int>(kind)],
+                  [&] { return to.alive && other.alive; });
 }
 
 }  // namespace

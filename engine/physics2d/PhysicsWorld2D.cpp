@@ -11,6 +11,7 @@
 #include "engine/physics2d/Collider2DToken.h"
 #include "engine/physics2d/RigidBody2D.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ReportDelivery.h"
 
 namespace engine {
 namespace {
@@ -75,40 +76,12 @@ struct Report {
     std::shared_ptr<Collider2DToken> second;
 };
 
-bool BothThere(const Collider2DToken& to, const Collider2DToken& other) {
-    return to.alive && other.alive && to.inWorld && other.inWorld;
-}
-
 void Deliver(ReportKind kind, const Collider2DToken& to, const Collider2DToken& other) {
-    if (!BothThere(to, other)) {
-        return;
-    }
-    const std::size_t count = to.node->GetComponents().size();
-    for (std::size_t i = 0; i < count; ++i) {
-        // A call-in may switch things off or destroy either side: look again before each one.
-        if (!BothThere(to, other)) {
-            return;
-        }
-        Component& component = *to.node->GetComponents()[i];
-        if (!component.IsActiveAndEnabled()) {
-            continue;
-        }
-        const ContactInfo info{other.node};
-        switch (kind) {
-            case ReportKind::Exit:
-                component.OnTriggerExit2D(info);
-                break;
-            case ReportKind::Enter:
-                component.OnTriggerEnter2D(info);
-                break;
-            case ReportKind::Stay:
-                component.OnTriggerStay2D(info);
-                break;
-            case ReportKind::Contact:
-                component.OnContactBegin2D(info);
-                break;
-        }
-    }
+    static constexpr void (Component::*kCallIns[])(const ContactInfo&) = {
+        &Component::OnTriggerExit2D, &Component::OnTriggerEnter2D, &Component::OnTriggerStay2D,
+        &Component::OnContactBegin2D};
+    DeliverReport(*to.node, *other.node, kCallIns[static_cast<int>(kind)],
+                  [&] { return to.alive && other.alive && to.inWorld && other.inWorld; });
 }
 
 }  // namespace
