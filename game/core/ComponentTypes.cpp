@@ -1,6 +1,7 @@
 #include "game/core/ComponentTypes.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/ChainIK.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/animation/Timeline.h"
 #include "engine/audio/SoundEmitter.h"
@@ -95,6 +96,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<engine::MeshCollider>("MeshCollider");
     registry.Register<engine::RigidBody>("RigidBody");
     registry.Register<engine::Animator>("Animator");
+    registry.Register<engine::ChainIK>("ChainIK");
     registry.Register<engine::ClipPlayer>("ClipPlayer");
     registry.Register<engine::Timeline>("Timeline");
     registry.Register<engine::NavAgent>("NavAgent");
