@@ -145,9 +145,20 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
 }
 
 glm::mat4 Node::GetLocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0F), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0F), localScale_);
-    return parent_ == nullptr ? local : parent_->GetLocalToWorld() * local;
+    const glm::mat4 parentMatrix = parent_ == nullptr ? glm::mat4(1.0F) : parent_->GetLocalToWorld();
+    const std::uint64_t parentStamp = parent_ == nullptr ? 0 : parent_->worldStamp_;
+    if (cachedLocalVersion_ == localVersion_ && cachedParent_ == parent_ &&
+        cachedParentStamp_ == parentStamp) {
+        return worldMatrix_;
+    }
+    const glm::mat4 local = glm::translate(glm::mat4(1.0F), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0F), localScale_);
+    worldMatrix_ = parent_ == nullptr ? local : parentMatrix * local;
+    ++worldStamp_;
+    cachedLocalVersion_ = localVersion_;
+    cachedParent_ = parent_;
+    cachedParentStamp_ = parentStamp;
+    return worldMatrix_;
 }
 
 glm::vec3 Node::GetWorldPosition() const {
@@ -159,13 +170,11 @@ glm::quat Node::GetWorldRotation() const {
 }
 
 void Node::SetWorldPosition(const glm::vec3& position) {
-    localPosition_ = parent_ == nullptr ? position : parent_->InverseTransformPoint(position);
+    SetLocalPosition(parent_ == nullptr ? position : parent_->InverseTransformPoint(position));
 }
 
 void Node::SetWorldRotation(const glm::quat& rotation) {
-    localRotation_ = parent_ == nullptr
-                         ? glm::normalize(rotation)
-                         : glm::normalize(glm::inverse(parent_->GetWorldRotation()) * rotation);
+    SetLocalRotation(parent_ == nullptr ? rotation : glm::inverse(parent_->GetWorldRotation()) * rotation);
 }
 
 void Node::SetWorldPose(const glm::vec3& position, const glm::quat& rotation) {

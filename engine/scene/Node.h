@@ -1,6 +1,7 @@
 #ifndef ENGINE_SCENE_NODE_H
 #define ENGINE_SCENE_NODE_H
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -55,11 +56,20 @@ public:
 
     // Local pose.
     const glm::vec3& GetLocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        localPosition_ = position;
+        ++localVersion_;
+    }
     const glm::quat& GetLocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& rotation) { localRotation_ = glm::normalize(rotation); }
+    void SetLocalRotation(const glm::quat& rotation) {
+        localRotation_ = glm::normalize(rotation);
+        ++localVersion_;
+    }
     const glm::vec3& GetLocalScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale_ = scale;
+        ++localVersion_;
+    }
 
     // World pose, computed through the parents.
     glm::mat4 GetLocalToWorld() const;
@@ -151,6 +161,14 @@ private:
     glm::vec3 localPosition_{0.0F};
     glm::quat localRotation_{1.0F, 0.0F, 0.0F, 0.0F};
     glm::vec3 localScale_{1.0F};
+    // The local-to-world matrix is kept until this node's local transform, its parent or the parent's
+    // matrix changes: each local change counts up localVersion_, each new matrix counts up worldStamp_.
+    std::uint64_t localVersion_ = 0;
+    mutable glm::mat4 worldMatrix_{1.0F};
+    mutable std::uint64_t worldStamp_ = 0;
+    mutable std::uint64_t cachedLocalVersion_ = ~std::uint64_t{0};
+    mutable std::uint64_t cachedParentStamp_ = 0;
+    mutable const Node* cachedParent_ = nullptr;
 };
 
 }  // namespace engine

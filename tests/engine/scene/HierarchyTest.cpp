@@ -113,6 +113,32 @@ TEST(Hierarchy, WorldPositionFollowsAnUnevenlyScaledParent) {
     EXPECT_THAT(node.GetLocalPosition(), Near(glm::vec3(-0.5F, -1.0F / 3.0F, -0.25F)));
 }
 
+// Matrices are kept between changes: every change above a node, however far up, shows in it at once.
+TEST(Hierarchy, AChangeAnywhereAboveANodeMovesItAtOnce) {
+    World world;
+    Node& top = world.CreateRoot("Top");
+    Node& middle = world.CreateChild(top, "Middle");
+    Node& leaf = world.CreateChild(middle, "Leaf");
+    leaf.SetLocalPosition({1.0F, 0.0F, 0.0F});
+    EXPECT_NEAR(glm::distance(leaf.GetWorldPosition(), glm::vec3(1.0F, 0.0F, 0.0F)), 0.0F, 1e-5F);
+
+    top.SetLocalPosition({0.0F, 5.0F, 0.0F});
+    EXPECT_NEAR(glm::distance(leaf.GetWorldPosition(), glm::vec3(1.0F, 5.0F, 0.0F)), 0.0F, 1e-5F);
+    middle.SetLocalScale(glm::vec3(2.0F));
+    EXPECT_NEAR(glm::distance(leaf.GetWorldPosition(), glm::vec3(2.0F, 5.0F, 0.0F)), 0.0F, 1e-5F);
+    top.SetLocalRotation(glm::angleAxis(glm::radians(90.0F), glm::vec3(0.0F, 1.0F, 0.0F)));
+    EXPECT_NEAR(glm::distance(leaf.GetWorldPosition(), glm::vec3(0.0F, 5.0F, -2.0F)), 0.0F, 1e-5F);
+    top.SetWorldPosition({0.0F, 0.0F, 0.0F});
+    EXPECT_NEAR(glm::distance(leaf.GetWorldPosition(), glm::vec3(0.0F, 0.0F, -2.0F)), 0.0F, 1e-5F);
+
+    Node& other = world.CreateRoot("Other");
+    other.SetLocalPosition({10.0F, 0.0F, 0.0F});
+    middle.SetParent(&other, false);
+    EXPECT_NEAR(glm::distance(leaf.GetWorldPosition(), glm::vec3(12.0F, 0.0F, 0.0F)), 0.0F, 1e-5F);
+    middle.SetParent(nullptr, false);
+    EXPECT_NEAR(glm::distance(leaf.GetWorldPosition(), glm::vec3(2.0F, 0.0F, 0.0F)), 0.0F, 1e-5F);
+}
+
 TEST(Hierarchy, FindFollowsPathsBelowANodeAndFromTheWorldsRoots) {
     World world;
     Node& root = world.CreateRoot("Root");
