@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 
@@ -235,8 +234,9 @@ glm::mat4 LocalMatrix(const Node& node) {
 }
 
 // Gathers what draws and lights the frame, with each node's world matrix worked out once on the way down.
-void Walk(const Node& node, const glm::mat4& parentToWorld, Renderer::Frame& frame,
-          RenderSettings*& settings) {
+template <typename RoleOf>
+void Walk(const Node& node, const glm::mat4& parentToWorld, Renderer::Frame& frame, RenderSettings*& settings,
+          const RoleOf& roleOf) {
     const glm::mat4 toWorld =
         node.GetParent() == nullptr ? LocalMatrix(node) : parentToWorld * LocalMatrix(node);
     for (const auto& owned : node.GetComponents()) {
@@ -244,25 +244,34 @@ void Walk(const Node& node, const glm::mat4& parentToWorld, Renderer::Frame& fra
         if (!component->IsEnabled()) {
             continue;
         }
-        if (auto* renderable = dynamic_cast<Renderable*>(component)) {
-            frame.renderables.push_back(renderable);
-            frame.renderableLayers.push_back(node.GetLayer());
-            frame.renderableMatrices.push_back(toWorld);
-        } else if (auto* light = dynamic_cast<Light*>(component)) {
-            frame.lights.push_back(light->GetData(toWorld));
-        } else if (auto* camera = dynamic_cast<Camera*>(component)) {
-            frame.cameras.push_back(camera);
-        } else if (auto* feature = dynamic_cast<RendererFeature*>(component)) {
-            frame.features.push_back(feature);
-        } else if (auto* found = dynamic_cast<RenderSettings*>(component);
-                   found != nullptr && settings == nullptr) {
-            settings = found;
+        switch (roleOf(*component)) {
+            case Renderer::Role::Renderable:
+                frame.renderables.push_back(dynamic_cast<Renderable*>(component));
+                frame.renderableLayers.push_back(node.GetLayer());
+                frame.renderableMatrices.push_back(toWorld);
+                break;
+            case Renderer::Role::Light:
+                frame.lights.push_back(static_cast<Light*>(component)->GetData(toWorld));
+                break;
+            case Renderer::Role::Camera:
+                frame.cameras.push_back(static_cast<Camera*>(component));
+                break;
+            case Renderer::Role::Feature:
+                frame.features.push_back(static_cast<RendererFeature*>(component));
+                break;
+            case Renderer::Role::Settings:
+                if (settings == nullptr) {
+                    settings = static_cast<RenderSettings*>(component);
+                }
+                break;
+            case Renderer::Role::None:
+                break;
         }
     }
     for (std::size_t i = 0; i < node.GetChildCount(); ++i) {
         const Node& child = node.GetChild(i);
         if (child.IsActiveSelf()) {
-            Walk(child, toWorld, frame, settings);
+            Walk(child, toWorld, frame, settings, roleOf);
         }
     }
 }
@@ -320,15 +329,37 @@ Renderer::~Renderer() {
     device_.reset();
 }
 
+Renderer::Role Renderer::RoleOf(Component& component) {
+    const std::type_info* type = &typeid(component);
+    if (const auto found = roles_.find(type); found != roles_.end()) {
+        return found->second;
+    }
+    Role role = Role::None;
+    if (dynamic_cast<Renderable*>(&component) != nullptr) {
+        role = Role::Renderable;
+    } else if (dynamic_cast<Light*>(&component) != nullptr) {
+        role = Role::Light;
+    } else if (dynamic_cast<Camera*>(&component) != nullptr) {
+        role = Role::Camera;
+    } else if (dynamic_cast<RendererFeature*>(&component) != nullptr) {
+        role = Role::Feature;
+    } else if (dynamic_cast<RenderSettings*>(&component) != nullptr) {
+        role = Role::Settings;
+    }
+    roles_.emplace(type, role);
+    return role;
+}
+
 void Renderer::Render(World& world) {
     ++frameCount_;
     stats_ = {};
     Frame frame(world);
     frame.time = static_cast<float>(world.GetTimes().realTime);
     RenderSettings* settings = nullptr;
+    const auto roleOf = [this](Component& component) { return RoleOf(component); };
     for (const auto& root : world.GetRoots()) {
         if (root->IsActiveInHierarchy()) {
-            Walk(*root, glm::mat4(1.0F), frame, settings);
+            Walk(*root, glm::mat4(1.0F), frame, settings, roleOf);
         }
     }
     if (settings != nullptr) {

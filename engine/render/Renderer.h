@@ -1,12 +1,15 @@
 #ifndef ENGINE_RENDER_RENDERER_H
 #define ENGINE_RENDER_RENDERER_H
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/CameraRenderer.h"
@@ -83,11 +86,18 @@ public:
     struct Frame;
     class Context;
 
+    // What a component is to the renderer's walk over the scene.
+    enum class Role : std::uint8_t { None, Renderable, Light, Camera, Feature, Settings };
+
 private:
+    Role RoleOf(Component& component);
     void RenderCamera(Frame& frame, Camera& camera);
     void ExecuteCommands(Frame& frame, const CommandBuffer& buffer);
     void RenderUi(Frame& frame);
 
+    // What each kind of component is to the renderer, found once a type: the frame's walk over the
+    // scene asks it of every component.
+    std::unordered_map<const std::type_info*, Role> roles_;
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<RenderResources> resources_;
     std::shared_ptr<RenderTexture> screen_;
