@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -21,6 +23,10 @@ struct GainCase {
     float decibels;
     float gain;
 };
+
+void PrintTo(const GainCase& c, std::ostream* out) {
+    *out << c.decibels << " dB";
+}
 
 class DecibelsToGainTest : public ::testing::TestWithParam<GainCase> {};
 

@@ -1,7 +1,9 @@
 // Runs the soundgen tool as the build does: a recipe file in, WAV files out.
 
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
+#include <ostream>
 
 #include <cstdint>
 #include <cstdlib>
@@ -102,6 +104,10 @@ struct BadRecipe {
     std::string recipe;
     const char* where;  // expected JSON path in the message
 };
+
+void PrintTo(const BadRecipe& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SoundgenBadRecipeTest : public SoundgenTest, public ::testing::WithParamInterface<BadRecipe> {};
 

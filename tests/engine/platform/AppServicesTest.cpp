@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/support/TestSupport.h"
 
 namespace engine {
@@ -17,6 +19,10 @@ struct LanguageCase {
     std::vector<std::string> locales;
     const char* expected;
 };
+
+void PrintTo(const LanguageCase& c, std::ostream* out) {
+    *out << "expects '" << c.expected << "'";
+}
 
 class SystemLanguageTest : public ::testing::TestWithParam<LanguageCase> {};
 

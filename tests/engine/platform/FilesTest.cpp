@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/platform/DataFiles.h"
 #include "engine/platform/TextResources.h"
 #include "tests/support/TestSupport.h"
@@ -94,6 +96,10 @@ struct Refused {
     const char* folder;
     const char* subfolder;
 };
+
+void PrintTo(const Refused& c, std::ostream* out) {
+    *out << '"' << c.name << '"';
+}
 
 class DataFilesRefusalTest : public ::testing::TestWithParam<Refused> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -117,6 +119,10 @@ struct BadFile {
     std::vector<std::string> keptInts;
     std::vector<std::string> keptFloats;
 };
+
+void PrintTo(const BadFile& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PreferencesBadFileTest : public ::testing::TestWithParam<BadFile> {};
 

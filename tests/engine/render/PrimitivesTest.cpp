@@ -1,6 +1,8 @@
 // The meshes made in code: closed, facing outwards, of the documented size.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <glm/gtc/constants.hpp>
 
@@ -25,6 +27,10 @@ float SignedVolume(const engine::Mesh& mesh) {
         volume += glm::dot(v[i[t]].position, glm::cross(v[i[t + 1]].position, v[i[t + 2]].position)) / 6.0F;
     }
     return volume;
+}
+
+void PrintTo(const Shape& c, std::ostream* out) {
+    *out << c.name;
 }
 
 class PrimitiveShapes : public testing::TestWithParam<Shape> {};

@@ -3,6 +3,8 @@
 // in hands, and the screen noise from the monster.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -81,6 +83,10 @@ struct DistanceCase {
     float distance;
     bool found;
 };
+
+void PrintTo(const DistanceCase& c, std::ostream* out) {
+    *out << c.distance << " units";
+}
 
 class PlayerAimDistance : public PlayerAim, public ::testing::WithParamInterface<DistanceCase> {};
 
@@ -164,6 +170,10 @@ struct InteractCase {
     int calls;
     bool reported;
 };
+
+void PrintTo(const InteractCase& c, std::ostream* out) {
+    *out << (c.interacted ? "interacted" : "not interacted") << ", answer " << c.answer;
+}
 
 class PlayerInteract : public PlayerAim, public ::testing::WithParamInterface<InteractCase> {};
 
@@ -266,6 +276,10 @@ struct NoiseCase {
     float stun;
     float amount;
 };
+
+void PrintTo(const NoiseCase& c, std::ostream* out) {
+    *out << c.distance << " units" << (c.enabled ? "" : ", monster off") << ", stun " << c.stun;
+}
 
 class PlayerMonsterNoise : public PlayerAim, public ::testing::WithParamInterface<NoiseCase> {};
 

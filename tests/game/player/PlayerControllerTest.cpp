@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using game::PlayerController;
@@ -41,6 +43,10 @@ struct BobCase {
     float frequency;
     float amplitude;
 };
+
+void PrintTo(const BobCase& c, std::ostream* out) {
+    *out << (c.grounded ? "grounded" : "in the air") << " at " << c.speed;
+}
 
 class PlayerControllerBob : public ::testing::TestWithParam<BobCase> {};
 

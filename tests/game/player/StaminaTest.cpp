@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/scene/World.h"
 #include "game/player/Player.h"
 #include "game/player/StaminaUI.h"
@@ -44,6 +46,10 @@ struct RefillCase {
     State state;
     float seconds;
 };
+
+void PrintTo(const RefillCase& c, std::ostream* out) {
+    *out << "state " << static_cast<int>(c.state) << ", " << c.seconds << " s";
+}
 
 class StaminaLockout : public StaminaTest, public ::testing::WithParamInterface<RefillCase> {};
 
@@ -94,6 +100,10 @@ struct BarCase {
     float shownFill;
     float alpha;
 };
+
+void PrintTo(const BarCase& c, std::ostream* out) {
+    *out << "fill " << c.fill;
+}
 
 class StaminaBar : public ::testing::TestWithParam<BarCase> {};
 

@@ -1,6 +1,8 @@
 // The interface's labels in both languages, and the named controls the README promises.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -36,6 +38,10 @@ struct LanguageCase {
     const char* settingsTitle;
     const char* resume;
 };
+
+void PrintTo(const LanguageCase& c, std::ostream* out) {
+    *out << c.locale;
+}
 
 class MenuLabels : public ::testing::TestWithParam<LanguageCase> {};
 
