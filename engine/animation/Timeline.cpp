@@ -24,7 +24,7 @@ void Timeline::OnFrame(float dt) {
         return;
     }
     Apply(dt);
-    if (time_ >= GetLength()) {
+    if (time_ >= playLength_) {
         playing_ = false;
     }
 }
@@ -40,6 +40,7 @@ void Timeline::Play() {
         }
     }
     time_ = 0.0F;
+    playLength_ = GetLength();
     playing_ = true;
     Apply(0.0F);
 }
@@ -67,7 +68,7 @@ float Timeline::GetLength() const {
 
 void Timeline::Apply(float dt) {
     const float before = time_;
-    time_ = std::min(time_ + dt, std::max(GetLength(), 0.0F));
+    time_ = std::min(time_ + dt, playLength_);
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const TimelineTrack& track = tracks[i];
         Node* target = track.target.empty() ? &GetNode() : GetNode().Find(track.target);

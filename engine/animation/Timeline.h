@@ -54,6 +54,7 @@ private:
     bool playOnAwake_ = false;
     bool playing_ = false;
     float time_ = 0.0F;
+    float playLength_ = 0.0F;              // GetLength as the play began
     std::vector<ClipPlayback> playbacks_;  // one a track
 };
 

@@ -5,7 +5,6 @@
 
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 
@@ -24,11 +23,11 @@ constexpr std::array<int, 36> kBoxTriangles = {
 };
 
 bool MovesWithSomething(const Collider& collider) {
-    if (dynamic_cast<const CharacterCapsule*>(&collider) != nullptr) {
+    if (collider.GetAttachedBody() != nullptr) {
         return true;
     }
     for (const Node* up = &collider.GetNode(); up != nullptr; up = up->GetParent()) {
-        if (up->GetComponent<RigidBody>() != nullptr || up->GetComponent<CharacterCapsule>() != nullptr) {
+        if (up->GetComponent<CharacterCapsule>() != nullptr) {
             return true;
         }
     }
@@ -111,26 +110,16 @@ void NavGeometry::AddMesh(const glm::mat4& toWorld, const std::vector<glm::vec3>
     }
 }
 
-glm::vec3 NavGeometry::Min() const {
+std::pair<glm::vec3, glm::vec3> NavGeometry::Bounds() const {
     if (vertices.empty()) {
-        return glm::vec3(0.0F);
+        return {glm::vec3(0.0F), glm::vec3(0.0F)};
     }
-    glm::vec3 low = vertices.front();
+    std::pair<glm::vec3, glm::vec3> bounds(vertices.front(), vertices.front());
     for (const glm::vec3& vertex : vertices) {
-        low = glm::min(low, vertex);
+        bounds.first = glm::min(bounds.first, vertex);
+        bounds.second = glm::max(bounds.second, vertex);
     }
-    return low;
-}
-
-glm::vec3 NavGeometry::Max() const {
-    if (vertices.empty()) {
-        return glm::vec3(0.0F);
-    }
-    glm::vec3 high = vertices.front();
-    for (const glm::vec3& vertex : vertices) {
-        high = glm::max(high, vertex);
-    }
-    return high;
+    return bounds;
 }
 
 NavGeometry CollectStaticGeometry(const World& world, LayerMask layers) {

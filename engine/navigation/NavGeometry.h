@@ -2,6 +2,7 @@
 #define ENGINE_NAVIGATION_NAVGEOMETRY_H
 
 #include <glm/glm.hpp>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/LayerMask.h"
@@ -21,9 +22,8 @@ struct NavGeometry {
     // Adds a triangle mesh given in the local space that `toWorld` maps into the world.
     void AddMesh(const glm::mat4& toWorld, const std::vector<glm::vec3>& vertices,
                  const std::vector<int>& triangles);
-    // The smallest and largest corner of every vertex; both zero when empty.
-    glm::vec3 Min() const;
-    glm::vec3 Max() const;
+    // The smallest and the largest corner over every vertex; both zero when empty.
+    std::pair<glm::vec3, glm::vec3> Bounds() const;
 };
 
 // The level as the navigation sees it: every solid collider in the physics world, on a layer of `layers`,

@@ -158,8 +158,9 @@ DetourMesh RasteriseAndBuild(const NavMeshSettings& s, const NavGeometry& geomet
     config.maxVertsPerPoly = kVertsPerPoly;
     config.detailSampleDist = s.cellSize * 6.0F;
     config.detailSampleMaxError = s.cellHeight;
-    const glm::vec3 low = geometry.Min() - glm::vec3(s.cellSize);
-    const glm::vec3 high = geometry.Max() + glm::vec3(s.cellSize);
+    const auto [lowest, highest] = geometry.Bounds();
+    const glm::vec3 low = lowest - glm::vec3(s.cellSize);
+    const glm::vec3 high = highest + glm::vec3(s.cellSize);
     std::copy_n(&low.x, 3, config.bmin);
     std::copy_n(&high.x, 3, config.bmax);
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);

@@ -269,27 +269,28 @@ struct PhysicsWorld2D::Impl final : public b2ContactListener {
         }
     }
 
+    // Moves the Box2D body to where its node now stands, when something else moved the node.
+    void FollowNode(b2Body& box, const Node& node, PlanePose& written, bool wake) {
+        const PlanePose pose = PoseIn(root, node);
+        if (glm::distance(pose.position, written.position) > kMovedElsewhere ||
+            std::abs(pose.radians - written.radians) > kMovedElsewhere) {
+            box.SetTransform(ToBox2D(pose.position), pose.radians);
+            if (wake) {
+                box.SetAwake(true);
+            }
+        }
+        written = pose;
+    }
+
     // Teleports what was moved from outside since the last step.
     void TakeMovedNodes() {
         for (BodyEntry& entry : bodies) {
-            const PlanePose pose = PoseIn(root, entry.body->GetNode());
-            if (glm::distance(pose.position, entry.written.position) > kMovedElsewhere ||
-                std::abs(pose.radians - entry.written.radians) > kMovedElsewhere) {
-                entry.box->SetTransform(ToBox2D(pose.position), pose.radians);
-                entry.box->SetAwake(true);
-            }
-            entry.written = pose;
+            FollowNode(*entry.box, entry.body->GetNode(), entry.written, true);
         }
         for (ColliderEntry& entry : colliders) {
-            if (!entry.ownsBody || entry.box == nullptr) {
-                continue;
+            if (entry.ownsBody && entry.box != nullptr) {
+                FollowNode(*entry.box, entry.collider->GetNode(), entry.written, false);
             }
-            const PlanePose pose = PoseIn(root, entry.collider->GetNode());
-            if (glm::distance(pose.position, entry.written.position) > kMovedElsewhere ||
-                std::abs(pose.radians - entry.written.radians) > kMovedElsewhere) {
-                entry.box->SetTransform(ToBox2D(pose.position), pose.radians);
-            }
-            entry.written = pose;
         }
     }
 
