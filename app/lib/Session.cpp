@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/ui/UiDrawList.h"
+#include "game/base/GameError.h"
 #include "game/core/ComponentTypes.h"
 #include "game/core/Game.h"
-#include "game/core/GameError.h"
 
 namespace app {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/content/Fields.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 

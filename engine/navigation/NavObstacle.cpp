@@ -1,7 +1,7 @@
 #include "engine/navigation/NavObstacle.h"
 
-#include "engine/content/Fields.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/World.h"
 
 namespace engine {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/content/Fields.h"
 #include "engine/physics2d/Collider2DToken.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/content/Fields.h"
 #include "engine/core/Smoothing.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Collider2DToken.h"
 #include "engine/physics2d/RigidBody2D.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ReportDelivery.h"
 

@@ -1,7 +1,7 @@
 #include "engine/physics2d/RigidBody2D.h"
 
-#include "engine/content/Fields.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 

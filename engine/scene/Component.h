@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "engine/content/Fields.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/content/Fields.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiBehaviour.h"
 

@@ -8,8 +8,8 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "game/ads/Ads.h"
-#include "game/core/ITickable.h"
-#include "game/core/Singleton.h"
+#include "game/base/ITickable.h"
+#include "game/base/Singleton.h"
 
 namespace engine {
 class Node;

@@ -2,7 +2,7 @@
 #define GAME_CORE_GAMEELEMENTS_H
 
 #include "engine/scene/Node.h"
-#include "game/core/Singleton.h"
+#include "game/base/Singleton.h"
 
 namespace game {
 

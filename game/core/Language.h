@@ -7,7 +7,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "game/core/Singleton.h"
+#include "game/base/Singleton.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 #define GAME_CORE_LIGHTS_H
 
 #include "engine/scene/Component.h"
-#include "game/core/Singleton.h"
+#include "game/base/Singleton.h"
 
 namespace game {
 

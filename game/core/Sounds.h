@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "game/core/Singleton.h"
+#include "game/base/Singleton.h"
 
 namespace engine {
 class SoundEmitter;

@@ -4,9 +4,9 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "engine/content/Fields.h"
 #include "engine/scene/Component.h"
-#include "game/core/ValueEvaluator.h"
+#include "engine/scene/Fields.h"
+#include "game/base/ValueEvaluator.h"
 #include "game/player/ItemDTO.h"
 
 namespace engine {

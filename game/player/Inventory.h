@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/Fields.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 #include "game/player/ItemDTO.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "game/player/InventoryUI.h"
 
-#include "game/core/GameError.h"
+#include "game/base/GameError.h"
 #include "game/player/SlotUI.h"
 #include "game/ui/PopupWindow.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/Fields.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "game/core/ValueEvaluator.h"
+#include "engine/scene/Fields.h"
+#include "game/base/ValueEvaluator.h"
 
 namespace game {
 

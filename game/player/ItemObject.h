@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/content/Fields.h"
+#include "engine/scene/Fields.h"
 #include "game/player/ConsumeType.h"
 
 namespace game {

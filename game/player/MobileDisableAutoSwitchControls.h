@@ -1,8 +1,8 @@
 #ifndef GAME_PLAYER_MOBILEDISABLEAUTOSWITCHCONTROLS_H
 #define GAME_PLAYER_MOBILEDISABLEAUTOSWITCHCONTROLS_H
 
-#include "engine/content/Fields.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 class InputActions;

@@ -5,10 +5,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
-#include "engine/content/Fields.h"
 #include "engine/core/Event.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 class CameraRig;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/Fields.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/scene/Component.h"
-#include "game/core/ValueEvaluator.h"
+#include "engine/scene/Fields.h"
+#include "game/base/ValueEvaluator.h"
 
 namespace engine {
 class CameraRig;

@@ -7,7 +7,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "game/core/ITickable.h"
+#include "game/base/ITickable.h"
 
 namespace engine {
 class InputActions;

@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "engine/content/Fields.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiBehaviour.h"
 

@@ -4,10 +4,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/content/Fields.h"
 #include "engine/scene/Component.h"
-#include "game/core/ITickable.h"
-#include "game/core/ValueEvaluator.h"
+#include "engine/scene/Fields.h"
+#include "game/base/ITickable.h"
+#include "game/base/ValueEvaluator.h"
 
 namespace engine {
 class CanvasGroup;

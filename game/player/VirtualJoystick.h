@@ -3,12 +3,12 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/content/Fields.h"
 #include "engine/core/Event.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiBehaviour.h"
-#include "game/core/ITickable.h"
-#include "game/core/ValueEvaluator.h"
+#include "game/base/ITickable.h"
+#include "game/base/ValueEvaluator.h"
 
 namespace engine {
 class CanvasGroup;

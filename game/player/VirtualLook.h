@@ -3,8 +3,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/content/Fields.h"
 #include "engine/core/Event.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiBehaviour.h"
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/content/Fields.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Fields.h"
 #include "game/rendering/Target.h"
 
 namespace game {

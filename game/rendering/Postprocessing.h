@@ -5,7 +5,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
-#include "game/core/Singleton.h"
+#include "game/base/Singleton.h"
 #include "game/rendering/BlitRendererFeature.h"
 
 namespace game {

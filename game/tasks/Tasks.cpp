@@ -4,8 +4,8 @@
 
 #include "engine/core/Trace.h"
 #include "engine/scene/World.h"
+#include "game/base/GameError.h"
 #include "game/core/Game.h"
-#include "game/core/GameError.h"
 #include "game/monster/Monster.h"
 #include "game/monster/PatrolPath.h"
 #include "game/player/Player.h"

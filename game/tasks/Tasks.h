@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "game/core/Singleton.h"
+#include "game/base/Singleton.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #ifndef GAME_UI_GAMEUI_H
 #define GAME_UI_GAMEUI_H
 
-#include "engine/content/Fields.h"
 #include "engine/scene/Component.h"
-#include "game/core/ValueEvaluator.h"
+#include "engine/scene/Fields.h"
+#include "game/base/ValueEvaluator.h"
 
 namespace engine {
 class CanvasGroup;

@@ -6,9 +6,9 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/content/Fields.h"
 #include "engine/scene/Component.h"
-#include "game/core/ValueEvaluator.h"
+#include "engine/scene/Fields.h"
+#include "game/base/ValueEvaluator.h"
 
 namespace engine {
 class UiImage;

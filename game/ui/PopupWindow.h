@@ -5,9 +5,9 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/content/Fields.h"
 #include "engine/scene/Component.h"
-#include "game/core/ValueEvaluator.h"
+#include "engine/scene/Fields.h"
+#include "game/base/ValueEvaluator.h"
 
 namespace engine {
 class CanvasGroup;

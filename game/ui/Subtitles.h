@@ -7,10 +7,10 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/content/Fields.h"
 #include "engine/scene/Component.h"
-#include "game/core/Singleton.h"
-#include "game/core/ValueEvaluator.h"
+#include "engine/scene/Fields.h"
+#include "game/base/Singleton.h"
+#include "game/base/ValueEvaluator.h"
 
 namespace engine {
 class CanvasGroup;

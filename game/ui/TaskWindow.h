@@ -5,8 +5,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/content/Fields.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 class RectTransform;

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/content/Fields.h"
 #include "engine/scene/Component.h"
-#include "game/core/Singleton.h"
-#include "game/core/ValueEvaluator.h"
+#include "engine/scene/Fields.h"
+#include "game/base/Singleton.h"
+#include "game/base/ValueEvaluator.h"
 
 namespace engine {
 class Button;

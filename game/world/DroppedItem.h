@@ -4,9 +4,9 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "engine/content/Fields.h"
-#include "game/core/ITickable.h"
-#include "game/core/ValueEvaluator.h"
+#include "engine/scene/Fields.h"
+#include "game/base/ITickable.h"
+#include "game/base/ValueEvaluator.h"
 #include "game/player/ItemDTO.h"
 #include "game/world/IInteractable.h"
 #include "game/world/TrackableBase.h"

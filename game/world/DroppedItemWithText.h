@@ -1,7 +1,7 @@
 #ifndef GAME_WORLD_DROPPEDITEMWITHTEXT_H
 #define GAME_WORLD_DROPPEDITEMWITHTEXT_H
 
-#include "engine/content/Fields.h"
+#include "engine/scene/Fields.h"
 #include "game/world/DroppedItem.h"
 
 namespace engine {

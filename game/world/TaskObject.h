@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/content/Fields.h"
+#include "engine/scene/Fields.h"
 #include "game/world/IInteractable.h"
 #include "game/world/TrackableBase.h"
 

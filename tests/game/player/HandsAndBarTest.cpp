@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/TextMesh.h"
-#include "game/core/GameError.h"
+#include "game/base/GameError.h"
 #include "game/player/Hands.h"
 #include "game/player/InventoryUI.h"
 #include "game/player/SlotUI.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/scene/World.h"
+#include "game/base/GameError.h"
 #include "game/core/Data.h"
 #include "game/core/Game.h"
-#include "game/core/GameError.h"
 #include "game/player/Player.h"
 #include "game/tasks/Task.h"
 #include "game/ui/TaskWindow.h"

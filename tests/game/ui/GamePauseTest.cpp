@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/input/InputSystem.h"
+#include "game/base/ITickable.h"
 #include "game/core/Game.h"
-#include "game/core/ITickable.h"
 #include "game/monster/Monster.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInput.h"

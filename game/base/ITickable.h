@@ -1,5 +1,5 @@
-#ifndef GAME_CORE_ITICKABLE_H
-#define GAME_CORE_ITICKABLE_H
+#ifndef GAME_BASE_ITICKABLE_H
+#define GAME_BASE_ITICKABLE_H
 
 namespace game {
 

@@ -1,5 +1,5 @@
-#ifndef ENGINE_CONTENT_FIELDS_H
-#define ENGINE_CONTENT_FIELDS_H
+#ifndef ENGINE_SCENE_FIELDS_H
+#define ENGINE_SCENE_FIELDS_H
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

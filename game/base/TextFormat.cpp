@@ -1,4 +1,4 @@
-#include "game/core/TextFormat.h"
+#include "game/base/TextFormat.h"
 
 #include <array>
 #include <charconv>

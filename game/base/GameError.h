@@ -1,5 +1,5 @@
-#ifndef GAME_CORE_GAMEERROR_H
-#define GAME_CORE_GAMEERROR_H
+#ifndef GAME_BASE_GAMEERROR_H
+#define GAME_BASE_GAMEERROR_H
 
 #include <stdexcept>
 #include <string>

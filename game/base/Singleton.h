@@ -1,5 +1,5 @@
-#ifndef GAME_CORE_SINGLETON_H
-#define GAME_CORE_SINGLETON_H
+#ifndef GAME_BASE_SINGLETON_H
+#define GAME_BASE_SINGLETON_H
 
 namespace game {
 

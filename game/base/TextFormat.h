@@ -1,5 +1,5 @@
-#ifndef GAME_CORE_TEXTFORMAT_H
-#define GAME_CORE_TEXTFORMAT_H
+#ifndef GAME_BASE_TEXTFORMAT_H
+#define GAME_BASE_TEXTFORMAT_H
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/core/ValueEvaluator.h"
+#include "game/base/ValueEvaluator.h"
 
 #include <algorithm>
 #include <cmath>
