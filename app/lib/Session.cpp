@@ -1,5 +1,6 @@
 #include "app/lib/Session.h"
 
+#include "engine/components/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/ui/UiDrawList.h"
@@ -54,6 +55,7 @@ Session::Session(const SessionConfig& config) {
     world_->AddSimulation(physics_);
     world_->AddSimulation(navigation_);  // after the physics: agents move on the level as it stands
     navigation_.SetWorld(*world_);
+    engine::RegisterEngineComponents(registry_);
     game::RegisterGameComponents(registry_);
     loader_ = std::make_unique<engine::ContentLoader>(config.contentDir, registry_);
     world_->SetSceneSource(loader_.get());

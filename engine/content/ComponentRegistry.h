@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/Component.h"
 
@@ -28,6 +29,15 @@ public:
         return found == factories_.end() ? nullptr : found->second();
     }
     bool Contains(std::string_view name) const { return factories_.find(name) != factories_.end(); }
+    // Every registered name, in order.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        names.reserve(factories_.size());
+        for (const auto& [name, factory] : factories_) {
+            names.push_back(name);
+        }
+        return names;
+    }
 
 private:
     std::map<std::string, Factory, std::less<>> factories_;

@@ -1,41 +1,17 @@
 #include "game/core/ComponentTypes.h"
 
-#include "engine/animation/Animator.h"
-#include "engine/animation/ChainIK.h"
-#include "engine/animation/ClipPlayer.h"
-#include "engine/animation/Timeline.h"
-#include "engine/audio/SoundEmitter.h"
 #include "engine/content/ComponentRegistry.h"
+
+// The game's components hold references to these engine types, which must be complete where the
+// components are made.
+#include "engine/audio/SoundEmitter.h"
 #include "engine/input/InputActions.h"
-#include "engine/navigation/NavAgent.h"
-#include "engine/navigation/NavObstacle.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/CharacterCapsule.h"
-#include "engine/physics/MeshCollider.h"
-#include "engine/physics/RigidBody.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/physics2d/Collider2D.h"
-#include "engine/physics2d/PhysicsWorld2D.h"
-#include "engine/physics2d/RigidBody2D.h"
-#include "engine/render/Camera.h"
-#include "engine/render/CameraRig.h"
-#include "engine/render/Light.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Outline.h"
-#include "engine/render/ParticleEffect.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/TextMesh.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+
 #include "game/core/Data.h"
 #include "game/core/DroppedItems.h"
 #include "game/core/Game.h"
@@ -80,43 +56,6 @@
 namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
-    registry.Register<engine::SoundEmitter>("SoundEmitter");
-    registry.Register<engine::InputActions>("InputActions");
-    registry.Register<engine::Button>("Button");
-    registry.Register<engine::Canvas>("Canvas");
-    registry.Register<engine::CanvasGroup>("CanvasGroup");
-    registry.Register<engine::UiImage>("UiImage");
-    registry.Register<engine::RectMask>("RectMask");
-    registry.Register<engine::RectTransform>("RectTransform");
-    registry.Register<engine::Slider>("Slider");
-    registry.Register<engine::Text>("Text");
-    registry.Register<engine::BoxCollider>("BoxCollider");
-    registry.Register<engine::SphereCollider>("SphereCollider");
-    registry.Register<engine::CapsuleCollider>("CapsuleCollider");
-    registry.Register<engine::MeshCollider>("MeshCollider");
-    registry.Register<engine::RigidBody>("RigidBody");
-    registry.Register<engine::Animator>("Animator");
-    registry.Register<engine::ChainIK>("ChainIK");
-    registry.Register<engine::ClipPlayer>("ClipPlayer");
-    registry.Register<engine::Timeline>("Timeline");
-    registry.Register<engine::NavAgent>("NavAgent");
-    registry.Register<engine::NavObstacle>("NavObstacle");
-    registry.Register<engine::PhysicsWorld2D>("PhysicsWorld2D");
-    registry.Register<engine::RigidBody2D>("RigidBody2D");
-    registry.Register<engine::BoxCollider2D>("BoxCollider2D");
-    registry.Register<engine::CircleCollider2D>("CircleCollider2D");
-    registry.Register<engine::CharacterCapsule>("CharacterCapsule");
-    registry.Register<engine::Camera>("Camera");
-    registry.Register<engine::CameraRig>("CameraRig");
-    registry.Register<engine::Light>("Light");
-    registry.Register<engine::LineRenderer>("LineRenderer");
-    registry.Register<engine::MeshRenderer>("MeshRenderer");
-    registry.Register<engine::Outline>("Outline");
-    registry.Register<engine::ParticleEffect>("ParticleEffect");
-    registry.Register<engine::RenderSettings>("RenderSettings");
-    registry.Register<engine::SpriteRenderer>("SpriteRenderer");
-    registry.Register<engine::TextMesh>("TextMesh");
-
     registry.Register<Data>("Data");
     registry.Register<DroppedItems>("DroppedItems");
     registry.Register<Game>("Game");

@@ -7,7 +7,8 @@ class ComponentRegistry;
 
 namespace game {
 
-// Registers every component type the game's content may name, under its class name.
+// Registers every component type of the game under its class name; the engine registers its own
+// (engine/components/EngineComponents.h).
 void RegisterGameComponents(engine::ComponentRegistry& registry);
 
 }  // namespace game
