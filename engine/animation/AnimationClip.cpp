@@ -1,5 +1,7 @@
 #include "engine/animation/AnimationClip.h"
 
+#include "engine/animation/AnimationClipJson.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -100,7 +102,7 @@ std::pair<std::size_t, float> Locate(const std::vector<float>& times, float time
 
 }  // namespace
 
-AnimationClip AnimationClip::Parse(const Json& json, const std::string& name, const std::string& file) {
+AnimationClip ParseAnimationClip(const Json& json, const std::string& name, const std::string& file) {
     if (!json.is_object()) {
         throw ContentError(file, "", "a clip must be a JSON object");
     }

@@ -3,7 +3,6 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,7 @@ struct AnimationTrack {
 };
 
 // Keyframed local transforms and switches of a node and its children, played by an Animator, a
-// ClipPlayer or a Timeline. In content (content/animations/<name>.json):
+// ClipPlayer or a Timeline; AnimationClipJson.h reads one. In content (content/animations/<name>.json):
 //   {"length": 1.2, "loop": true, "tracks": [
 //     {"path": "Arm", "property": "rotation", "keys": [[0, [0, 0, 0]], [0.6, [40, 0, 0]]]},
 //     {"path": "Face", "property": "active", "keys": [[0, true], [1.0, false]]}]}
@@ -36,8 +35,6 @@ struct AnimationClip {
     bool loop = false;
     std::vector<AnimationTrack> tracks;
 
-    // Reads a clip; throws ContentError naming `file` and the JSON place of the first fault.
-    static AnimationClip Parse(const nlohmann::json& json, const std::string& name, const std::string& file);
     // The clip's time for `played` seconds of playing: wrapped when it loops, else held at the end.
     float ClipTime(float played) const;
     // Puts every track's value at `time` (seconds into the clip) on the nodes below `root`; tracks whose

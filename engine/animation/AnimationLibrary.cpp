@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/animation/AnimationClipJson.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
 
@@ -32,7 +33,7 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::Get(std::string_view name
             if (json.is_discarded()) {
                 throw ContentError(file, "", "not valid JSON");
             }
-            clip = std::make_shared<const AnimationClip>(AnimationClip::Parse(json, std::string(name), file));
+            clip = std::make_shared<const AnimationClip>(ParseAnimationClip(json, std::string(name), file));
         } catch (const ContentError& error) {
             NS_LOG_ERROR("animation clip named by ", user, ": ", error.what(), "; nothing plays");
         }

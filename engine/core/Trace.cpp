@@ -2,8 +2,31 @@
 
 #include <cmath>
 #include <iostream>
+#include <nlohmann/json.hpp>
+#include <type_traits>
 
 namespace engine {
+namespace {
+
+nlohmann::ordered_json ToJson(const TraceValue& value) {
+    return std::visit(
+        [](const auto& held) {
+            using Held = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<Held, TraceValue::Integers> ||
+                          std::is_same_v<Held, TraceValue::Numbers>) {
+                nlohmann::ordered_json list = nlohmann::ordered_json::array();
+                for (const auto number : held) {
+                    list.push_back(number);
+                }
+                return list;
+            } else {
+                return nlohmann::ordered_json(held);
+            }
+        },
+        value.Get());
+}
+
+}  // namespace
 
 bool Trace::OpenFile(const std::string& path) {
     if (path == "-") {
@@ -19,18 +42,16 @@ bool Trace::OpenFile(const std::string& path) {
     return true;
 }
 
-void Trace::Emit(std::string_view event, const Fields& fields) {
+void Trace::Emit(std::string_view event, std::initializer_list<TraceField> fields) {
     if (out_ == nullptr) {
         return;
     }
-    Fields line = Fields::object();
+    nlohmann::ordered_json line = nlohmann::ordered_json::object();
     // Milliseconds are plenty for a run-time stamp and keep the lines short ("t":0.8, not 0.800000001).
     line["t"] = std::round(time_ * 1000.0) / 1000.0;
     line["ev"] = event;
-    if (fields.is_object()) {
-        for (const auto& [key, value] : fields.items()) {
-            line[key] = value;
-        }
+    for (const TraceField& field : fields) {
+        line[std::string(field.name)] = ToJson(field.value);
     }
     *out_ << line.dump() << '\n';
     out_->flush();

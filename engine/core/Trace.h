@@ -2,11 +2,13 @@
 #define ENGINE_CORE_TRACE_H
 
 #include <fstream>
+#include <initializer_list>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <string_view>
+
+#include "engine/core/TraceValue.h"
 
 namespace engine {
 
@@ -14,8 +16,6 @@ namespace engine {
 // call does nothing, so callers never check first.
 class Trace {
 public:
-    using Fields = nlohmann::ordered_json;
-
     // Writes to the stream (not owned). nullptr switches the trace off.
     void SetOutput(std::ostream* out) {
         file_.reset();
@@ -29,8 +29,9 @@ public:
     void SetTime(double seconds) { time_ = seconds; }
     double GetTime() const { return time_; }
 
-    // One line. `fields` is an object whose members follow "t" and "ev" in their order.
-    void Emit(std::string_view event, const Fields& fields = Fields::object());
+    // One line; the fields follow "t" and "ev" in their order, a later one of the same name replacing
+    // an earlier one: Emit("state", {{"from", 1}, {"to", 2}}).
+    void Emit(std::string_view event, std::initializer_list<TraceField> fields = {});
 
 private:
     std::ostream* out_ = nullptr;

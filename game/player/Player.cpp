@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/core/Smoothing.h"
@@ -442,7 +443,8 @@ void Player::EmitTraceLine() {
     traceStarted_ = true;
     const glm::vec3 at = GetPosition();
     const Inventory& bag = GetInventory();
-    nlohmann::ordered_json slots = nlohmann::ordered_json::array();
+    std::vector<int> slots;
+    slots.reserve(bag.GetSlots().size());
     for (const ItemRef& slot : bag.GetSlots()) {
         slots.push_back(slot ? slot->item->id : -1);
     }
