@@ -8,7 +8,7 @@ class ComponentRegistry;
 namespace game {
 
 // Registers every component type of the game under its class name; the engine registers its own
-// (engine/components/EngineComponents.h).
+// (engine::RegisterEngineComponents), and the game none of them.
 void RegisterGameComponents(engine::ComponentRegistry& registry);
 
 }  // namespace game
