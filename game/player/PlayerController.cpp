@@ -321,13 +321,19 @@ void PlayerController::OnCrouchClick() {
         return;
     }
     isCrouching_ = !isCrouching_;
-    crouchEvaluator_.EvaluateInOut(currentCharacterHeight,
-                                   isCrouching_ ? crouchCharacterHeight : kStandingHeight, kCrouchTime);
+    AnimateHeightTo(isCrouching_ ? crouchCharacterHeight : kStandingHeight);
 }
 
 void PlayerController::CancelCrouch() {
     isCrouching_ = false;
-    crouchEvaluator_.EvaluateInOut(currentCharacterHeight, kStandingHeight, kCrouchTime);
+    AnimateHeightTo(kStandingHeight);
+}
+
+void PlayerController::AnimateHeightTo(float height) {
+    // A press within the last crouch's time must not let that crouch's queued second half run after
+    // this one: the height would jump back the other way.
+    crouchEvaluator_.Stop();
+    crouchEvaluator_.EvaluateInOut(currentCharacterHeight, height, kCrouchTime);
 }
 
 void PlayerController::ApplyHeight(float height) {

@@ -145,6 +145,8 @@ private:
     void ApplyBob(float dt);
     void ApplyHeight(float height);
     void CancelCrouch();
+    // From the current height to `height` over the crouch time, dropping what an earlier press queued.
+    void AnimateHeightTo(float height);
 
     InputState input_;
     PlayerInput* playerInput_ = nullptr;

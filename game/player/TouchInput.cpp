@@ -147,7 +147,7 @@ void TouchInput::Show(bool instant) {
         evaluator_.Stop();
         _canvasGroup->alpha = 1.0F;
     } else {
-        evaluator_.EvaluateInOut(0.0F, 1.0F, kFadeSeconds);
+        FadeTo(1.0F);
     }
 }
 
@@ -160,8 +160,16 @@ void TouchInput::Hide(bool instant) {
         evaluator_.Stop();
         _canvasGroup->alpha = 0.0F;
     } else {
-        evaluator_.EvaluateInOut(1.0F, 0.0F, kFadeSeconds);
+        FadeTo(0.0F);
     }
+}
+
+void TouchInput::FadeTo(float alpha) {
+    // As the HUD: a fade that restarts mid-way goes on from the panel's alpha as it stands, and the
+    // last fade's queued second half is dropped.
+    const float from = _canvasGroup->alpha;
+    evaluator_.Stop();
+    evaluator_.EvaluateInOut(from, alpha, kFadeSeconds);
 }
 
 void TouchInput::Tick(float deltaTime) {

@@ -51,7 +51,8 @@ public:
     void VirtualUseInput();
     void VirtualDropInput();
 
-    // The panel catches touches again and fades in (at once when instant), or stops and fades out.
+    // The panel catches touches again and fades in (at once when instant), or stops and fades out; a
+    // fade starts from the panel's alpha as it stands.
     void Show(bool instant);
     void Hide(bool instant);
     // Advances the stick, then the panel's fade.
@@ -72,6 +73,7 @@ public:
 
 private:
     void WireButtons();
+    void FadeTo(float alpha);
     void ShowInteractButton(bool shown, glm::vec4 color);
 
     PlayerInput* playerInput_ = nullptr;

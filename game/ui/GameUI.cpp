@@ -28,14 +28,22 @@ void GameUI::Show() {
     if (_canvasGroup) {
         _canvasGroup->blocksRaycasts = true;
     }
-    evaluator_.EvaluateInOut(0.0F, 1.0F, kFadeSeconds);
+    FadeTo(1.0F);
 }
 
 void GameUI::Hide() {
     if (_canvasGroup) {
         _canvasGroup->blocksRaycasts = false;
     }
-    evaluator_.EvaluateInOut(1.0F, 0.0F, kFadeSeconds);
+    FadeTo(0.0F);
+}
+
+void GameUI::FadeTo(float alpha) {
+    // A fade that restarts before the last one ended goes on from where the HUD stands: the last
+    // fade's queued second half is dropped, so the HUD never blinks the other way first.
+    const float from = _canvasGroup ? _canvasGroup->alpha : evaluator_.GetValue();
+    evaluator_.Stop();
+    evaluator_.EvaluateInOut(from, alpha, kFadeSeconds);
 }
 
 void GameUI::Tick(float deltaTime) {

@@ -12,7 +12,8 @@ class CanvasGroup;
 namespace game {
 
 // The in-game heads-up display's root: it fades in and out as a whole (0.1 s) and catches touches only
-// while shown. Its "hud.hint" button brings up the hint offer.
+// while shown. A fade starts from the HUD's alpha as it stands, so a Show right after a Hide turns the
+// HUD back without a blink. Its "hud.hint" button brings up the hint offer.
 class GameUI final : public engine::Component {
 public:
     static constexpr float kFadeSeconds = 0.1F;
@@ -29,6 +30,8 @@ public:
     engine::ComponentRef<engine::CanvasGroup> _canvasGroup;
 
 private:
+    void FadeTo(float alpha);
+
     ValueEvaluator evaluator_;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/core/Smoothing.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
@@ -179,6 +180,73 @@ TEST_F(PlayerRun, UnderTheLowShelfOnlyCrouchedAndStandingUpByItselfOnLeaving) {
     EXPECT_NEAR(ThePlayer().GetCameraRoot()->GetLocalPosition().y, 1.6F, 1e-5F);
     EXPECT_NEAR(Where().y, 0.0F, 0.05F);
 }
+
+// A crouch that turns round before the last one ended: the height goes on from where it stands to
+// the new end and never first runs the rest of the earlier move.
+struct CrouchTurnCase {
+    const char* what;
+    bool startCrouched;
+    bool ceilingCancels;  // the head probe, not a press, stands the player up
+    float turnAfter;      // seconds after the first press
+    float endHeight;
+};
+
+void PrintTo(const CrouchTurnCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class PlayerCrouchTurn : public PlayerRun, public ::testing::WithParamInterface<CrouchTurnCase> {
+protected:
+    // A board over the head that the head probe sees and the standing capsule does not touch.
+    engine::Node& Ceiling() {
+        engine::Node& board = game.World().CreateRoot("LowBoard");
+        board.SetWorldPosition(Where() + glm::vec3(0.0F, 2.1F, 0.0F));
+        board.AddComponent<engine::BoxCollider>().SetSize({0.4F, 0.2F, 0.4F});
+        return board;
+    }
+};
+
+TEST_P(PlayerCrouchTurn, TheHeightHeadsStraightForTheNewEnd) {
+    const CrouchTurnCase c = GetParam();
+    Place({-2.0F, 0.0F, -6.0F});
+    if (c.startCrouched) {
+        Input().OnCrouch();
+        Seconds(0.6);
+        ASSERT_FLOAT_EQ(Controller().GetCharacterHeight(), 0.75F);
+    }
+    const double pressed = game.Session().RunTime();
+    Input().OnCrouch();
+    if (c.ceilingCancels) {
+        game.Frames(2);
+        engine::Node& board = Ceiling();
+        game.Frames(2);  // seen by the head probe
+        ASSERT_TRUE(Controller().IsSomethingAboveHead());
+        board.SetActive(false);  // gone: the next physics step stands the player up
+        game.Frames(1);
+        ASSERT_FALSE(Controller().IsCrouching());
+        ASSERT_LT(game.Session().RunTime() - pressed, 0.2);  // while the first half still runs
+    } else {
+        Seconds(c.turnAfter);
+        Input().OnCrouch();
+    }
+    const float turnedAt = Controller().GetCharacterHeight();
+    const float towards = c.endHeight > turnedAt ? 1.0F : -1.0F;
+    float last = turnedAt;
+    for (int frame = 0; frame < 30; ++frame) {
+        game.Frames(1);
+        const float height = Controller().GetCharacterHeight();
+        ASSERT_GE((height - last) * towards, -1e-5F) << "frame " << frame << ": " << last << " to " << height;
+        last = height;
+    }
+    EXPECT_FLOAT_EQ(last, c.endHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerCrouchTurn,
+    ::testing::Values(CrouchTurnCase{"standing up a tenth after crouching", false, false, 0.1F, 2.0F},
+                      CrouchTurnCase{"standing up just before the half way", false, false, 0.18F, 2.0F},
+                      CrouchTurnCase{"crouching a tenth after standing up", true, false, 0.1F, 0.75F},
+                      CrouchTurnCase{"the head probe standing up mid-crouch", false, true, 0.0F, 2.0F}));
 
 TEST_F(PlayerRun, ATenthOfASecondFrameAtSprintSpeedDoesNotPassTheWall) {
     Place({0.0F, 0.0F, 3.6F});  // the store's north wall runs from z 4.9 to 5.1

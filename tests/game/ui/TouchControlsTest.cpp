@@ -12,6 +12,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/TouchInput.h"
+#include "game/ui/GameUI.h"
 #include "game/ui/UI.h"
 #include "game/world/IInteractable.h"
 #include "tests/game/core/TestContent.h"
@@ -186,6 +187,70 @@ TEST_F(TouchControls, ThePanelFadesInAndOutWithTheInput) {
     EXPECT_FLOAT_EQ(group.alpha, 0.0F);
     EXPECT_FALSE(Input().IsEnabled());
 }
+
+// The HUD's and the panel's fades turned round before they ended: the alpha goes on from where it
+// stands to the new end, never first running the rest of the earlier fade (a blink).
+struct FadeTurnCase {
+    const char* what;
+    bool panel;      // the touch panel, else the HUD
+    bool showFirst;  // Show then Hide, else Hide then Show
+    float turnAfter;
+};
+
+void PrintTo(const FadeTurnCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class FadeTurn : public TouchControls, public ::testing::WithParamInterface<FadeTurnCase> {
+protected:
+    void Fade(bool show) {
+        if (GetParam().panel) {
+            show ? Panel().Show(false) : Panel().Hide(false);
+        } else {
+            show ? Hud().Show() : Hud().Hide();
+        }
+    }
+    void Tick(float dt) { GetParam().panel ? Panel().Tick(dt) : Hud().Tick(dt); }
+    float Alpha() {
+        return Path(session, GetParam().panel ? "Player/Touch" : "Player/HUD")
+            .GetComponent<engine::CanvasGroup>()
+            ->alpha;
+    }
+    static game::GameUI& Hud() { return *TheGame().GetPlayer()->GetGameUI()->GetComponent<game::GameUI>(); }
+};
+
+TEST_P(FadeTurn, TheAlphaHeadsStraightForTheNewEnd) {
+    const FadeTurnCase c = GetParam();
+    constexpr float kStep = 0.01F;
+    Fade(!c.showFirst);
+    for (int i = 0; i < 20; ++i) {
+        Tick(kStep);
+    }
+    ASSERT_FLOAT_EQ(Alpha(), c.showFirst ? 0.0F : 1.0F);
+    Fade(c.showFirst);
+    for (float t = 0.0F; t < c.turnAfter - 1e-4F; t += kStep) {
+        Tick(kStep);
+    }
+    Fade(!c.showFirst);
+    const float end = c.showFirst ? 0.0F : 1.0F;
+    const float towards = c.showFirst ? -1.0F : 1.0F;
+    float last = Alpha();
+    for (int i = 0; i < 20; ++i) {
+        Tick(kStep);
+        ASSERT_GE((Alpha() - last) * towards, -1e-5F) << "tick " << i << ": " << last << " to " << Alpha();
+        last = Alpha();
+    }
+    EXPECT_FLOAT_EQ(last, end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FadeTurn,
+    ::testing::Values(FadeTurnCase{"HUD shown 0.02 s after hiding", false, false, 0.02F},
+                      FadeTurnCase{"HUD shown 0.05 s after hiding", false, false, 0.05F},
+                      FadeTurnCase{"HUD hidden 0.07 s after showing", false, true, 0.07F},
+                      FadeTurnCase{"panel shown 0.02 s after hiding", true, false, 0.02F},
+                      FadeTurnCase{"panel shown 0.05 s after hiding", true, false, 0.05F},
+                      FadeTurnCase{"panel hidden 0.07 s after showing", true, true, 0.07F}));
 
 class DesktopControls : public TouchControls {
 protected:
