@@ -3,12 +3,27 @@
 #include "engine/components/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/render/NullRenderDevice.h"
+#include "engine/scene/CallInError.h"
 #include "engine/ui/UiDrawList.h"
 #include "game/base/GameError.h"
 #include "game/core/ComponentTypes.h"
 #include "game/core/Game.h"
 
 namespace app {
+namespace {
+
+// Game code run from outside the world's call-ins (a script's button press, the start, the input
+// handlers): its own error is logged and ends only that step of the frame.
+template <typename Step>
+void RunStep(Step&& step) {
+    try {
+        step();
+    } catch (const engine::CallInError& error) {
+        NS_LOG_ERROR(error.what());
+    }
+}
+
+}  // namespace
 
 Session::Session(const SessionConfig& config) {
     preferences_.Load(config.prefsDir);
@@ -79,20 +94,19 @@ void Session::Frame(double rawSeconds) {
     trace_.SetTime(runTime_);
     world_->SetFrameTimes({clock_.DeltaTime(), clock_.RealDeltaTime(), clock_.FixedDeltaTime(),
                            clock_.GameTime(), runTime_, clock_.FrameCount() - 1});
-    try {
-        FeedInput();
-        if (pendingStart_) {
-            const bool load = *pendingStart_;
-            pendingStart_.reset();
+    RunStep([this] { FeedInput(); });
+    if (pendingStart_) {
+        const bool load = *pendingStart_;
+        pendingStart_.reset();
+        RunStep([load] {
             if (game::Game* game = game::Game::GetInstance()) {
                 game->BeginGame(load);
             }
-        }
-        input_.Update();
-        world_->RunFrame(clock_.FixedStepsDue());
-    } catch (const game::GameError& error) {
-        NS_LOG_ERROR(error.what());
+        });
     }
+    RunStep([this] { input_.Update(); });
+    // Each call-in guards itself: an error in one leaves the rest of the frame to run.
+    world_->RunFrame(clock_.FixedStepsDue());
     audio_->Update(clock_.RealDeltaTime());
     renderer_->Render(*world_);
 }

@@ -68,7 +68,9 @@ public:
 
     // One frame that took `rawSeconds`: the clock (clamped to 0.1 s), the trace's time stamp (the run time
     // when the frame began), due input, the world's frame, then drawing it. Throws what the frame throws,
-    // except the game's own errors, which are logged and end only the operation that raised them.
+    // except the game's own errors (engine::CallInError), which are logged and end only what raised
+    // them: one component's call-in (the world names the component and node; the other components,
+    // the late frame and the end-of-frame destruction still run), or one step of feeding input.
     void Frame(double rawSeconds);
 
     engine::World& GetWorld() { return *world_; }

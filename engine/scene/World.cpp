@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/scene/CallInError.h"
 
 namespace engine {
 namespace {
@@ -209,13 +210,13 @@ void World::Compact() {
     holes_ = false;
 }
 
-void World::ForEachActive(const std::function<void(Component&)>& call) {
+void World::ForEachActive(const char* callIn, const std::function<void(Component&)>& call) {
     // The count is taken first: what is created during the pass waits for the next one.
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = order_[i];
         if (component != nullptr && component->active_ && component->started_) {
-            call(*component);
+            GuardCallIn(*component, callIn, [&] { call(*component); });
         }
     }
 }
@@ -225,14 +226,14 @@ void World::StartPending() {
         Component* component = order_[i];
         if (component != nullptr && component->active_ && !component->started_) {
             component->started_ = true;
-            component->OnStart();
+            GuardCallIn(*component, "OnStart", [component] { component->OnStart(); });
         }
     }
 }
 
 void World::PhysicsStep(float dt) {
     StartPending();
-    ForEachActive([dt](Component& c) { c.OnPhysicsStep(dt); });
+    ForEachActive("OnPhysicsStep", [dt](Component& c) { c.OnPhysicsStep(dt); });
     const std::vector<Simulation*> simulations = simulations_;
     for (Simulation* simulation : simulations) {
         simulation->Step(dt);
@@ -249,15 +250,15 @@ void World::RunFrame(int fixedSteps) {
     }
     const float dt = times_.delta;
     StartPending();
-    ForEachActive([dt](Component& c) { c.OnFrame(dt); });
+    ForEachActive("OnFrame", [dt](Component& c) { c.OnFrame(dt); });
     StartPending();
-    ForEachActive([dt](Component& c) { c.OnLateFrame(dt); });
+    ForEachActive("OnLateFrame", [dt](Component& c) { c.OnLateFrame(dt); });
     FlushDestroyed();
     Compact();
 }
 
 void World::DispatchFocusChange(bool focused) {
-    ForEachActive([focused](Component& c) { c.OnFocusChange(focused); });
+    ForEachActive("OnFocusChange", [focused](Component& c) { c.OnFocusChange(focused); });
 }
 
 }  // namespace engine

@@ -87,7 +87,9 @@ struct Services {
 //   5. destruction of the nodes whose destruction was asked for during the frame.
 // Components are called in creation order. A component created during a pass gets OnStart and is
 // first called in the next pass (the next fixed step, OnFrame or OnLateFrame); one whose node is
-// destroyed at once during a pass is skipped from then on.
+// destroyed at once during a pass is skipped from then on. A CallInError thrown by one component's
+// call-in is logged with the component and its node and ends only that call-in: the rest of the
+// frame runs as usual.
 class World {
 public:
     World();
@@ -170,7 +172,8 @@ private:
     void Unregister(Component& component);
     void StartPending();
     void PhysicsStep(float dt);
-    void ForEachActive(const std::function<void(Component&)>& call);
+    // Calls `call` on every active started component; each call is one guarded call-in (CallInError.h).
+    void ForEachActive(const char* callIn, const std::function<void(Component&)>& call);
     void FlushDestroyed();
     void Compact();
     std::unique_ptr<Node> Extract(Node& node);

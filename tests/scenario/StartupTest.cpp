@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/core/Game.h"
 #include "tests/support/GameProcess.h"
@@ -95,6 +96,37 @@ TEST(Startup, UnreadablePreferencesAreReportedOnceAndTheGameRuns) {
     }
     EXPECT_EQ(mentions, 1U) << run.out;
     EXPECT_NE(run.out.find(R"("ev":"state")"), std::string::npos) << run.out;
+}
+
+// The game's own error in the middle of a frame (a task table without the first task) is one error
+// line naming the component and node, in the log and in the trace, and the run goes on to its last
+// frame.
+TEST(Startup, AGameErrorInAFrameIsReportedOnceWithItsPlaceAndTheRunGoesOn) {
+    TempDir content;
+    std::filesystem::copy(std::filesystem::path(NS_SOURCE_DIR) / "content", content.Path(),
+                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path sceneFile = content.Path() / "scenes" / "Interactive.json";
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(sceneFile));
+    ASSERT_EQ(scene["nodes"][0]["name"], "Tasks");
+    scene["nodes"][0]["components"][0]["tasks"] = nlohmann::json::array();
+    WriteFile(sceneFile, scene.dump());
+    TempDir prefs;
+    const RunResult run = RunGame("--headless --frames 120 --dt 0.02 --start new --trace - --content " +
+                                  content.Path().string() + " --prefs-dir " + prefs.Path().string());
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::vector<nlohmann::json> errors;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] == '{') {
+            const nlohmann::json event = nlohmann::json::parse(line);
+            if (event["ev"] == "error") {
+                errors.push_back(event);
+            }
+        }
+    }
+    ASSERT_EQ(errors.size(), 1U) << run.out;
+    EXPECT_EQ(errors[0]["message"], "Task is null (Game.OnFrame on 'Game')");
+    EXPECT_DOUBLE_EQ(errors[0]["t"].get<double>(), 0.8);  // where the start's transition turns black
 }
 
 }  // namespace
