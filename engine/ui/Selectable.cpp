@@ -1,5 +1,7 @@
 #include "engine/ui/Selectable.h"
 
+#include <vector>
+
 #include "engine/scene/Node.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -36,8 +38,25 @@ Graphic* Selectable::Target() const {
 
 void Selectable::OnLateFrame(float dt) {
     (void)dt;
-    if (Graphic* target = Target()) {
+    Graphic* target = Target();
+    if (target != nullptr) {
         target->SetTint(StateColor());
+    }
+    const bool disabled = !IsInteractable();
+    if (disabled != contentDisabled_) {
+        contentDisabled_ = disabled;
+        TintContent(target, disabled ? disabledColor : glm::vec4(1.0F));
+    }
+}
+
+void Selectable::TintContent(const Graphic* target, glm::vec4 tint) const {
+    // Only when the state changes, so a steady frame looks nothing up.
+    std::vector<Graphic*> graphics;
+    GetNode().GetComponentsInChildren<Graphic>(graphics, true);
+    for (Graphic* graphic : graphics) {
+        if (graphic != target && &graphic->GetNode() != &GetNode()) {
+            graphic->SetTint(tint);
+        }
     }
 }
 

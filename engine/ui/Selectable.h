@@ -17,6 +17,8 @@ class Graphic;
 // ("menu.new", "settings.music"), by which input scripts reach it. It shows its state by tinting its
 // target graphic (the graphic on its own node when none is set): normal, selected (by keyboard or
 // gamepad navigation), pressed, or disabled when it or a canvas group above it is not interactable.
+// While disabled its content (the label and icons below it) takes the disabled colour as well, so a
+// disabled button reads as one at a glance and not only by its face.
 class Selectable : public UiBehaviour, public IPointerDownHandler, public IPointerUpHandler {
 public:
     void DescribeFields(FieldVisitor& fields) override;
@@ -53,9 +55,12 @@ public:
 
 private:
     Graphic* Target() const;
+    // Tints every graphic below the control but its own and the target.
+    void TintContent(const Graphic* target, glm::vec4 tint) const;
 
     bool pressed_ = false;
     bool selected_ = false;
+    bool contentDisabled_ = false;  // what the content was last tinted for
 };
 
 }  // namespace engine

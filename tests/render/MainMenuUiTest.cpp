@@ -174,6 +174,86 @@ TEST(MainMenuUi, TheButtonsAndTheirLabelsShowOverTheFlyingCamera) {
     EXPECT_LT(high.y - low.y, button.max.y - button.min.y);
 }
 
+// The brightest pixel inside the rectangle.
+float Brightest(const engine::Image& image, const ScreenRect& rect) {
+    float brightest = 0.0F;
+    for (int y = rect.min.y; y < rect.max.y; ++y) {
+        for (int x = rect.min.x; x < rect.max.x; ++x) {
+            brightest = std::max(brightest, Lum(image.At(x, y)));
+        }
+    }
+    return brightest;
+}
+
+// Without a save Continue is disabled, and it looks it: its label is plainly dimmer than an enabled
+// button's, and so is its face.
+TEST(MainMenuUi, TheDisabledContinueLooksDisabled) {
+    if (!render_test::HasDisplay()) {
+        GTEST_SKIP() << "needs a display: run through ctest, which uses xvfb-run";
+    }
+    MainMenu menu(true);
+    ASSERT_TRUE(menu.HasWindow());
+    menu.Run(kFrames);
+    const std::optional<engine::Image> shown = menu.Session().GetRenderer().ReadScreen();
+    ASSERT_TRUE(shown.has_value());
+    const ScreenRect enabled = menu.RectOf("menu.new");
+    const ScreenRect disabled = menu.RectOf("menu.continue");
+    const float enabledLabel = Brightest(*shown, enabled);
+    const float disabledLabel = Brightest(*shown, disabled);
+    EXPECT_GT(enabledLabel, 240.0F);
+    EXPECT_LT(disabledLabel, enabledLabel * 0.5F) << "the label of a disabled button is dimmed";
+}
+
+// The settings and credits panels cover the main menu whole: the picture is the same to the pixel
+// with the menu behind the panel as without it.
+struct CoverCase {
+    const char* panel;
+    const char* opening;  // the menu button that opens it
+};
+
+void PrintTo(const CoverCase& c, std::ostream* out) {
+    *out << c.panel;
+}
+
+class MainMenuCovered : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(MainMenuCovered, ThePanelHidesTheMenuBehindIt) {
+    if (!render_test::HasDisplay()) {
+        GTEST_SKIP() << "needs a display: run through ctest, which uses xvfb-run";
+    }
+    MainMenu menu(true);
+    ASSERT_TRUE(menu.HasWindow());
+    menu.Run(kFrames);
+    engine::World& world = menu.Session().GetWorld();
+    ASSERT_EQ(menu.Session().GetUi().PressControl(world, GetParam().opening).kind,
+              engine::UiSystem::ControlResult::Kind::Done);
+    menu.Run(2);
+    engine::Renderer& renderer = menu.Session().GetRenderer();
+    const std::optional<engine::Image> covered = renderer.ReadScreen();
+    ASSERT_TRUE(covered.has_value());
+    engine::Node* mainMenu = world.FindPath("UI/MainMenu");
+    ASSERT_NE(mainMenu, nullptr);
+    ASSERT_TRUE(mainMenu->IsActiveSelf());
+    mainMenu->SetActive(false);
+    renderer.Render(world);
+    const std::optional<engine::Image> alone = renderer.ReadScreen();
+    ASSERT_TRUE(alone.has_value());
+    int differing = 0;
+    float worst = 0.0F;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const float difference = std::abs(Lum(covered->At(x, y)) - Lum(alone->At(x, y)));
+            worst = std::max(worst, difference);
+            differing += difference > 1.0F ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "the menu shows through by up to " << worst;
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, MainMenuCovered,
+                         ::testing::Values(CoverCase{"settings", "menu.settings"},
+                                           CoverCase{"credits", "menu.credits"}));
+
 TEST(MainMenuUi, TheNullDeviceTakesTheSameInterfaceDecisionsAsTheWindow) {
     if (!render_test::HasDisplay()) {
         GTEST_SKIP() << "needs a display: run through ctest, which uses xvfb-run";
