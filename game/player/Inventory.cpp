@@ -24,6 +24,9 @@ namespace {
 constexpr float kWallMargin = 0.3F;
 // How far from the player's axis a dropped item starts: the body's radius and room for the item.
 constexpr float kBodyClearance = 0.8F;
+// The least of that a wall may leave: nearer, the item would start inside the body, which throws it
+// hard enough to go through the wall and out of the building.
+constexpr float kBodyRoom = 0.5F;
 
 }  // namespace
 
@@ -121,12 +124,15 @@ engine::RigidBody* Inventory::DropItem() {
         return nullptr;
     }
     const engine::Node& from = hands ? hands->GetNode() : GetNode();
-    const glm::vec3 position = DropPosition(from);
+    const std::optional<glm::vec3> position = DropPosition(from);
+    if (!position) {
+        return nullptr;  // face to the wall: no room to put it down
+    }
     // Upright but for the heading: a long item tilted with the view would reach back into the body.
     const glm::quat rotation =
         engine::FromEulerDegrees({0.0F, engine::EulerDegrees(from.GetWorldRotation()).y, 0.0F});
     engine::Node& copy = item->item->droppedItemTemplate.get()->Instantiate(GetWorld(), nullptr);
-    copy.SetWorldPose(position, rotation);
+    copy.SetWorldPose(*position, rotation);
     if (Game* game = Game::GetInstance()) {
         game->SpawnItem(copy);
     }
@@ -138,7 +144,7 @@ engine::RigidBody* Inventory::DropItem() {
     return copy.GetComponentInChildren<engine::RigidBody>(true);
 }
 
-glm::vec3 Inventory::DropPosition(const engine::Node& from) const {
+std::optional<glm::vec3> Inventory::DropPosition(const engine::Node& from) const {
     glm::vec3 position = from.GetWorldPosition();
     const engine::Node* camera = player ? player->GetCameraTransform() : nullptr;
     if (camera == nullptr) {
@@ -164,6 +170,9 @@ glm::vec3 Inventory::DropPosition(const engine::Node& from) const {
     const engine::LayerMask solids = engine::LayerMask::FromNames(GetWorld(), {"Default", "Ground"});
     if (auto hit = GetWorld().GetPhysics().Linecast(eye, position, solids, engine::QueryTriggers::Ignore)) {
         position = eye + glm::normalize(position - eye) * std::max(hit->distance - kWallMargin, 0.0F);
+        if (glm::length(glm::vec2(position.x - centre.x, position.z - centre.z)) < kBodyRoom) {
+            return std::nullopt;
+        }
     }
     return position;
 }

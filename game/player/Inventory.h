@@ -3,6 +3,7 @@
 
 #include <array>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -54,8 +55,8 @@ public:
     // Puts the item in hands into the world: a copy of its dropped-item template at the hands (moved
     // clear of the player's body and in front of a wall the hands reach into), turned to the hands'
     // heading, under the game's dropped-items node, holding this same record and popping in. The slot is
-    // freed. Returns the copy's rigid body, or nullptr with empty hands or an item without a template (which
-    // then stays in hands).
+    // freed. Returns the copy's rigid body, or nullptr with empty hands, an item without a template, or a
+    // wall so close that the item would sit inside the body (the item then stays in hands).
     engine::RigidBody* DropItem();
     // Fills the slots from the inventory field of a save: ids separated by ">", empty pieces skipped.
     // Items fill the lowest slots in order; an id outside the item table is skipped with a warning.
@@ -79,7 +80,8 @@ public:
 
 private:
     void FreeInventorySlot(int index);
-    glm::vec3 DropPosition(const engine::Node& from) const;
+    // Where a dropped item starts; none when a wall leaves no room for it in front of the body.
+    std::optional<glm::vec3> DropPosition(const engine::Node& from) const;
     void ShowInHands(const ItemRef& item);
     void NotifyPlayer(int slot);
     static bool IsSlot(int slot) { return slot >= 0 && slot < kSlotCount; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Smoothing.h"
+#include "engine/input/InputActions.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
@@ -329,6 +330,9 @@ TEST_F(PlayerRun, AGamepadWalksLooksAndPicksUp) {
     devices.GamepadAdded(0);
     devices.GamepadAxisMotion(0, engine::GamepadAxis::LeftY, 1.0F);  // pushed forward
     Seconds(1.0);
+    // On desktop the scheme follows the device in use; only phones fix it at start.
+    EXPECT_FALSE(
+        ThePlayer().GetNode().GetComponent<engine::InputActions>()->GetNeverAutoSwitchControlSchemes());
     EXPECT_EQ(devices.GetCurrentScheme(), "Gamepad");
     EXPECT_EQ(ThePlayer().GetState(), State::Walk);
     EXPECT_GT(Where().z, -6.0F + 3.0F);
@@ -410,6 +414,55 @@ TEST_F(PlayerRun, EachSlotDropsItsItemForwardIntoTheBuilding) {
     EXPECT_GT(up.y, 0.99F);
     EXPECT_EQ(Slots(), (std::array<int, 4>{-1, -1, -1, -1}));
 }
+
+// A dropped item starts ahead of the body, never inside it (the body would throw it through the wall
+// and out of the building): on this side of a wall the hands reach into, ahead when looking straight
+// down, and not at all with the face to the wall, where the item stays in hands.
+struct DropPlaceCase {
+    const char* what;
+    glm::vec3 at;
+    float pitch;  // degrees, down positive
+    bool dropped;
+};
+
+void PrintTo(const DropPlaceCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class PlayerDropPlace : public PlayerRun, public ::testing::WithParamInterface<DropPlaceCase> {};
+
+TEST_P(PlayerDropPlace, TheItemStartsAheadOfTheBodyOnThisSideOfTheWall) {
+    const DropPlaceCase c = GetParam();
+    Place(c.at);
+    Input().OnLook({0.0F, c.pitch});
+    game.Frames(1);
+    Input().OnLook({0.0F, 0.0F});
+    ThePlayer().GetInventory().Load("5");
+    engine::Node& world = *TheGame().GetDroppedItemsNode();
+    const std::size_t before = world.GetChildCount();
+    game.Frames(2);
+    const glm::vec3 body = Where();
+    Input().OnSlotDrop();
+    if (!c.dropped) {
+        EXPECT_EQ(Slots(), (std::array<int, 4>{5, -1, -1, -1}));
+        EXPECT_EQ(world.GetChildCount(), before);
+        return;
+    }
+    ASSERT_EQ(world.GetChildCount(), before + 1);
+    EXPECT_EQ(Slots(), (std::array<int, 4>{-1, -1, -1, -1}));
+    const glm::vec3 item = world.GetChild(before).GetWorldPosition();
+    const glm::vec2 ahead(item.x - body.x, item.z - body.z);
+    EXPECT_GE(glm::length(ahead), 0.5F);  // clear of the body (radius 0.35)
+    EXPECT_GT(ahead.y, 0.45F);            // in the view's heading (+z)
+    EXPECT_LT(item.z, 4.9F - 0.05F);      // the store's north wall runs from z 4.9 to 5.1
+    EXPECT_GT(item.y, 0.0F);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerDropPlace,
+    ::testing::Values(DropPlaceCase{"a step from the wall", {0.0F, 0.0F, 3.9F}, 0.0F, true},
+                      DropPlaceCase{"the face to the wall", {0.0F, 0.0F, 4.4F}, 0.0F, false},
+                      DropPlaceCase{"looking straight down", {0.0F, 0.0F, 2.0F}, 90.0F, true}));
 
 // The screen point (pixels from the top left) at the middle of a slot of the bar.
 glm::vec2 SlotOnScreen(int slot) {

@@ -107,6 +107,27 @@ TEST_F(InventoryOnThePlayer, OnlyTheSlotInHandsHoldsAndItDropsPastFourTenths) {
     EXPECT_EQ(dropped.GetComponentInChildren<game::DroppedItem>(true)->GetItemId(), 7);
 }
 
+// Out of play (a minigame, a code lock, a cutscene, the scream) nothing leaves the bag: a hold that
+// runs out then ends without a drop, and the same hold back in play drops.
+TEST_F(InventoryOnThePlayer, OutOfPlayAHoldThatRunsOutDropsNothing) {
+    inventory().PickupItem(NewItem(6));
+    const std::size_t before = WorldChildren();
+    player().Unsubscribe();
+    inventory().OnSlotHold(0);
+    Seconds(0.6F);
+    EXPECT_EQ(Ids(inventory()), (std::array<int, 4>{6, -1, -1, -1}));
+    EXPECT_EQ(WorldChildren(), before);
+    EXPECT_FALSE(inventory().IsSlotHeld());
+    inventory().OnSlotUnhold(0);
+    EXPECT_FLOAT_EQ(bar().GetSlot(0).GetDropProgressSize().y, 0.0F);
+
+    player().Subscribe();
+    inventory().OnSlotHold(0);
+    Seconds(0.44F);
+    EXPECT_EQ(Ids(inventory()), (std::array<int, 4>{-1, -1, -1, -1}));
+    EXPECT_EQ(WorldChildren(), before + 1);
+}
+
 TEST_F(InventoryOnThePlayer, ASlotTheBarLacksIsTheGamesOwnError) {
     try {
         bar().SelectSlot(7);

@@ -2,6 +2,8 @@
 // player's input hub they write into.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/geometric.hpp>
 
 #include "engine/input/InputSystem.h"
@@ -271,6 +273,32 @@ TEST_F(DesktopControls, WithoutTouchThePanelStaysAwayAndMouseLookIsScaledTwice) 
     game::UI::GetInstance()->ShowPause();
     session.Frames(1);
     EXPECT_FALSE(devices().IsCursorLocked());  // the pause needs the pointer
+}
+
+// The cursor is locked only while the mouse turns the view: in unpaused play with the input on. The
+// pause, a code lock or the tablet (input off) and the menus all need the pointer.
+TEST_F(DesktopControls, TheCursorIsLockedOnlyWhileTheMouseTurnsTheView) {
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool locked;
+    };
+    game::UI& ui = *game::UI::GetInstance();
+    const std::vector<Step> steps{
+        {"playing", [] {}, true},
+        {"the pause", [&ui] { ui.ShowPause(); }, false},
+        {"resumed", [&ui] { ui.HidePause(); }, true},
+        {"a code lock turns the input off", [] { Input().Disable(); }, false},
+        {"back from the lock", [] { Input().Enable(); }, true},
+        {"focus lost and back", [this] { session.World().DispatchFocusChange(true); }, true},
+        {"back at the main menu", [] { TheGame().ToMainMenu(false); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        session.Frames(1);
+        EXPECT_EQ(devices().IsCursorLocked(), step.locked);
+    }
 }
 
 }  // namespace
