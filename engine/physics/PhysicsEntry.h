@@ -9,10 +9,14 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <vector>
 
 namespace engine {
+
+// A collision filter mask of every layer.
+constexpr int kAllGroups = -1;
 
 class Node;
 class Collider;

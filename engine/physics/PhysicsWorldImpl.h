@@ -1,0 +1,109 @@
+#ifndef ENGINE_PHYSICS_PHYSICSWORLDIMPL_H
+#define ENGINE_PHYSICS_PHYSICSWORLDIMPL_H
+
+// Internal to engine/physics: what PhysicsWorld keeps in Bullet and how its entries come and go.
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/physics/PairFilter.h"
+#include "engine/physics/PhysicsEntry.h"
+#include "engine/physics/PhysicsQueries.h"
+#include "engine/physics/PhysicsReports.h"
+#include "engine/physics/PhysicsShapes.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+// Bullet reports a few problems (an object that left the world's bounds) through its debug drawer; we
+// draw nothing and pass the text to the log.
+class BulletLog final : public btIDebugDraw {
+public:
+    void drawLine(const btVector3&, const btVector3&, const btVector3&) override {}
+    void drawContactPoint(const btVector3&, const btVector3&, btScalar, int, const btVector3&) override {}
+    void reportErrorWarning(const char* text) override;
+    void draw3dText(const btVector3&, const char*) override {}
+    void setDebugMode(int) override {}
+    int getDebugMode() const override { return DBG_NoDebug; }
+};
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btGhostPairCallback ghostCallback;
+    PairFilter pairFilter;
+    BulletLog log;
+
+    std::vector<std::unique_ptr<PhysicsEntry>> entries;  // by id, which is the order they joined
+    std::uint64_t nextId = 1;
+    PhysicsReports reports;
+    float stepTime = 0.02F;  // what drag is converted for
+
+    PhysicsEntry& NewEntry(PhysicsEntry::Kind kind, Node& node);
+    void AddToWorld(PhysicsEntry& entry);
+    void RemoveFromWorld(PhysicsEntry& entry);
+
+    // Takes the entry out for good: its overlaps and contacts end without reports.
+    void RemoveEntry(PhysicsEntry& entry);
+
+    // Bodies asleep on something that moved or went away would hang in the air.
+    void WakeBodiesNear(const btVector3& low, const btVector3& high);
+    void PurgeStale();
+
+    // A lone collider: a level piece, a trigger volume, or something riding on a body or capsule.
+    void AddSingle(Collider& collider);
+
+    // Level pieces sleep, so that Bullet leaves their bounds alone until we move them; what rides on
+    // a body or capsule moves with it every step.
+    static void ApplySingleFlags(PhysicsEntry& entry);
+    void AddCharacter(CharacterCapsule& capsule);
+    btTransform PlaceSingle(PhysicsEntry& entry, const Pose& pose);
+    void WarnPose(PhysicsEntry& entry);
+
+    // A body's shape: its colliders as children of a compound in the node's axes; nothing at all (the
+    // body still falls) without colliders.
+    void BuildBodyShape(PhysicsEntry& entry, const glm::vec3& scale);
+    void AddBody(RigidBody& body);
+
+    // Colliders below a new body that joined before it now ride on it: they must stop colliding
+    // with it and start being reported by triggers.
+    void AdoptRiders(const Node& bodyNode);
+    void ApplyGravity(PhysicsEntry& entry);
+
+    // Drag as the fraction Bullet takes off per second, so that a step of stepTime divides the
+    // velocity by 1 + drag × stepTime.
+    float DampingOf(float drag) const;
+    void ApplyDamping(PhysicsEntry& entry) const;
+    void ApplyConstraints(PhysicsEntry& entry) const;
+
+    // Mass, kinematic state and the rest, on a body out of the world.
+    void ApplyBodySettings(PhysicsEntry& entry);
+    void RebuildBody(PhysicsEntry& entry);
+    void RebuildSingle(PhysicsEntry& entry);
+
+    // Brings one entry to its node's pose when the node moved since the last look.
+    void Push(PhysicsEntry& entry);
+
+    // A body put where its node is: a teleport for a dynamic one, the next target for a kinematic one.
+    void PlaceBody(PhysicsEntry& entry, const Pose& pose);
+    void WriteBack();
+
+    std::optional<RaycastHit> RayTest(const glm::vec3& from, const glm::vec3& to,
+                                      const QueryFilter& filter) const;
+    std::vector<ProbeCallback::Hit> Probe(btCollisionShape& shape, const btTransform& place,
+                                          const QueryFilter& filter, bool firstOnly);
+};
+
+}  // namespace engine
+
+#endif
