@@ -57,8 +57,15 @@ struct PhysicsEntry {
     std::vector<BuiltShape> children;  // a body's compound children
     BuiltShape shape;                  // the object's shape (a compound for bodies)
     std::unique_ptr<btCollisionObject> object;
-    glm::mat4 synced{0.0F};  // the node's local-to-world when last pushed or written back
+    glm::mat4 synced{0.0F};      // the node's local-to-world when last pushed or written back
+    glm::vec3 builtScale{1.0F};  // the node's scale the shape was built for
     int layer = 0;
+    // A new entry joins the Bullet world at the next flush (a step, SyncTransforms or a query), in
+    // its node's pose then and with every collider that joined it by then.
+    bool inWorld = false;
+    bool queued = false;   // waits for the next flush
+    bool reshape = false;  // a body whose colliders changed: its shape is built again at the flush
+    bool leaving = false;  // about to be taken out, with others: its pairs go in one pass
 
     bool IsStale() const {
         if (!token->alive) {

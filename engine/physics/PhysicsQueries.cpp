@@ -69,6 +69,7 @@ std::vector<ProbeCallback::Hit> PhysicsWorld::Impl::Probe(btCollisionShape& shap
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                 float maxDistance, LayerMask mask,
                                                 QueryTriggers triggers) const {
+    impl_->Flush();
     const float length = glm::length(direction);
     if (!IsFinite(origin) || !std::isfinite(length) || length <= 0.0F || !(maxDistance > 0.0F)) {
         return std::nullopt;
@@ -79,6 +80,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
 
 std::optional<RaycastHit> PhysicsWorld::Linecast(const glm::vec3& from, const glm::vec3& to, LayerMask mask,
                                                  QueryTriggers triggers) const {
+    impl_->Flush();
     if (!IsFinite(from) || !IsFinite(to) || from == to) {
         return std::nullopt;
     }
@@ -87,6 +89,7 @@ std::optional<RaycastHit> PhysicsWorld::Linecast(const glm::vec3& from, const gl
 
 bool PhysicsWorld::CheckSphere(const glm::vec3& centre, float radius, LayerMask mask,
                                QueryTriggers triggers) const {
+    impl_->Flush();
     if (!IsFinite(centre) || !(radius > 0.0F) || !std::isfinite(radius)) {
         return false;
     }
@@ -99,6 +102,7 @@ bool PhysicsWorld::CheckSphere(const glm::vec3& centre, float radius, LayerMask 
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, LayerMask mask,
                                                    QueryTriggers triggers) const {
+    impl_->Flush();
     if (!IsFinite(centre) || !(radius > 0.0F) || !std::isfinite(radius)) {
         return {};
     }
@@ -122,6 +126,7 @@ std::optional<PhysicsWorld::SweepHit> PhysicsWorld::SweepCapsule(const PhysicsEn
                                                                  const glm::vec3& from, const glm::vec3& to,
                                                                  float radius, float height,
                                                                  LayerMask mask) const {
+    impl_->Flush();
     if (from == to || !IsFinite(from) || !IsFinite(to)) {
         return std::nullopt;
     }
@@ -140,6 +145,7 @@ std::optional<PhysicsWorld::SweepHit> PhysicsWorld::SweepCapsule(const PhysicsEn
 std::optional<PhysicsWorld::Penetration> PhysicsWorld::FindPenetration(const PhysicsEntry& self,
                                                                        const glm::vec3& centre, float radius,
                                                                        float height, LayerMask mask) const {
+    impl_->Flush();
     btCapsuleShape shape(radius, std::max(height - 2.0F * radius, 0.0F));
     const auto hits = impl_->Probe(shape, MakeTransform(centre, glm::quat(1.0F, 0.0F, 0.0F, 0.0F)),
                                    {mask, false, &self}, false);
@@ -154,6 +160,7 @@ std::optional<PhysicsWorld::Penetration> PhysicsWorld::FindPenetration(const Phy
 
 std::optional<glm::vec3> PhysicsWorld::SurfaceNormalBelow(const PhysicsEntry& self, const glm::vec3& point,
                                                           LayerMask mask) const {
+    impl_->Flush();
     const glm::vec3 up(0.0F, kNormalProbe, 0.0F);
     const auto hit = impl_->RayTest(point + up, point - up, {mask, false, &self});
     if (!hit) {

@@ -19,6 +19,39 @@ using Kind = PhysicsEntry::Kind;
 
 constexpr float kFriction = 0.6F;
 constexpr float kMinMass = 0.0001F;
+// Scales this close build the same shape: turning a node leaves rounding noise in its scale, and a
+// rebuild costs Bullet a pass over every pair it tracks.
+constexpr float kScaleTolerance = 1.0e-5F;
+
+bool SameScale(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 difference = glm::abs(a - b);
+    const glm::vec3 size = glm::max(glm::abs(a), glm::abs(b));
+    return glm::all(glm::lessThanEqual(difference, size * kScaleTolerance));
+}
+
+// Every object whose broadphase bounds meet a box.
+class BoundsQuery final : public btBroadphaseAabbCallback {
+public:
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (PhysicsEntry* entry = PhysicsEntry::Of(proxy)) {
+            found.push_back(entry);
+        }
+        return true;
+    }
+    std::vector<PhysicsEntry*> found;
+};
+
+// Drops, in one pass, every pair whose entry is marked to leave: Bullet's own removal of one object
+// goes over all the pairs it tracks, so that many objects leaving one by one would cost their number
+// times the pairs.
+class LeavingPairs final : public btOverlapCallback {
+public:
+    bool processOverlap(btBroadphasePair& pair) override {
+        const PhysicsEntry* a = PhysicsEntry::Of(pair.m_pProxy0);
+        const PhysicsEntry* b = PhysicsEntry::Of(pair.m_pProxy1);
+        return (a != nullptr && a->leaving) || (b != nullptr && b->leaving);
+    }
+};
 
 bool JoinsBody(const Collider& collider) {
     return !collider.IsTrigger() && collider.GetShape().kind != ColliderShape::Kind::Mesh &&
@@ -32,15 +65,6 @@ const Node* FindOwner(const Node& node) {
         }
     }
     return nullptr;
-}
-
-bool IsAtOrBelow(const Node* node, const Node& ancestor) {
-    for (; node != nullptr; node = node->GetParent()) {
-        if (node == &ancestor) {
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -66,8 +90,17 @@ PhysicsWorld::Impl::Impl() {
 
 PhysicsWorld::Impl::~Impl() {
     for (auto& entry : entries) {
+        entry->leaving = true;
+    }
+    DropLeavingPairs();
+    for (auto& entry : entries) {
         RemoveFromWorld(*entry);
     }
+}
+
+void PhysicsWorld::Impl::DropLeavingPairs() {
+    LeavingPairs leaving;
+    world.getPairCache()->processAllOverlappingPairs(&leaving, &dispatcher);
 }
 
 PhysicsEntry& PhysicsWorld::Impl::NewEntry(Kind kind, Node& node) {
@@ -78,10 +111,79 @@ PhysicsEntry& PhysicsWorld::Impl::NewEntry(Kind kind, Node& node) {
     entry->layer = node.GetLayer();
     PhysicsEntry& ref = *entry;
     entries.push_back(std::move(entry));
+    Queue(ref);
     return ref;
 }
 
+PhysicsEntry* PhysicsWorld::Impl::Find(std::uint64_t id) const {
+    auto found = std::lower_bound(
+        entries.begin(), entries.end(), id,
+        [](const std::unique_ptr<PhysicsEntry>& e, std::uint64_t key) { return e->id < key; });
+    return found != entries.end() && (*found)->id == id ? found->get() : nullptr;
+}
+
+void PhysicsWorld::Impl::Queue(PhysicsEntry& entry) {
+    if (!entry.queued) {
+        entry.queued = true;
+        queue.push_back(entry.id);
+    }
+}
+
+void PhysicsWorld::Impl::Flush() {
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        PhysicsEntry* entry = Find(queue[i]);
+        if (entry == nullptr) {
+            continue;
+        }
+        entry->queued = false;
+        if (!entry->IsStale()) {
+            Settle(*entry);
+        }
+    }
+    queue.clear();
+}
+
+void PhysicsWorld::Impl::Settle(PhysicsEntry& entry) {
+    if (entry.inWorld) {
+        if (entry.reshape) {
+            RebuildBody(entry);
+        }
+        return;
+    }
+    entry.layer = entry.node->GetLayer();
+    const glm::mat4 now = entry.node->GetLocalToWorld();
+    if (IsFinite(now)) {
+        entry.synced = now;
+    }
+    const Pose pose = Decompose(entry.synced);
+    if (entry.kind == Kind::Body) {
+        if (entry.reshape || !SameScale(pose.scale, entry.builtScale)) {
+            ReshapeBody(entry, pose.scale);
+        }
+        btRigidBody& rigid = *entry.AsBody();
+        const btTransform place =
+            IsFinite(entry.synced) ? MakeTransform(pose.position, pose.rotation) : btTransform::getIdentity();
+        rigid.setWorldTransform(place);
+        rigid.setInterpolationWorldTransform(place);
+    } else {
+        if (entry.kind != Kind::Character && !SameScale(pose.scale, entry.builtScale)) {
+            entry.shape = BuildShape(entry.colliders.front()->GetShape(), pose.scale);
+            entry.builtScale = pose.scale;
+            entry.object->setCollisionShape(entry.shape.shape.get());
+        }
+        entry.object->setWorldTransform(PlaceSingle(entry, pose));
+    }
+    AddToWorld(entry);
+    if (entry.kind == Kind::Static) {
+        WakeBodiesAround(entry);
+    }
+}
+
 void PhysicsWorld::Impl::AddToWorld(PhysicsEntry& entry) {
+    if (entry.inWorld) {
+        return;
+    }
+    entry.inWorld = true;
     const int group = GroupOf(entry.layer);
     if (btRigidBody* body = entry.AsBody()) {
         world.addRigidBody(body, group, kAllGroups);
@@ -92,6 +194,10 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsEntry& entry) {
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(PhysicsEntry& entry) {
+    if (!entry.inWorld) {
+        return;
+    }
+    entry.inWorld = false;
     if (btRigidBody* body = entry.AsBody()) {
         world.removeRigidBody(body);
     } else {
@@ -103,8 +209,9 @@ void PhysicsWorld::Impl::RemoveEntry(PhysicsEntry& entry) {
     btVector3 low;
     btVector3 high;
     entry.object->getCollisionShape()->getAabb(entry.object->getWorldTransform(), low, high);
+    const bool wasInWorld = entry.inWorld;
     RemoveFromWorld(entry);
-    if (entry.kind != Kind::Trigger) {
+    if (wasInWorld && entry.kind != Kind::Trigger) {
         WakeBodiesNear(low, high);
     }
     reports.Forget(entry.id);
@@ -123,20 +230,37 @@ void PhysicsWorld::Impl::RemoveEntry(PhysicsEntry& entry) {
 }
 
 void PhysicsWorld::Impl::WakeBodiesNear(const btVector3& low, const btVector3& high) {
-    for (auto& entry : entries) {
-        if (!entry->dynamic) {
-            continue;
-        }
-        btVector3 bodyLow;
-        btVector3 bodyHigh;
-        entry->object->getCollisionShape()->getAabb(entry->object->getWorldTransform(), bodyLow, bodyHigh);
-        if (TestAabbAgainstAabb2(low, high, bodyLow, bodyHigh)) {
+    // The broadphase knows what lies there; bodies that are still to join are awake anyway.
+    BoundsQuery query;
+    broadphase.aabbTest(low, high, query);
+    for (PhysicsEntry* entry : query.found) {
+        if (entry->dynamic) {
             entry->object->activate(true);
         }
     }
 }
 
+void PhysicsWorld::Impl::WakeBodiesAround(const PhysicsEntry& entry) {
+    btVector3 low;
+    btVector3 high;
+    entry.object->getCollisionShape()->getAabb(entry.object->getWorldTransform(), low, high);
+    WakeBodiesNear(low, high);
+}
+
 void PhysicsWorld::Impl::PurgeStale() {
+    std::size_t stale = 0;
+    for (auto& entry : entries) {
+        if (entry->IsStale()) {
+            entry->leaving = true;
+            ++stale;
+        }
+    }
+    if (stale == 0) {
+        return;
+    }
+    if (stale > 1) {
+        DropLeavingPairs();
+    }
     for (std::size_t i = 0; i < entries.size();) {
         if (entries[i]->IsStale()) {
             RemoveEntry(*entries[i]);
@@ -156,6 +280,7 @@ void PhysicsWorld::Impl::AddSingle(Collider& collider) {
     entry.synced = node.GetLocalToWorld();
     const Pose pose = Decompose(entry.synced);
     entry.shape = BuildShape(collider.GetShape(), pose.scale);
+    entry.builtScale = pose.scale;
     if (entry.kind == Kind::Trigger) {
         entry.object = std::make_unique<btGhostObject>();
     } else {
@@ -166,7 +291,6 @@ void PhysicsWorld::Impl::AddSingle(Collider& collider) {
     entry.object->setUserPointer(&entry);
     entry.object->setFriction(kFriction);
     entry.object->setWorldTransform(PlaceSingle(entry, pose));
-    AddToWorld(entry);
     collider.entry_ = &entry;
 }
 
@@ -196,7 +320,6 @@ void PhysicsWorld::Impl::AddCharacter(CharacterCapsule& capsule) {
     entry.object->setUserPointer(&entry);
     entry.object->setFriction(kFriction);
     entry.object->setWorldTransform(PlaceSingle(entry, Decompose(entry.synced)));
-    AddToWorld(entry);
     capsule.entry_ = &entry;
 }
 
@@ -236,6 +359,8 @@ void PhysicsWorld::Impl::BuildBodyShape(PhysicsEntry& entry, const glm::vec3& sc
     entry.object->setCollisionShape(shape.shape.get());
     entry.shape = std::move(shape);
     entry.children = std::move(children);
+    entry.builtScale = scale;
+    entry.reshape = false;
 }
 
 void PhysicsWorld::Impl::AddBody(RigidBody& body) {
@@ -268,7 +393,6 @@ void PhysicsWorld::Impl::AddBody(RigidBody& body) {
     rigid->setWorldTransform(place);
     rigid->setInterpolationWorldTransform(place);
     ApplyBodySettings(entry);
-    AddToWorld(entry);
     for (Collider* collider : entry.colliders) {
         collider->entry_ = &entry;
     }
@@ -277,17 +401,36 @@ void PhysicsWorld::Impl::AddBody(RigidBody& body) {
 }
 
 void PhysicsWorld::Impl::AdoptRiders(const Node& bodyNode) {
-    for (auto& entry : entries) {
-        if (entry->kind == Kind::Body || entry->kind == Kind::Character ||
-            !IsAtOrBelow(entry->node, bodyNode)) {
-            continue;
+    // The colliders of the body's own subtree, not every entry: a load that adds many bodies stays
+    // linear in what it adds.
+    std::vector<PhysicsEntry*> riders;
+    std::vector<const Node*> open{&bodyNode};
+    while (!open.empty()) {
+        const Node* node = open.back();
+        open.pop_back();
+        for (const auto& component : node->GetComponents()) {
+            const auto* collider = dynamic_cast<const Collider*>(component.get());
+            PhysicsEntry* entry = collider != nullptr ? collider->entry_ : nullptr;
+            if (entry != nullptr && entry->kind != Kind::Body && entry->kind != Kind::Character) {
+                riders.push_back(entry);
+            }
         }
+        for (std::size_t i = 0; i < node->GetChildCount(); ++i) {
+            open.push_back(&node->GetChild(i));
+        }
+    }
+    std::sort(riders.begin(), riders.end(),
+              [](const PhysicsEntry* a, const PhysicsEntry* b) { return a->id < b->id; });
+    for (PhysicsEntry* entry : riders) {
         const Node* owner = FindOwner(*entry->node);
         if (owner != entry->owner) {
+            const bool wasInWorld = entry->inWorld;
             RemoveFromWorld(*entry);
             entry->owner = owner;
             ApplySingleFlags(*entry);
-            AddToWorld(*entry);
+            if (wasInWorld) {
+                AddToWorld(*entry);
+            }
         }
     }
 }
@@ -358,20 +501,33 @@ void PhysicsWorld::Impl::ApplyBodySettings(PhysicsEntry& entry) {
 }
 
 void PhysicsWorld::Impl::RebuildBody(PhysicsEntry& entry) {
+    const bool wasInWorld = entry.inWorld;
+    RemoveFromWorld(entry);
+    ReshapeBody(entry, Decompose(entry.node->GetLocalToWorld()).scale);
+    if (wasInWorld) {
+        AddToWorld(entry);
+    }
+}
+
+void PhysicsWorld::Impl::ReshapeBody(PhysicsEntry& entry, const glm::vec3& scale) {
     btRigidBody& rigid = *entry.AsBody();
     const btVector3 velocity = rigid.getLinearVelocity();
     const btVector3 spin = rigid.getAngularVelocity();
-    RemoveFromWorld(entry);
-    BuildBodyShape(entry, Decompose(entry.node->GetLocalToWorld()).scale);
+    BuildBodyShape(entry, scale);
     ApplyBodySettings(entry);
     if (entry.dynamic) {
         rigid.setLinearVelocity(velocity);
         rigid.setAngularVelocity(spin);
     }
-    AddToWorld(entry);
+}
+
+void PhysicsWorld::Impl::Reshape(PhysicsEntry& entry) {
+    entry.reshape = true;
+    Queue(entry);
 }
 
 void PhysicsWorld::Impl::RebuildSingle(PhysicsEntry& entry) {
+    const bool wasInWorld = entry.inWorld;
     RemoveFromWorld(entry);
     const Pose pose = Decompose(entry.node->GetLocalToWorld());
     BuiltShape shape = entry.kind == Kind::Character
@@ -379,11 +535,17 @@ void PhysicsWorld::Impl::RebuildSingle(PhysicsEntry& entry) {
                            : BuildShape(entry.colliders.front()->GetShape(), pose.scale);
     entry.object->setCollisionShape(shape.shape.get());
     entry.shape = std::move(shape);
+    entry.builtScale = pose.scale;
     entry.object->setWorldTransform(PlaceSingle(entry, pose));
-    AddToWorld(entry);
+    if (wasInWorld) {
+        AddToWorld(entry);
+    }
 }
 
 void PhysicsWorld::Impl::Push(PhysicsEntry& entry) {
+    if (!entry.inWorld) {
+        return;  // joins at the flush, where it is placed anyway
+    }
     if (entry.node->GetLayer() != entry.layer) {
         entry.layer = entry.node->GetLayer();
         entry.object->getBroadphaseHandle()->m_collisionFilterGroup = GroupOf(entry.layer);
@@ -396,27 +558,24 @@ void PhysicsWorld::Impl::Push(PhysicsEntry& entry) {
         WarnPose(entry);
         return;
     }
-    const glm::vec3 oldScale = Decompose(entry.synced).scale;
     entry.synced = now;
     const Pose pose = Decompose(now);
+    const bool rescaled = !SameScale(pose.scale, entry.builtScale);
     if (entry.kind == Kind::Body) {
-        if (pose.scale != oldScale) {
+        if (rescaled) {
             RebuildBody(entry);
         }
         PlaceBody(entry, pose);
         return;
     }
-    if (pose.scale != oldScale && entry.kind != Kind::Character) {
+    if (rescaled && entry.kind != Kind::Character) {
         RebuildSingle(entry);
     } else {
         entry.object->setWorldTransform(PlaceSingle(entry, pose));
         world.updateSingleAabb(entry.object.get());
     }
     if (entry.kind == Kind::Static) {
-        btVector3 low;
-        btVector3 high;
-        entry.object->getCollisionShape()->getAabb(entry.object->getWorldTransform(), low, high);
-        WakeBodiesNear(low, high);
+        WakeBodiesAround(entry);
     }
 }
 
@@ -428,12 +587,14 @@ void PhysicsWorld::Impl::PlaceBody(PhysicsEntry& entry, const Pose& pose) {
         rigid.setInterpolationWorldTransform(place);
         rigid.activate(true);
     }
-    world.updateSingleAabb(&rigid);
+    if (entry.inWorld) {
+        world.updateSingleAabb(&rigid);
+    }
 }
 
 void PhysicsWorld::Impl::WriteBack() {
     for (auto& entry : entries) {
-        if (!entry->dynamic || entry->IsStale()) {
+        if (!entry->dynamic || !entry->inWorld || entry->IsStale()) {
             continue;
         }
         const btTransform& place = entry->object->getWorldTransform();
@@ -466,6 +627,7 @@ void PhysicsWorld::Step(float dt) {
     }
     Impl& impl = *impl_;
     impl.PurgeStale();
+    impl.Flush();
     if (dt != impl.stepTime) {
         impl.stepTime = dt;
         for (auto& entry : impl.entries) {
@@ -496,6 +658,7 @@ void PhysicsWorld::DispatchReports() {
 
 void PhysicsWorld::SyncTransforms() {
     impl_->PurgeStale();
+    impl_->Flush();
     for (std::size_t i = 0; i < impl_->entries.size(); ++i) {
         impl_->Push(*impl_->entries[i]);
     }
@@ -518,7 +681,7 @@ void PhysicsWorld::AttachCollider(Collider& collider) {
             entry.colliders.push_back(&collider);
             entry.colliderTokens.push_back(collider.token_);
             collider.entry_ = &entry;
-            impl_->RebuildBody(entry);
+            impl_->Reshape(entry);
             return;
         }
     }
@@ -538,7 +701,7 @@ void PhysicsWorld::DetachCollider(Collider& collider) {
     entry->colliderTokens.erase(entry->colliderTokens.begin() + (found - entry->colliders.begin()));
     entry->colliders.erase(found);
     collider.entry_ = nullptr;
-    impl_->RebuildBody(*entry);
+    impl_->Reshape(*entry);
 }
 
 void PhysicsWorld::RefreshCollider(Collider& collider) {
@@ -547,7 +710,7 @@ void PhysicsWorld::RefreshCollider(Collider& collider) {
         return;
     }
     if (entry->kind == Kind::Body) {
-        impl_->RebuildBody(*entry);
+        impl_->Reshape(*entry);
     } else {
         impl_->RebuildSingle(*entry);
     }
@@ -582,6 +745,7 @@ void PhysicsWorld::RefreshBody(RigidBody& body) {
     PhysicsEntry& entry = *body.entry_;
     btRigidBody& rigid = *entry.AsBody();
     const bool wasDynamic = entry.dynamic;
+    const bool wasInWorld = entry.inWorld;
     impl_->RemoveFromWorld(entry);
     if (wasDynamic != !body.isKinematic_) {
         // A change of kind starts from the node's pose, at rest.
@@ -594,7 +758,9 @@ void PhysicsWorld::RefreshBody(RigidBody& body) {
         rigid.setAngularVelocity(btVector3(0.0F, 0.0F, 0.0F));
     }
     impl_->ApplyBodySettings(entry);
-    impl_->AddToWorld(entry);
+    if (wasInWorld) {
+        impl_->AddToWorld(entry);
+    }
 }
 
 void PhysicsWorld::TeleportBody(RigidBody& body) {
@@ -613,7 +779,9 @@ void PhysicsWorld::TeleportBody(RigidBody& body) {
 void PhysicsWorld::PlaceCharacter(PhysicsEntry& self) {
     self.synced = self.node->GetLocalToWorld();
     self.object->setWorldTransform(impl_->PlaceSingle(self, Decompose(self.synced)));
-    impl_->world.updateSingleAabb(self.object.get());
+    if (self.inWorld) {
+        impl_->world.updateSingleAabb(self.object.get());
+    }
 }
 
 }  // namespace engine

@@ -35,7 +35,10 @@ struct RaycastHit {
 // Colliders, rigid bodies and character capsules join and leave it on their own as they are switched
 // on and off. Before each step every collider whose node moved or changed layer is brought in line with
 // it; after the step the bodies' poses are written to their nodes. Queries see poses and layers as of
-// the last step, the last SyncTransforms, or a capsule's last move.
+// the last step, the last SyncTransforms, or a capsule's last move. Something that joined since then
+// enters the Bullet world once, at the first step or query after it joined, where its node is at that
+// moment and with every collider that joined it by then (so that loading many bodies costs each one
+// once, not a rebuild and a pass over Bullet's pairs for every move before its first step).
 //
 // Reports, found after each step and handed out by DispatchReports (the world calls it after the
 // step), to every active and enabled component of the nodes on both sides, with the other side's node:

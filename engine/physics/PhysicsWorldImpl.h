@@ -45,11 +45,18 @@ struct PhysicsWorld::Impl {
     BulletLog log;
 
     std::vector<std::unique_ptr<PhysicsEntry>> entries;  // by id, which is the order they joined
+    std::vector<std::uint64_t> queue;                    // ids of entries waiting for the flush, in order
     std::uint64_t nextId = 1;
     PhysicsReports reports;
     float stepTime = 0.02F;  // what drag is converted for
 
     PhysicsEntry& NewEntry(PhysicsEntry::Kind kind, Node& node);
+    PhysicsEntry* Find(std::uint64_t id) const;
+    void Queue(PhysicsEntry& entry);
+    // Brings the queued entries into the Bullet world, each once however often it was queued.
+    void Flush();
+    // A queued entry, placed where its node is now, its shape built for that scale.
+    void Settle(PhysicsEntry& entry);
     void AddToWorld(PhysicsEntry& entry);
     void RemoveFromWorld(PhysicsEntry& entry);
 
@@ -58,6 +65,9 @@ struct PhysicsWorld::Impl {
 
     // Bodies asleep on something that moved or went away would hang in the air.
     void WakeBodiesNear(const btVector3& low, const btVector3& high);
+    void WakeBodiesAround(const PhysicsEntry& entry);
+    // Bullet pairs of entries marked as leaving, all in one pass.
+    void DropLeavingPairs();
     void PurgeStale();
 
     // A lone collider: a level piece, a trigger volume, or something riding on a body or capsule.
@@ -89,6 +99,10 @@ struct PhysicsWorld::Impl {
     // Mass, kinematic state and the rest, on a body out of the world.
     void ApplyBodySettings(PhysicsEntry& entry);
     void RebuildBody(PhysicsEntry& entry);
+    // The body's shape and mass built again, keeping its motion, without touching the Bullet world.
+    void ReshapeBody(PhysicsEntry& entry, const glm::vec3& scale);
+    // The body's colliders changed: its shape is built again once, at the next flush.
+    void Reshape(PhysicsEntry& entry);
     void RebuildSingle(PhysicsEntry& entry);
 
     // Brings one entry to its node's pose when the node moved since the last look.

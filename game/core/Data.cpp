@@ -1,5 +1,6 @@
 #include "game/core/Data.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -157,6 +158,24 @@ void Data::SavePlayerData(const Player& player, const Task& task, const engine::
     GetWorld().GetTrace().Emit("save", {{"value", save}});
 }
 
+namespace {
+
+// The non-empty ">"-separated entries of a world field, counted up to one past the limit.
+std::size_t CountWorldItems(std::string_view field) {
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (start < field.size() && count <= Data::kMostWorldItems) {
+        const std::size_t end = std::min(field.find('>', start), field.size());
+        if (end > start) {
+            ++count;
+        }
+        start = end + 1;
+    }
+    return count;
+}
+
+}  // namespace
+
 std::optional<Data::SaveFields> Data::ParseSave(std::string_view save) {
     const std::vector<std::string_view> fields = TextFormat::Split(save, "<<");
     if (fields.size() != 3) {
@@ -174,6 +193,11 @@ std::optional<Data::SaveFields> Data::ParseSave(std::string_view save) {
     const std::optional<int> taskId = TextFormat::ParseInt(fields[1]);
     if (!taskId) {
         return std::nullopt;
+    }
+    if (CountWorldItems(fields[2]) > kMostWorldItems) {
+        NS_LOG_WARN("save: the world item list has more than ", kMostWorldItems,
+                    " entries; it is not loaded, the inventory and the task are");
+        return SaveFields{std::string(fields[0]), *taskId, std::string()};
     }
     for (std::string_view entry : TextFormat::Split(fields[2], ">")) {
         if (entry.empty()) {

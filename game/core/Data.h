@@ -1,6 +1,7 @@
 #ifndef GAME_CORE_DATA_H
 #define GAME_CORE_DATA_H
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,9 +92,13 @@ public:
     // The save string itself, as SavePlayerData writes it.
     static std::string BuildSaveString(const Player& player, const Task& task,
                                        const engine::Node& droppedItems);
+    // The most world items a save may list. No run leaves nearly as many; a longer list is refused
+    // (with a warning) and the save loads without it.
+    static constexpr std::size_t kMostWorldItems = 100000;
+
     // Splits and checks a save string: three fields; an inventory of four entries that are empty or
     // integers; an integer task id; world entries of an integer and six floats. nullopt when anything
-    // does not parse.
+    // does not parse. A world list longer than kMostWorldItems comes back empty, with one warning.
     static std::optional<SaveFields> ParseSave(std::string_view save);
 
     // "ru" for Russian, Ukrainian and Belarusian, "en" for every other language code.

@@ -83,6 +83,26 @@ TEST(Startup, MalformedInputScriptNamesTheLine) {
     EXPECT_NE(run.out.find(":2:"), std::string::npos) << run.out;
 }
 
+// A save listing ten thousand items lying in the world used to hang the first frames of a continued
+// run and grow past 3 GB; now the run plays through a few frames with them and exits cleanly.
+TEST(Startup, ContinuingASaveWithTenThousandWorldItemsRunsAndExitsCleanly) {
+    std::string save = ">>><<0<<";
+    for (int i = 0; i < 10000; ++i) {
+        save += std::to_string(i % 10) + "_" + std::to_string((i % 100 - 50) * 0.28F) + "_0.8_" +
+                std::to_string((i / 100 - 50) * 0.28F) + "_0_" + std::to_string(i * 37 % 360) + "_0>";
+    }
+    TempDir prefs;
+    WriteFile(prefs.Path() / "prefs.json", nlohmann::json{{"strings", {{"gnxmk8u6dj4h", save}}},
+                                                          {"ints", nlohmann::json::object()},
+                                                          {"floats", nlohmann::json::object()}}
+                                               .dump());
+    const RunResult run = RunGame("--headless --frames 45 --dt 0.02 --start continue --trace - --prefs-dir " +
+                                  prefs.Path().string());
+    ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
+    EXPECT_NE(run.out.find(R"("ev":"state","from":0,"to":1)"), std::string::npos) << run.out.substr(0, 2000);
+    EXPECT_EQ(run.out.find("warn"), std::string::npos) << run.out.substr(0, 2000);
+}
+
 TEST(Startup, UnreadablePreferencesAreReportedOnceAndTheGameRuns) {
     TempDir prefs;
     WriteFile(prefs.Path() / "prefs.json", R"({"strings": {"a68873ff7816": "en"}, "ints": {)");

@@ -168,6 +168,7 @@ TEST_F(QueryTest, CollidersFollowTheirNodesAndLayersFromTheNextStep) {
     BoxCollider& box = AddBox("Door", {0.0F, 0.0F, 3.0F}, glm::vec3(1.0F));
     const glm::vec3 origin(0.0F);
     const glm::vec3 forward(0.0F, 0.0F, 1.0F);
+    RunSteps(1);
     box.GetNode().SetLocalPosition({5.0F, 0.0F, 3.0F});
     EXPECT_TRUE(physics.Raycast(origin, forward, 10.0F, LayerMask::All(), QueryTriggers::Ignore));
     RunSteps(1);
@@ -178,6 +179,18 @@ TEST_F(QueryTest, CollidersFollowTheirNodesAndLayersFromTheNextStep) {
     physics.SyncTransforms();
     EXPECT_TRUE(physics.Raycast(origin, forward, 10.0F, Mask({"Items"}), QueryTriggers::Ignore));
     EXPECT_FALSE(physics.Raycast(origin, forward, 10.0F, Mask({"Default"}), QueryTriggers::Ignore));
+}
+
+// A collider that joined since the last step is first seen where its node is when it is first looked
+// at, however often the node moved in between (a loaded item is made, then put where the save says).
+TEST_F(QueryTest, ACollidersFirstPoseIsWhereItsNodeIsWhenFirstLookedAt) {
+    BoxCollider& box = AddBox("Item", {0.0F, 0.0F, 3.0F}, glm::vec3(1.0F));
+    box.GetNode().SetLocalPosition({5.0F, 0.0F, 3.0F});
+    box.GetNode().SetLocalPosition({0.0F, 0.0F, 6.0F});
+    const auto hit =
+        physics.Raycast(glm::vec3(0.0F), {0.0F, 0.0F, 1.0F}, 10.0F, LayerMask::All(), QueryTriggers::Ignore);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, 5.5F, 1e-3F);
 }
 
 TEST_F(QueryTest, CollidersSwitchOffAndOn) {

@@ -15,6 +15,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Smoothing.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/platform/Preferences.h"
 #include "game/base/TextFormat.h"
 #include "game/core/Game.h"
@@ -422,6 +423,84 @@ TEST(DataContinue, ANewGameIgnoresTheSaveAndKeepsIt) {
     }
     EXPECT_EQ(TheGame().GetDroppedItemsNode()->GetChildCount(), before);
     EXPECT_EQ(TheData().GetSave(), ">2>><<0<<4_1.5_0_-2_0_0_0>");
+}
+
+// A save listing `count` world items of every kind in a square over the building's floor, each turned
+// about its upright axis (which leaves rounding noise in the node's scale), with item 2 in slot 1.
+std::string SaveWithWorldItems(std::size_t count) {
+    std::string save = ">2>><<0<<";
+    for (std::size_t i = 0; i < count; ++i) {
+        const int x = static_cast<int>(i % 100) - 50;
+        const int z = static_cast<int>(i / 100 % 100) - 50;
+        save += std::to_string(i % 10) + "_" + std::to_string(x * 0.28F) + "_0.8_" +
+                std::to_string(z * 0.28F) + "_0_" + std::to_string(i * 37 % 360) + "_0>";
+    }
+    return save;
+}
+
+// How many children of the dropped-items node are items with a body in the physics world.
+std::size_t ItemsInPhysics() {
+    std::size_t count = 0;
+    const engine::Node& dropped = *TheGame().GetDroppedItemsNode();
+    for (std::size_t i = 0; i < dropped.GetChildCount(); ++i) {
+        const auto* body = dropped.GetChild(i).GetComponent<engine::RigidBody>();
+        count += body != nullptr && body->IsInPhysics() ? 1 : 0;
+    }
+    return count;
+}
+
+// Ten thousand items used to hang the first frames (every item's body was built again on every
+// step, and each rebuild went over all of Bullet's pairs); they load and fall like a few.
+TEST(DataContinue, TenThousandWorldItemsLoadAndFall) {
+    SessionFixture session;
+    session.Load();
+    engine::Node& dropped = *TheGame().GetDroppedItemsNode();
+    const std::size_t before = dropped.GetChildCount();
+    TheData().UpdateSave(SaveWithWorldItems(10000));
+    LogCapture log;
+    ASSERT_TRUE(StartRun(session, true));
+    session.Frames(5);
+
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+    EXPECT_EQ(dropped.GetChildCount(), before + 10000);
+    EXPECT_EQ(ItemsInPhysics(), 10000U);
+    const engine::Node& first = dropped.GetChild(before);
+    EXPECT_LT(first.GetWorldPosition().y, 0.8F);  // falling
+    EXPECT_NEAR(first.GetWorldPosition().x, -50 * 0.28F, 1e-3F);
+}
+
+// A list longer than any run leaves is refused as a whole, with one warning, before anything is
+// built; the inventory and the task of the save still load.
+TEST(DataContinue, AWorldListPastTheLimitIsRefusedAndTheRestLoads) {
+    SessionFixture session;
+    session.Load();
+    const std::size_t before = TheGame().GetDroppedItemsNode()->GetChildCount();
+    TheData().UpdateSave(SaveWithWorldItems(Data::kMostWorldItems + 1));
+    LogCapture log;
+    ASSERT_TRUE(StartRun(session, true));
+
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_EQ(TheGame().GetDroppedItemsNode()->GetChildCount(), before);
+    const auto& slots = TheGame().GetPlayer()->GetInventory().GetSlots();
+    ASSERT_NE(slots[0], nullptr);
+    EXPECT_EQ(slots[0]->item->id, 2);
+    EXPECT_EQ(game::Tasks::GetInstance()->GetCurrentTasks().front()->GetTaskID(), 0);
+}
+
+TEST(DataParseSave, KeepsAWorldListUpToTheLimit) {
+    LogCapture log;
+    const std::optional<Data::SaveFields> atLimit =
+        Data::ParseSave(SaveWithWorldItems(Data::kMostWorldItems));
+    ASSERT_TRUE(atLimit.has_value());
+    EXPECT_FALSE(atLimit->world.empty());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+
+    const std::optional<Data::SaveFields> past =
+        Data::ParseSave(SaveWithWorldItems(Data::kMostWorldItems + 1));
+    ASSERT_TRUE(past.has_value());
+    EXPECT_EQ(past->inventory, ">2>>");
+    EXPECT_TRUE(past->world.empty());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
 }
 
 // Sets the program's locale for the test's duration.
