@@ -26,8 +26,10 @@ std::string SaveWithItems(int count) {
     constexpr float kSpacing = 0.28F;
     std::string save = ">>><<0<<";
     for (int i = 0; i < count; ++i) {
-        const float x = static_cast<float>(i % kRow - kRow / 2) * kSpacing;
-        const float z = static_cast<float>(i / kRow - kRow / 2) * kSpacing;
+        const int column = i % kRow - kRow / 2;
+        const int row = i / kRow - kRow / 2;
+        const float x = static_cast<float>(column) * kSpacing;
+        const float z = static_cast<float>(row) * kSpacing;
         save += std::to_string(i % 10) + "_" + std::to_string(x) + "_0.8_" + std::to_string(z) + "_0_" +
                 std::to_string((i * 37) % 360) + "_0>";
     }

@@ -88,8 +88,11 @@ TEST(Startup, MalformedInputScriptNamesTheLine) {
 TEST(Startup, ContinuingASaveWithTenThousandWorldItemsRunsAndExitsCleanly) {
     std::string save = ">>><<0<<";
     for (int i = 0; i < 10000; ++i) {
-        save += std::to_string(i % 10) + "_" + std::to_string((i % 100 - 50) * 0.28F) + "_0.8_" +
-                std::to_string((i / 100 - 50) * 0.28F) + "_0_" + std::to_string(i * 37 % 360) + "_0>";
+        const int column = i % 100 - 50;
+        const int row = i / 100 - 50;
+        save += std::to_string(i % 10) + "_" + std::to_string(static_cast<float>(column) * 0.28F) + "_0.8_" +
+                std::to_string(static_cast<float>(row) * 0.28F) + "_0_" + std::to_string(i * 37 % 360) +
+                "_0>";
     }
     TempDir prefs;
     WriteFile(prefs.Path() / "prefs.json", nlohmann::json{{"strings", {{"gnxmk8u6dj4h", save}}},
