@@ -50,18 +50,8 @@ float MaxScale(const glm::mat4& m) {
         {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
-// A draw request with what the camera worked out for it.
 // Temporary textures kept at most; past it, textures are reused within a frame.
 constexpr std::size_t kPoolLimit = 16;
-
-struct PreparedDraw {
-    const DrawRequest* request;
-    glm::vec3 center;
-    float radius;
-    float distance;  // from the camera, along its view
-    int queue;
-    std::size_t order;  // collection order, the last tie-breaker
-};
 
 struct LightArrays {
     std::array<glm::vec4, kMaxLightsPerObject> position{};
@@ -71,6 +61,16 @@ struct LightArrays {
 };
 
 }  // namespace
+
+// A draw request with what the camera worked out for it.
+struct Renderer::PreparedDraw {
+    const DrawRequest* request;
+    glm::vec3 center;
+    float radius;
+    float distance;  // from the camera, along its view
+    int queue;
+    std::size_t order;  // collection order, the last tie-breaker
+};
 
 struct Renderer::Frame {
     explicit Frame(World& w) : world(w) {}
@@ -276,6 +276,128 @@ void Walk(const Node& node, const glm::mat4& parentToWorld, Renderer::Frame& fra
     }
 }
 
+// What one camera draws: the requests its renderables handed in, and the visible ones to draw.
+struct CameraDraws {
+    DrawList list;
+    std::vector<Renderer::PreparedDraw> opaque;
+    std::vector<Renderer::PreparedDraw> transparent;
+};
+
+// The passes the active features queue for the camera, in event order (queue order within an event).
+std::vector<RenderPass*> QueuedPasses(const std::vector<RendererFeature*>& features,
+                                      const RenderingData& data) {
+    CameraRenderer cameraRenderer;
+    for (RendererFeature* feature : features) {
+        if (feature->IsActive()) {
+            feature->AddRenderPasses(cameraRenderer, data);
+        }
+    }
+    std::vector<RenderPass*> passes = cameraRenderer.GetQueuedPasses();
+    std::stable_sort(passes.begin(), passes.end(), [](const RenderPass* a, const RenderPass* b) {
+        return a->renderPassEvent < b->renderPassEvent;
+    });
+    return passes;
+}
+
+// Asks every renderable in the camera's layers for its draws and keeps those in its view, split into
+// opaque and transparent ones.
+void CollectVisibleDraws(const Renderer::Frame& frame, const Camera& camera, CameraDraws& out) {
+    for (std::size_t i = 0; i < frame.renderables.size(); ++i) {
+        if (camera.SeesLayer(frame.renderableLayers[i])) {
+            frame.renderables[i]->CollectDraws(frame.view, frame.renderableMatrices[i], out.list);
+        }
+    }
+    const auto planes = FrustumPlanes(frame.view.viewProjection);
+    for (std::size_t i = 0; i < out.list.GetRequests().size(); ++i) {
+        const DrawRequest& request = out.list.GetRequests()[i];
+        const glm::vec3 center = glm::vec3(request.model * glm::vec4(request.mesh->GetBoundsCenter(), 1.0F));
+        const float radius = request.mesh->GetBoundsRadius() * MaxScale(request.model);
+        if (!SphereVisible(planes, center, radius)) {
+            continue;
+        }
+        const Renderer::PreparedDraw prepared{&request,
+                                              center,
+                                              radius,
+                                              glm::dot(center - frame.view.position, frame.view.forward),
+                                              request.material->GetRenderQueue(),
+                                              i};
+        (IsOpaqueQueue(prepared.queue) ? out.opaque : out.transparent).push_back(prepared);
+    }
+}
+
+// Opaque draws front to back, so the depth test spares hidden pixels; transparent ones by sorting order
+// and then back to front, so what is nearer blends over what is behind. Both by queue first.
+void SortForDrawing(CameraDraws& draws) {
+    using Prepared = Renderer::PreparedDraw;
+    std::sort(draws.opaque.begin(), draws.opaque.end(), [](const Prepared& a, const Prepared& b) {
+        if (a.queue != b.queue) {
+            return a.queue < b.queue;
+        }
+        if (a.distance != b.distance) {
+            return a.distance < b.distance;
+        }
+        return a.order < b.order;
+    });
+    std::sort(draws.transparent.begin(), draws.transparent.end(), [](const Prepared& a, const Prepared& b) {
+        if (a.queue != b.queue) {
+            return a.queue < b.queue;
+        }
+        if (a.request->sortingOrder != b.request->sortingOrder) {
+            return a.request->sortingOrder < b.request->sortingOrder;
+        }
+        if (a.distance != b.distance) {
+            return a.distance > b.distance;
+        }
+        return a.order < b.order;
+    });
+}
+
+// The lights that reach an object of that bounding sphere, as the shaders take them.
+LightArrays NearestLights(const std::vector<LightData>& lights, const glm::vec3& center, float radius) {
+    LightArrays arrays;
+    for (std::size_t index : SelectLights(lights, center, radius)) {
+        const LightData& light = lights[index];
+        const auto at = static_cast<std::size_t>(arrays.count++);
+        arrays.position[at] = glm::vec4(light.position, static_cast<float>(light.type));
+        arrays.color[at] = glm::vec4(light.color, light.range);
+        arrays.direction[at] = glm::vec4(light.direction, light.cosOuter);
+    }
+    return arrays;
+}
+
+// The texture an identifier names this frame; nullptr when there is none.
+std::shared_ptr<Texture> ResolveTarget(const RenderTargetIdentifier& id,
+                                       const std::shared_ptr<RenderTexture>& cameraTarget,
+                                       const TextureMap& named) {
+    switch (id.GetKind()) {
+        case RenderTargetIdentifier::Kind::None:
+            return nullptr;
+        case RenderTargetIdentifier::Kind::CameraTarget:
+            return cameraTarget;
+        case RenderTargetIdentifier::Kind::Named: {
+            auto found = named.find(id.GetName());
+            return found == named.end() ? nullptr : found->second;
+        }
+        case RenderTargetIdentifier::Kind::Texture:
+            return id.GetTexture();
+    }
+    return nullptr;
+}
+
+std::string DescribeTarget(const RenderTargetIdentifier& id) {
+    switch (id.GetKind()) {
+        case RenderTargetIdentifier::Kind::None:
+            return "nothing";
+        case RenderTargetIdentifier::Kind::CameraTarget:
+            return "the camera target";
+        case RenderTargetIdentifier::Kind::Named:
+            return "'" + id.GetName() + "'";
+        case RenderTargetIdentifier::Kind::Texture:
+            return "render texture '" + id.GetTexture()->GetName() + "'";
+    }
+    return "?";
+}
+
 }  // namespace
 
 class Renderer::Context final : public RenderContext {
@@ -301,6 +423,44 @@ private:
     Frame& frame_;
     std::vector<std::unique_ptr<CommandBuffer>> owned_;
     std::vector<CommandBuffer*> free_;
+};
+
+// The camera's queued passes, run as the camera's drawing reaches each one's event.
+class Renderer::PassSchedule {
+public:
+    PassSchedule(Renderer& renderer, Frame& frame, std::vector<RenderPass*> passes, const RenderingData& data)
+        : renderer_(renderer),
+          frame_(frame),
+          context_(renderer, frame),
+          passes_(std::move(passes)),
+          data_(data) {}
+
+    const std::vector<RenderPass*>& GetPasses() const { return passes_; }
+
+    bool WantsNormals() const {
+        return std::any_of(passes_.begin(), passes_.end(), [](const RenderPass* pass) {
+            return (static_cast<unsigned>(pass->GetInput()) & static_cast<unsigned>(PassInput::Normal)) != 0;
+        });
+    }
+
+    // Runs the passes not yet run whose event comes before `event`; the camera's target is bound again
+    // after each.
+    void RunBefore(int event) {
+        while (next_ < passes_.size() && static_cast<int>(passes_[next_]->renderPassEvent) < event) {
+            passes_[next_]->Execute(context_, data_);
+            ++renderer_.stats_.passes;
+            ++next_;
+            renderer_.device_->SetTarget(*frame_.target);
+        }
+    }
+
+private:
+    Renderer& renderer_;
+    Frame& frame_;
+    Context context_;
+    std::vector<RenderPass*> passes_;
+    const RenderingData& data_;
+    std::size_t next_ = 0;
 };
 
 Renderer::Renderer(std::unique_ptr<RenderDevice> device, RendererConfig config)
@@ -412,8 +572,32 @@ std::optional<Image> Renderer::ReadScreen() {
 }
 
 void Renderer::RenderCamera(Frame& frame, Camera& camera) {
+    BeginCamera(frame, camera);
+    const RenderingData renderingData{frame.cameraData};
+    PassSchedule schedule(*this, frame, QueuedPasses(frame.features, renderingData), renderingData);
+    CameraDraws draws;
+    CollectVisibleDraws(frame, camera, draws);
+    SortForDrawing(draws);
+    if (schedule.WantsNormals()) {
+        DrawNormals(frame, draws.opaque);
+    }
+    device_->SetTarget(*frame.target);
+    device_->Clear(camera.clearColorBuffer, true, camera.clearColor);
+    schedule.RunBefore(static_cast<int>(RenderPassEvent::AfterRenderingOpaques));
+    for (const PreparedDraw& prepared : draws.opaque) {
+        DrawObject(frame, prepared, *prepared.request->material);
+    }
+    schedule.RunBefore(static_cast<int>(RenderPassEvent::AfterRenderingTransparents));
+    for (const PreparedDraw& prepared : draws.transparent) {
+        DrawObject(frame, prepared, *prepared.request->material);
+    }
+    schedule.RunBefore(std::numeric_limits<int>::max());
+    EndCamera(frame, schedule.GetPasses());
+}
+
+void Renderer::BeginCamera(Frame& frame, Camera& camera) {
     frame.target = camera.GetTargetTexture() ? camera.GetTargetTexture() : screen_;
-    RenderTexture& target = *frame.target;
+    const RenderTexture& target = *frame.target;
     const float aspect = static_cast<float>(target.GetWidth()) / static_cast<float>(target.GetHeight());
     CameraData& data = frame.cameraData;
     data.camera = &camera;
@@ -428,138 +612,46 @@ void Renderer::RenderCamera(Frame& frame, Camera& camera) {
     frame.view.forward = glm::normalize(glm::vec3(data.cameraToWorld[2]));
     frame.view.viewProjection = data.projection * data.view;
     globalTextures_["_CameraColorTexture"] = frame.target;
+}
 
-    // The features' passes for this camera, by event.
-    CameraRenderer cameraRenderer;
-    RenderingData renderingData{data};
-    for (RendererFeature* feature : frame.features) {
-        if (feature->IsActive()) {
-            feature->AddRenderPasses(cameraRenderer, renderingData);
-        }
+void Renderer::DrawNormals(Frame& frame, const std::vector<PreparedDraw>& opaque) {
+    if (!normalsMaterial_) {
+        normalsMaterial_ = resources_->CreateMaterial("DepthNormals", "camera normals");
     }
-    std::vector<RenderPass*> passes = cameraRenderer.GetQueuedPasses();
-    std::stable_sort(passes.begin(), passes.end(), [](const RenderPass* a, const RenderPass* b) {
-        return a->renderPassEvent < b->renderPassEvent;
-    });
-    const bool wantsNormals = std::any_of(passes.begin(), passes.end(), [](const RenderPass* pass) {
-        return (static_cast<unsigned>(pass->GetInput()) & static_cast<unsigned>(PassInput::Normal)) != 0;
-    });
-
-    // What the camera sees.
-    DrawList list;
-    for (std::size_t i = 0; i < frame.renderables.size(); ++i) {
-        if (camera.SeesLayer(frame.renderableLayers[i])) {
-            frame.renderables[i]->CollectDraws(frame.view, frame.renderableMatrices[i], list);
-        }
-    }
-    const auto planes = FrustumPlanes(frame.view.viewProjection);
-    std::vector<PreparedDraw> opaque;
-    std::vector<PreparedDraw> transparent;
-    for (std::size_t i = 0; i < list.GetRequests().size(); ++i) {
-        const DrawRequest& request = list.GetRequests()[i];
-        const glm::vec3 center = glm::vec3(request.model * glm::vec4(request.mesh->GetBoundsCenter(), 1.0F));
-        const float radius = request.mesh->GetBoundsRadius() * MaxScale(request.model);
-        if (!SphereVisible(planes, center, radius)) {
-            continue;
-        }
-        const PreparedDraw prepared{&request,
-                                    center,
-                                    radius,
-                                    glm::dot(center - frame.view.position, frame.view.forward),
-                                    request.material->GetRenderQueue(),
-                                    i};
-        (IsOpaqueQueue(prepared.queue) ? opaque : transparent).push_back(prepared);
-    }
-    std::sort(opaque.begin(), opaque.end(), [](const PreparedDraw& a, const PreparedDraw& b) {
-        if (a.queue != b.queue) {
-            return a.queue < b.queue;
-        }
-        if (a.distance != b.distance) {
-            return a.distance < b.distance;
-        }
-        return a.order < b.order;
-    });
-    std::sort(transparent.begin(), transparent.end(), [](const PreparedDraw& a, const PreparedDraw& b) {
-        if (a.queue != b.queue) {
-            return a.queue < b.queue;
-        }
-        if (a.request->sortingOrder != b.request->sortingOrder) {
-            return a.request->sortingOrder < b.request->sortingOrder;
-        }
-        if (a.distance != b.distance) {
-            return a.distance > b.distance;
-        }
-        return a.order < b.order;
-    });
-
-    const glm::vec2 targetSize(target.GetWidth(), target.GetHeight());
-    auto draw = [&](const PreparedDraw& prepared, const Material& material) {
-        const Shader* shader = material.GetShader();
-        if (shader == nullptr) {
-            return;
-        }
-        if (device_->IsNull()) {
-            // Nothing will be drawn: count the draws, skip gathering what only a GPU needs.
-            stats_.drawCalls += shader->GetPassCount();
-            return;
-        }
-        DrawUniforms uniforms(frame, globalTextures_, globalMatrices_);
-        uniforms.request = prepared.request;
-        uniforms.material = &material;
-        uniforms.targetSize = targetSize;
-        for (std::size_t index : SelectLights(frame.lights, prepared.center, prepared.radius)) {
-            const LightData& light = frame.lights[index];
-            const auto at = static_cast<std::size_t>(uniforms.lights.count++);
-            uniforms.lights.position[at] = glm::vec4(light.position, static_cast<float>(light.type));
-            uniforms.lights.color[at] = glm::vec4(light.color, light.range);
-            uniforms.lights.direction[at] = glm::vec4(light.direction, light.cosOuter);
-        }
-        for (int pass = 0; pass < shader->GetPassCount(); ++pass) {
-            if (device_->Draw({prepared.request->mesh, shader, pass, &uniforms})) {
-                ++stats_.drawCalls;
-            }
-        }
-    };
-
-    Context context(*this, frame);
-    std::size_t nextPass = 0;
-    auto runPasses = [&](int before) {
-        while (nextPass < passes.size() && static_cast<int>(passes[nextPass]->renderPassEvent) < before) {
-            passes[nextPass]->Execute(context, renderingData);
-            ++stats_.passes;
-            ++nextPass;
-            device_->SetTarget(target);
-        }
-    };
-
-    if (wantsNormals) {
-        if (!normalsMaterial_) {
-            normalsMaterial_ = resources_->CreateMaterial("DepthNormals", "camera normals");
-        }
-        RenderTextureDescriptor descriptor = target.GetDescriptor();
-        CommandBuffer allocate;
-        allocate.GetTemporaryRT("_CameraNormalsTexture", descriptor, FilterMode::Point);
-        ExecuteCommands(frame, allocate);
-        auto normals = std::dynamic_pointer_cast<RenderTexture>(globalTextures_["_CameraNormalsTexture"]);
-        device_->SetTarget(*normals);
-        device_->Clear(true, true, glm::vec4(0.5F, 0.5F, 1.0F, 1.0F));
-        for (const PreparedDraw& prepared : opaque) {
-            draw(prepared, *normalsMaterial_);
-        }
-    }
-
-    device_->SetTarget(target);
-    device_->Clear(camera.clearColorBuffer, true, camera.clearColor);
-    runPasses(static_cast<int>(RenderPassEvent::AfterRenderingOpaques));
+    CommandBuffer allocate;
+    allocate.GetTemporaryRT("_CameraNormalsTexture", frame.target->GetDescriptor(), FilterMode::Point);
+    ExecuteCommands(frame, allocate);
+    auto normals = std::dynamic_pointer_cast<RenderTexture>(globalTextures_["_CameraNormalsTexture"]);
+    device_->SetTarget(*normals);
+    device_->Clear(true, true, glm::vec4(0.5F, 0.5F, 1.0F, 1.0F));
     for (const PreparedDraw& prepared : opaque) {
-        draw(prepared, *prepared.request->material);
+        DrawObject(frame, prepared, *normalsMaterial_);
     }
-    runPasses(static_cast<int>(RenderPassEvent::AfterRenderingTransparents));
-    for (const PreparedDraw& prepared : transparent) {
-        draw(prepared, *prepared.request->material);
-    }
-    runPasses(std::numeric_limits<int>::max());
+}
 
+void Renderer::DrawObject(Frame& frame, const PreparedDraw& prepared, const Material& material) {
+    const Shader* shader = material.GetShader();
+    if (shader == nullptr) {
+        return;
+    }
+    if (device_->IsNull()) {
+        // Nothing will be drawn: count the draws, skip gathering what only a GPU needs.
+        stats_.drawCalls += shader->GetPassCount();
+        return;
+    }
+    DrawUniforms uniforms(frame, globalTextures_, globalMatrices_);
+    uniforms.request = prepared.request;
+    uniforms.material = &material;
+    uniforms.targetSize = glm::vec2(frame.target->GetWidth(), frame.target->GetHeight());
+    uniforms.lights = NearestLights(frame.lights, prepared.center, prepared.radius);
+    for (int pass = 0; pass < shader->GetPassCount(); ++pass) {
+        if (device_->Draw({prepared.request->mesh, shader, pass, &uniforms})) {
+            ++stats_.drawCalls;
+        }
+    }
+}
+
+void Renderer::EndCamera(Frame& frame, const std::vector<RenderPass*>& passes) {
     CommandBuffer cleanup("FrameCleanup");
     for (RenderPass* pass : passes) {
         pass->FrameCleanup(cleanup);
@@ -620,139 +712,130 @@ void Renderer::RenderUi(Frame& frame) {
 }
 
 void Renderer::ExecuteCommands(Frame& frame, const CommandBuffer& buffer) {
-    auto reportOnce = [this](const std::string& message) {
-        if (std::find(reported_.begin(), reported_.end(), message) == reported_.end()) {
-            reported_.push_back(message);
-            NS_LOG_ERROR(message);
-        }
-    };
-    auto resolve = [&](const RenderTargetIdentifier& id) -> std::shared_ptr<Texture> {
-        switch (id.GetKind()) {
-            case RenderTargetIdentifier::Kind::None:
-                return nullptr;
-            case RenderTargetIdentifier::Kind::CameraTarget:
-                return frame.target;
-            case RenderTargetIdentifier::Kind::Named: {
-                auto found = globalTextures_.find(id.GetName());
-                return found == globalTextures_.end() ? nullptr : found->second;
-            }
-            case RenderTargetIdentifier::Kind::Texture:
-                return id.GetTexture();
-        }
-        return nullptr;
-    };
-    auto describe = [](const RenderTargetIdentifier& id) -> std::string {
-        switch (id.GetKind()) {
-            case RenderTargetIdentifier::Kind::None:
-                return "nothing";
-            case RenderTargetIdentifier::Kind::CameraTarget:
-                return "the camera target";
-            case RenderTargetIdentifier::Kind::Named:
-                return "'" + id.GetName() + "'";
-            case RenderTargetIdentifier::Kind::Texture:
-                return "render texture '" + id.GetTexture()->GetName() + "'";
-        }
-        return "?";
-    };
-
-    // A name holds one temporary texture at a time; asking again for a held name gives the old one back.
-    auto releaseNamed = [&](const std::string& name) {
-        auto found = globalTextures_.find(name);
-        if (found == globalTextures_.end()) {
-            return;
-        }
-        for (PooledTarget& entry : pool_) {
-            if (entry.texture == found->second) {
-                entry.inUse = false;
-            }
-        }
-        globalTextures_.erase(found);
-        std::erase(frame.temporaries, name);
-    };
-
     for (const CommandBuffer::Command& command : buffer.GetCommands()) {
         if (const auto* get = std::get_if<CommandBuffer::GetTemporaryCommand>(&command)) {
-            releaseNamed(get->name);
-            RenderTextureDescriptor descriptor = get->descriptor;
-            if (descriptor.format == GraphicsFormat::None) {
-                descriptor.format = kDefaultLdrFormat;
-            }
-            // Prefer a texture this frame has not drawn with yet: reusing one a pass just wrote and read
-            // makes the rasteriser wait for that pass to finish.
-            PooledTarget* chosen = nullptr;
-            for (PooledTarget& entry : pool_) {
-                if (!entry.inUse && entry.texture->GetDescriptor() == descriptor &&
-                    (chosen == nullptr ||
-                     (chosen->lastUsed == frameCount_ && entry.lastUsed != frameCount_))) {
-                    chosen = &entry;
-                }
-            }
-            if (chosen != nullptr && chosen->lastUsed == frameCount_ && pool_.size() < kPoolLimit) {
-                chosen = nullptr;
-            }
-            if (chosen == nullptr) {
-                pool_.push_back(
-                    {std::make_shared<RenderTexture>("temporary " + get->name, descriptor), false, 0});
-                chosen = &pool_.back();
-            }
-            chosen->inUse = true;
-            chosen->lastUsed = frameCount_;
-            if (chosen->texture->GetFilter() != get->filter) {
-                chosen->texture->SetFilter(get->filter);
-            }
-            globalTextures_[get->name] = chosen->texture;
-            frame.temporaries.push_back(get->name);
+            GetTemporary(frame, *get);
         } else if (const auto* release = std::get_if<CommandBuffer::ReleaseTemporaryCommand>(&command)) {
-            releaseNamed(release->name);
+            ReleaseTemporary(frame, release->name);
         } else if (const auto* matrix = std::get_if<CommandBuffer::SetGlobalMatrixCommand>(&command)) {
             globalMatrices_[matrix->name] = matrix->value;
         } else if (const auto* blit = std::get_if<CommandBuffer::BlitCommand>(&command)) {
-            const std::shared_ptr<Texture> source = resolve(blit->source);
-            const auto destination = std::dynamic_pointer_cast<RenderTexture>(resolve(blit->destination));
-            const std::string where = "pass '" + buffer.GetLabel() + "'";
-            if (!source || !destination) {
-                reportOnce(where + ": cannot blit " + describe(blit->source) + " to " +
-                           describe(blit->destination) + ": " + (!source ? "the source" : "the destination") +
-                           " does not exist this frame");
-                continue;
-            }
-            if (source == destination) {
-                reportOnce(where + ": cannot blit " + describe(blit->source) + " onto itself");
-                continue;
-            }
-            Material* material = blit->material.get();
-            if (material == nullptr) {
-                if (!copyMaterial_) {
-                    copyMaterial_ = resources_->CreateMaterial("Blit", "blit copy");
-                }
-                material = copyMaterial_.get();
-            }
-            const Shader* shader = material->GetShader();
-            if (shader == nullptr) {
-                continue;
-            }
-            int first = blit->pass;
-            int last = blit->pass;
-            if (blit->pass < 0) {
-                first = 0;
-                last = shader->GetPassCount() - 1;
-            } else if (blit->pass >= shader->GetPassCount()) {
-                reportOnce(where + ": material '" + material->GetName() + "' has no pass " +
-                           std::to_string(blit->pass));
-                continue;
-            }
-            device_->SetTarget(*destination);
-            DrawUniforms uniforms(frame, globalTextures_, globalMatrices_);
-            uniforms.material = material;
-            uniforms.mainTexture = source.get();
-            uniforms.targetSize = {destination->GetWidth(), destination->GetHeight()};
-            for (int pass = first; pass <= last; ++pass) {
-                if (device_->Draw({nullptr, shader, pass, &uniforms})) {
-                    ++stats_.drawCalls;
-                }
-            }
-            ++stats_.blits;
+            Blit(frame, buffer.GetLabel(), *blit);
         }
+    }
+}
+
+void Renderer::GetTemporary(Frame& frame, const CommandBuffer::GetTemporaryCommand& command) {
+    // A name holds one temporary texture at a time; asking again for a held name gives the old one back.
+    ReleaseTemporary(frame, command.name);
+    RenderTextureDescriptor descriptor = command.descriptor;
+    if (descriptor.format == GraphicsFormat::None) {
+        descriptor.format = kDefaultLdrFormat;
+    }
+    PooledTarget& chosen = TakePooledTarget(descriptor, command.name);
+    chosen.inUse = true;
+    chosen.lastUsed = frameCount_;
+    if (chosen.texture->GetFilter() != command.filter) {
+        chosen.texture->SetFilter(command.filter);
+    }
+    globalTextures_[command.name] = chosen.texture;
+    frame.temporaries.push_back(command.name);
+}
+
+Renderer::PooledTarget& Renderer::TakePooledTarget(const RenderTextureDescriptor& descriptor,
+                                                   const std::string& name) {
+    // Prefer a texture this frame has not drawn with yet: reusing one a pass just wrote and read makes
+    // the rasteriser wait for that pass to finish.
+    PooledTarget* chosen = nullptr;
+    for (PooledTarget& entry : pool_) {
+        if (!entry.inUse && entry.texture->GetDescriptor() == descriptor &&
+            (chosen == nullptr || (chosen->lastUsed == frameCount_ && entry.lastUsed != frameCount_))) {
+            chosen = &entry;
+        }
+    }
+    if (chosen != nullptr && chosen->lastUsed == frameCount_ && pool_.size() < kPoolLimit) {
+        chosen = nullptr;
+    }
+    if (chosen == nullptr) {
+        pool_.push_back({std::make_shared<RenderTexture>("temporary " + name, descriptor), false, 0});
+        chosen = &pool_.back();
+    }
+    return *chosen;
+}
+
+void Renderer::ReleaseTemporary(Frame& frame, const std::string& name) {
+    auto found = globalTextures_.find(name);
+    if (found == globalTextures_.end()) {
+        return;
+    }
+    for (PooledTarget& entry : pool_) {
+        if (entry.texture == found->second) {
+            entry.inUse = false;
+        }
+    }
+    globalTextures_.erase(found);
+    std::erase(frame.temporaries, name);
+}
+
+void Renderer::Blit(Frame& frame, const std::string& label, const CommandBuffer::BlitCommand& blit) {
+    const std::shared_ptr<Texture> source = ResolveTarget(blit.source, frame.target, globalTextures_);
+    const auto destination = std::dynamic_pointer_cast<RenderTexture>(
+        ResolveTarget(blit.destination, frame.target, globalTextures_));
+    const std::string where = "pass '" + label + "'";
+    if (!source || !destination) {
+        ReportOnce(where + ": cannot blit " + DescribeTarget(blit.source) + " to " +
+                   DescribeTarget(blit.destination) + ": " + (!source ? "the source" : "the destination") +
+                   " does not exist this frame");
+        return;
+    }
+    if (source == destination) {
+        ReportOnce(where + ": cannot blit " + DescribeTarget(blit.source) + " onto itself");
+        return;
+    }
+    const Material& material = blit.material ? *blit.material : CopyMaterial();
+    const Shader* shader = material.GetShader();
+    if (shader == nullptr) {
+        return;
+    }
+    int first = blit.pass;
+    int last = blit.pass;
+    if (blit.pass < 0) {
+        first = 0;
+        last = shader->GetPassCount() - 1;
+    } else if (blit.pass >= shader->GetPassCount()) {
+        ReportOnce(where + ": material '" + material.GetName() + "' has no pass " +
+                   std::to_string(blit.pass));
+        return;
+    }
+    DrawFullScreen(frame, material, *source, *destination, first, last);
+    ++stats_.blits;
+}
+
+const Material& Renderer::CopyMaterial() {
+    if (!copyMaterial_) {
+        copyMaterial_ = resources_->CreateMaterial("Blit", "blit copy");
+    }
+    return *copyMaterial_;
+}
+
+void Renderer::DrawFullScreen(Frame& frame, const Material& material, const Texture& source,
+                              const RenderTexture& destination, int firstPass, int lastPass) {
+    device_->SetTarget(destination);
+    DrawUniforms uniforms(frame, globalTextures_, globalMatrices_);
+    uniforms.material = &material;
+    uniforms.mainTexture = &source;
+    uniforms.targetSize = {destination.GetWidth(), destination.GetHeight()};
+    for (int pass = firstPass; pass <= lastPass; ++pass) {
+        if (device_->Draw({nullptr, material.GetShader(), pass, &uniforms})) {
+            ++stats_.drawCalls;
+        }
+    }
+}
+
+void Renderer::ReportOnce(const std::string& message) {
+    if (std::find(reported_.begin(), reported_.end(), message) == reported_.end()) {
+        reported_.push_back(message);
+        NS_LOG_ERROR(message);
     }
 }
 

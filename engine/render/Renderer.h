@@ -84,15 +84,43 @@ public:
     std::optional<Image> ReadScreen();
 
     struct Frame;
+    struct PreparedDraw;
     class Context;
+    class PassSchedule;
 
     // What a component is to the renderer's walk over the scene.
     enum class Role : std::uint8_t { None, Renderable, Light, Camera, Feature, Settings };
 
 private:
+    struct PooledTarget {
+        std::shared_ptr<RenderTexture> texture;
+        bool inUse = false;
+        long lastUsed = 0;
+    };
+
     Role RoleOf(Component& component);
     void RenderCamera(Frame& frame, Camera& camera);
+    // Points the frame at the camera's target and works out its matrices and view.
+    void BeginCamera(Frame& frame, Camera& camera);
+    // The opaque draws' normals into the temporary "_CameraNormalsTexture", for passes that read it.
+    void DrawNormals(Frame& frame, const std::vector<PreparedDraw>& opaque);
+    // Every pass of the material's shader over the prepared draw, lit by its nearest lights.
+    void DrawObject(Frame& frame, const PreparedDraw& prepared, const Material& material);
+    // The passes' clean-up, then whatever temporaries they left go back to the pool.
+    void EndCamera(Frame& frame, const std::vector<RenderPass*>& passes);
+
     void ExecuteCommands(Frame& frame, const CommandBuffer& buffer);
+    void GetTemporary(Frame& frame, const CommandBuffer::GetTemporaryCommand& command);
+    PooledTarget& TakePooledTarget(const RenderTextureDescriptor& descriptor, const std::string& name);
+    void ReleaseTemporary(Frame& frame, const std::string& name);
+    void Blit(Frame& frame, const std::string& label, const CommandBuffer::BlitCommand& blit);
+    // The material of a blit without one: a plain copy.
+    const Material& CopyMaterial();
+    void DrawFullScreen(Frame& frame, const Material& material, const Texture& source,
+                        const RenderTexture& destination, int firstPass, int lastPass);
+    // Logs the message unless it was logged before, so a fault repeated every frame is said once.
+    void ReportOnce(const std::string& message);
+
     void RenderUi(Frame& frame);
 
     // What each kind of component is to the renderer, found once a type: the frame's walk over the
@@ -106,11 +134,6 @@ private:
     std::shared_ptr<Material> copyMaterial_;
     std::shared_ptr<Material> normalsMaterial_;
 
-    struct PooledTarget {
-        std::shared_ptr<RenderTexture> texture;
-        bool inUse = false;
-        long lastUsed = 0;
-    };
     std::vector<PooledTarget> pool_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> globalTextures_;
     std::map<std::string, glm::mat4, std::less<>> globalMatrices_;
