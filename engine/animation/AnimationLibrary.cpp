@@ -1,11 +1,11 @@
 #include "engine/animation/AnimationLibrary.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "engine/animation/AnimationClipJson.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 
 namespace engine {
 
@@ -19,16 +19,13 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::Get(std::string_view name
     const std::string file = "animations/" + std::string(name) + ".json";
     // A clip's name stays inside the animations folder.
     const bool inside = !name.empty() && name.find("..") == std::string_view::npos && name.front() != '/';
-    std::ifstream in;
-    if (inside) {
-        in.open(folder_ / (std::string(name) + ".json"), std::ios::binary);
-    }
-    if (!in) {
+    const std::optional<std::string> text =
+        inside ? ReadFile(folder_ / (std::string(name) + ".json")) : std::nullopt;
+    if (!text) {
         NS_LOG_ERROR("animation clip '", name, "' named by ", user, " does not exist (", file,
                      "); nothing plays");
     } else {
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+        const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
         try {
             if (json.is_discarded()) {
                 throw ContentError(file, "", "not valid JSON");

@@ -1,12 +1,11 @@
 #include "engine/content/ContentLoader.h"
 
-#include <cctype>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
+#include "engine/core/HexColour.h"
+#include "engine/core/ReadFile.h"
 #include "engine/core/Smoothing.h"
 
 namespace engine {
@@ -38,38 +37,15 @@ std::string KindName(const json& value) {
 }
 
 json ReadJsonFile(const std::filesystem::path& path, const std::string& file) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadFile(path);
+    if (!text) {
         throw ContentError(file, "", "file not found");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     try {
-        return json::parse(text.str());
+        return json::parse(*text);
     } catch (const json::parse_error& error) {
         throw ContentError(file, "", std::string("not valid JSON: ") + error.what());
     }
-}
-
-std::optional<glm::vec4> ParseHexColour(const std::string& text) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
-        return std::nullopt;
-    }
-    glm::vec4 colour(1.0F);
-    for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-        const std::string pair = text.substr(1 + i * 2, 2);
-        if (std::isxdigit(static_cast<unsigned char>(pair[0])) == 0 ||
-            std::isxdigit(static_cast<unsigned char>(pair[1])) == 0) {
-            return std::nullopt;
-        }
-        char* end = nullptr;
-        const long value = std::strtol(pair.c_str(), &end, 16);
-        if (end != pair.c_str() + 2) {
-            return std::nullopt;
-        }
-        colour[static_cast<glm::length_t>(i)] = static_cast<float>(value) / 255.0F;
-    }
-    return colour;
 }
 
 }  // namespace

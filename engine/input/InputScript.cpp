@@ -4,13 +4,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <span>
-#include <sstream>
 #include <system_error>
 #include <type_traits>
+
+#include "engine/core/ReadFile.h"
 
 namespace engine {
 namespace {
@@ -233,19 +232,11 @@ std::variant<InputScript, ParseError> InputScript::Parse(std::string_view text, 
 }
 
 std::variant<InputScript, ParseError> InputScript::Load(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    const std::optional<std::string> text = ReadFile(path);
+    if (!text) {
         return ParseError{0, path.string() + ": cannot read the input script"};
     }
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (file) {
-        text << file.rdbuf();
-    }
-    if (!file) {
-        return ParseError{0, path.string() + ": cannot read the input script"};
-    }
-    return Parse(text.str(), path.string());
+    return Parse(*text, path.string());
 }
 
 std::vector<InputAction> InputScript::TakeDue(double runTime) {

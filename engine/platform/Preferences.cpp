@@ -4,13 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 
 namespace engine {
 namespace {
@@ -98,27 +98,6 @@ bool AcceptFloat(const std::string& key, const json& value, std::map<std::string
     return true;
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& file) {
-    std::error_code error;
-    if (!fs::is_regular_file(file, error)) {
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    // A read error surfaces as an exception from the stream buffer, not as a stream state.
-    try {
-        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (in.bad()) {
-            return std::nullopt;
-        }
-        return text;
-    } catch (const std::ios_base::failure&) {
-        return std::nullopt;
-    }
-}
-
 void RemoveQuietly(const fs::path& file) {
     std::error_code ignored;
     fs::remove(file, ignored);
@@ -137,7 +116,7 @@ void Preferences::Load(const fs::path& folder) {
     if (!exists && !error) {
         return;
     }
-    const std::optional<std::string> text = error ? std::nullopt : ReadWholeFile(file_);
+    const std::optional<std::string> text = error ? std::nullopt : ReadFile(file_);
     if (!text) {
         NS_LOG_WARN(file_.string(), ": cannot be read; using the default settings");
         return;

@@ -1,10 +1,9 @@
 #include "engine/platform/TextResources.h"
 
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/platform/SafePath.h"
 
 namespace engine {
@@ -23,18 +22,12 @@ std::optional<std::string> TextResources::Load(std::string_view path) const {
         NS_LOG_DEBUG("text resource \"", path, "\" not found at ", file.string());
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::string text;
-    // A read error surfaces as an exception from the stream buffer, not as a stream state.
-    try {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        in.setstate(std::ios::badbit);
-    }
-    if (!in || in.bad()) {
+    std::optional<std::string> read = ReadFile(file);
+    if (!read) {
         NS_LOG_DEBUG("text resource \"", path, "\" could not be read from ", file.string());
         return std::nullopt;
     }
+    std::string text = std::move(*read);
     // Editors on some systems start UTF-8 files with a byte order mark; it is not part of the text.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (std::string_view(text).starts_with(kByteOrderMark)) {

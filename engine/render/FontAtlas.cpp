@@ -3,8 +3,9 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <optional>
+
+#include "engine/core/ReadFile.h"
 
 namespace engine {
 namespace {
@@ -76,13 +77,12 @@ std::u32string DecodeUtf8(std::string_view text) {
 }
 
 std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& fontFile, std::string& error) {
-    std::ifstream in(fontFile, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> bytes = ReadFile(fontFile);
+    if (!bytes) {
         error = "cannot read the font '" + fontFile.string() + "'";
         return nullptr;
     }
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> data(bytes->begin(), bytes->end());
     stbtt_fontinfo info;
     if (stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) == 0) {
         error = "'" + fontFile.string() + "' is not a TrueType font";

@@ -1,11 +1,11 @@
 #include "engine/render/RenderResources.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
+#include "engine/core/HexColour.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/render/Primitives.h"
 
 namespace engine {
@@ -13,46 +13,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::optional<std::string> ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // "#RRGGBB" or "#RRGGBBAA", or [r, g, b(, a)] of numbers.
 std::optional<glm::vec4> ReadVector(const Json& value) {
     if (value.is_string()) {
-        const std::string text = value.get<std::string>();
-        if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
-            return std::nullopt;
-        }
-        glm::vec4 color(1.0F);
-        for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-            const int hi = HexDigit(text[i + 1]);
-            const int lo = HexDigit(text[i + 2]);
-            if (hi < 0 || lo < 0) {
-                return std::nullopt;
-            }
-            color[static_cast<int>(i / 2)] = static_cast<float>(hi * 16 + lo) / 255.0F;
-        }
-        return color;
+        return ParseHexColour(value.get<std::string>());
     }
     if (value.is_array() && value.size() >= 2 && value.size() <= 4) {
         glm::vec4 out(0.0F, 0.0F, 0.0F, 1.0F);
@@ -110,8 +74,8 @@ bool ReadPass(const Json& json, const std::filesystem::path& folder, const std::
     }
     pass.vertexFile = folderName + "/" + json["vertex"].get<std::string>();
     pass.fragmentFile = folderName + "/" + json["fragment"].get<std::string>();
-    auto vertex = ReadText(folder / json["vertex"].get<std::string>());
-    auto fragment = ReadText(folder / json["fragment"].get<std::string>());
+    auto vertex = ReadFile(folder / json["vertex"].get<std::string>());
+    auto fragment = ReadFile(folder / json["fragment"].get<std::string>());
     if (!vertex || !fragment) {
         fault = "cannot read '" + (!vertex ? pass.vertexFile : pass.fragmentFile) + "'";
         return false;
@@ -237,7 +201,7 @@ std::shared_ptr<const Shader> RenderResources::LoadShader(const std::string& nam
         NS_LOG_ERROR("shader '", name, "' (", file, "): ", fault, "; what uses it is not drawn");
         return nullptr;
     };
-    auto text = ReadText(root_ / file);
+    auto text = ReadFile(root_ / file);
     if (!text) {
         return fail("no such file");
     }
@@ -291,7 +255,7 @@ std::shared_ptr<Material> RenderResources::GetMaterial(std::string_view name, st
 
 std::shared_ptr<Material> RenderResources::LoadMaterial(const std::string& name, std::string_view user) {
     const std::string file = "materials/" + name + ".json";
-    auto text = ReadText(root_ / file);
+    auto text = ReadFile(root_ / file);
     if (!text) {
         NS_LOG_ERROR("material '", name, "' named by ", user, " does not exist (", file,
                      "); it is not drawn");

@@ -1,9 +1,10 @@
 #include "engine/ui/Font.h"
 
-#include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 
 // stb's single-file libraries are compiled here and nowhere else; they ask for these two switches.
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -36,15 +37,10 @@ std::vector<char32_t> MakeCharacterSet() {
     return set;
 }
 
-std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        return {};
-    }
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return in ? bytes : std::vector<unsigned char>{};
+// The font file's bytes; empty when it cannot be read.
+std::vector<unsigned char> ReadFontFile(const std::filesystem::path& path) {
+    const std::optional<std::string> bytes = ReadFile(path);
+    return bytes ? std::vector<unsigned char>(bytes->begin(), bytes->end()) : std::vector<unsigned char>{};
 }
 
 }  // namespace
@@ -98,7 +94,7 @@ bool Font::Load(const std::filesystem::path& folder) {
     atlasBuilt_ = false;
     for (int i = 0; i < 4; ++i) {
         auto face = std::make_unique<Face>();
-        if (face->Init(ReadFile(folder / kFaceFiles[i]))) {
+        if (face->Init(ReadFontFile(folder / kFaceFiles[i]))) {
             faces_[i] = std::move(face);
         } else if (i == 0) {
             NS_LOG_ERROR("ui: cannot read the font ", (folder / kFaceFiles[0]).string(),

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "engine/core/HexColour.h"
+
 namespace engine {
 namespace {
 
@@ -16,38 +18,6 @@ std::optional<float> ParseFloat(std::string_view text) {
         return std::nullopt;
     }
     return value;
-}
-
-std::optional<int> HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return std::nullopt;
-}
-
-std::optional<glm::vec4> ParseColor(std::string_view text) {
-    if (text.size() != 7 && text.size() != 9) {
-        return std::nullopt;
-    }
-    if (text[0] != '#') {
-        return std::nullopt;
-    }
-    glm::vec4 color{1.0F};
-    for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-        const auto high = HexDigit(text[1 + i * 2]);
-        const auto low = HexDigit(text[2 + i * 2]);
-        if (!high || !low) {
-            return std::nullopt;
-        }
-        color[static_cast<int>(i)] = static_cast<float>(*high * 16 + *low) / 255.0F;
-    }
-    return color;
 }
 
 // The open tags, so that a closing tag restores what its opening tag changed.
@@ -90,7 +60,7 @@ bool ApplyTag(std::string_view tag, const TextStyle& base, TextStyle& style, Sty
         style.size = stack.sizes.back();
         stack.sizes.pop_back();
     } else if (tag.starts_with("color=")) {
-        const auto color = ParseColor(tag.substr(6));
+        const auto color = ParseHexColour(tag.substr(6));
         if (!color) {
             return false;
         }

@@ -6,12 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/core/ReadFile.h"
 
 namespace recipes {
 
@@ -37,14 +38,13 @@ inline bool WriteAtomically(const std::filesystem::path& file, const std::string
 
 // The recipe file as JSON; nullopt, with one message naming the file, when it cannot be read or parsed.
 inline std::optional<nlohmann::json> ReadDocument(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = engine::ReadFile(file);
+    if (!text) {
         std::cerr << file.string() << ": cannot be read\n";
         return std::nullopt;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     try {
-        return nlohmann::json::parse(text);
+        return nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& error) {
         std::cerr << file.string() << ": not valid JSON (" << error.what() << ")\n";
         return std::nullopt;

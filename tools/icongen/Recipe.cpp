@@ -1,7 +1,8 @@
 #include "tools/icongen/Recipe.h"
 
-#include <cctype>
 #include <set>
+
+#include "engine/core/HexColour.h"
 
 namespace icongen {
 namespace {
@@ -22,29 +23,12 @@ std::array<float, 2> Point(const json& value, const std::string& where) {
     return {Number(value[0], where + "/0"), Number(value[1], where + "/1")};
 }
 
-int HexDigit(char c) {
-    if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
-        return c - '0';
-    }
-    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
-}
-
 Colour ParseColour(const json& value, const std::string& where) {
-    const std::string text = value.is_string() ? value.get<std::string>() : std::string();
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
+    const auto colour = value.is_string() ? engine::ParseHexColour(value.get<std::string>()) : std::nullopt;
+    if (!colour) {
         throw RecipeError(where, "a colour is \"#RRGGBB\" or \"#RRGGBBAA\"");
     }
-    Colour colour{1.0F, 1.0F, 1.0F, 1.0F};
-    for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-        const int high = HexDigit(text[1 + i * 2]);
-        const int low = HexDigit(text[2 + i * 2]);
-        if (high < 0 || low < 0) {
-            throw RecipeError(where, "a colour is \"#RRGGBB\" or \"#RRGGBBAA\"");
-        }
-        colour[i] = static_cast<float>(high * 16 + low) / 255.0F;
-    }
-    return colour;
+    return {colour->r, colour->g, colour->b, colour->a};
 }
 
 void RejectUnknown(const json& object, const std::set<std::string>& known, const std::string& where) {
