@@ -73,6 +73,11 @@ Session::Session(const SessionConfig& config) {
     engine::RegisterEngineComponents(registry_);
     game::RegisterGameComponents(registry_);
     loader_ = std::make_unique<engine::ContentLoader>(config.contentDir, registry_);
+    // What content names for drawing is found as it loads, so that bad content stops the load, not a frame.
+    loader_->SetComponentCheck(
+        [this](const engine::Component& component, const std::string& file, const std::string& place) {
+            renderer_->ResolveNamesOf(component, file, place);
+        });
     world_->SetSceneSource(loader_.get());
     scriptInput_ = std::make_unique<engine::ScriptInput>(*world_, input_, *ui_);
 }

@@ -349,7 +349,10 @@ void BuildComponents(BuildContext& context, Node& node, const json& list, const 
         JsonFieldReader reader(context, entry, where);
         component->DescribeFields(reader);
         reader.RejectUnknown({"type"}, "component type '" + typeName + "'");
-        node.AddComponent(std::move(component));
+        const Component& added = node.AddComponent(std::move(component));
+        if (const auto& check = context.loader.GetComponentCheck()) {
+            check(added, context.file, where);
+        }
     }
 }
 

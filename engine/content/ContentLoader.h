@@ -2,6 +2,7 @@
 #define ENGINE_CONTENT_CONTENTLOADER_H
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -48,6 +49,14 @@ public:
 
     const std::filesystem::path& GetRoot() const { return root_; }
 
+    // Called for every component read from content, once its fields are read and before its node goes
+    // live; it throws ContentError, naming `file` and the JSON path `place` of the component or one of
+    // its fields, to refuse it (the program checks that the render resources a component names exist).
+    using ComponentCheck =
+        std::function<void(const Component& component, const std::string& file, const std::string& place)>;
+    void SetComponentCheck(ComponentCheck check) { componentCheck_ = std::move(check); }
+    const ComponentCheck& GetComponentCheck() const { return componentCheck_; }
+
     struct PendingReference;
 
 private:
@@ -64,6 +73,7 @@ private:
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates_;
     std::vector<std::unique_ptr<PendingReference>> crossScene_;
     std::vector<std::string> loadedScenes_;
+    ComponentCheck componentCheck_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -67,6 +68,9 @@ public:
     }
     GLuint program = 0;
     bool usable = false;
+    // Why it is not usable: the JSON path of the pass in the shader's file, and the compiler's words.
+    std::string place;
+    std::string fault;
     std::vector<ProgramUniform> uniforms;
 };
 
@@ -126,8 +130,9 @@ std::string ProgramLog(GLuint program) {
     return log;
 }
 
-// Compiles one stage; 0 with the failure reported when it does not compile.
-GLuint CompileStage(GLenum stage, const std::string& source, const Shader& shader, const std::string& file) {
+// Compiles one stage; 0, with the fault written into the program, when it does not compile.
+GLuint CompileStage(GLenum stage, const std::string& source, const Shader& shader, const std::string& file,
+                    GpuProgram& gpu) {
     const GLuint id = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(id, 1, &text, nullptr);
@@ -135,18 +140,20 @@ GLuint CompileStage(GLenum stage, const std::string& source, const Shader& shade
     GLint ok = GL_FALSE;
     glGetShaderiv(id, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        NS_LOG_ERROR("shader '", shader.GetName(), "' (", file, ") does not compile: ", ShaderLog(id),
-                     "; what uses it is not drawn");
+        gpu.place += stage == GL_VERTEX_SHADER ? "/vertex" : "/fragment";
+        gpu.fault = "shader '" + shader.GetName() + "': " + file + " does not compile: " + ShaderLog(id);
         glDeleteShader(id);
         return 0;
     }
     return id;
 }
 
-void BuildProgram(GpuProgram& gpu, const Shader& shader, const ShaderPass& pass) {
-    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, pass.vertexSource, shader, pass.vertexFile);
+void BuildProgram(GpuProgram& gpu, const Shader& shader, const ShaderPass& pass, int index) {
+    gpu.place = "/passes/" + std::to_string(index);
+    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, pass.vertexSource, shader, pass.vertexFile, gpu);
     const GLuint fragment =
-        vertex == 0 ? 0 : CompileStage(GL_FRAGMENT_SHADER, pass.fragmentSource, shader, pass.fragmentFile);
+        vertex == 0 ? 0
+                    : CompileStage(GL_FRAGMENT_SHADER, pass.fragmentSource, shader, pass.fragmentFile, gpu);
     if (vertex == 0 || fragment == 0) {
         if (vertex != 0) {
             glDeleteShader(vertex);
@@ -162,8 +169,8 @@ void BuildProgram(GpuProgram& gpu, const Shader& shader, const ShaderPass& pass)
     GLint ok = GL_FALSE;
     glGetProgramiv(gpu.program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        NS_LOG_ERROR("shader '", shader.GetName(), "' (", pass.vertexFile, ", ", pass.fragmentFile,
-                     ") does not link: ", ProgramLog(gpu.program), "; what uses it is not drawn");
+        gpu.fault = "shader '" + shader.GetName() + "': " + pass.vertexFile + " and " + pass.fragmentFile +
+                    " do not link: " + ProgramLog(gpu.program);
         return;
     }
     GLint count = 0;
@@ -200,7 +207,8 @@ struct GlesRenderDevice::State {
 
     GpuTexture& Prepare(const Texture& texture);
     GpuMesh& Prepare(const Mesh& mesh);
-    GpuProgram& Prepare(const Shader& shader, const ShaderPass& pass);
+    // The pass's program, built on first use; throws ContentError when it does not compile or link.
+    GpuProgram& Prepare(const Shader& shader, int pass);
     void ApplyState(const ShaderPass& pass);
     void SetUniforms(const GpuProgram& program, const UniformSource* source);
 };
@@ -319,15 +327,19 @@ GpuMesh& GlesRenderDevice::State::Prepare(const Mesh& mesh) {
     return gpu;
 }
 
-GpuProgram& GlesRenderDevice::State::Prepare(const Shader& shader, const ShaderPass& pass) {
-    DeviceSlot& slot = pass.device;
+GpuProgram& GlesRenderDevice::State::Prepare(const Shader& shader, int pass) {
+    DeviceSlot& slot = shader.GetPass(pass).device;
     if (!slot.resource) {
         auto gpu = std::make_unique<GpuProgram>();
-        BuildProgram(*gpu, shader, pass);
+        BuildProgram(*gpu, shader, shader.GetPass(pass), pass);
         slot.resource = std::move(gpu);
         slot.preparedVersion = 1;
     }
-    return *static_cast<GpuProgram*>(slot.resource.get());
+    auto& gpu = *static_cast<GpuProgram*>(slot.resource.get());
+    if (!gpu.usable) {
+        throw ContentError(shader.GetFile(), gpu.place, gpu.fault);
+    }
+    return gpu;
 }
 
 void GlesRenderDevice::State::ApplyState(const ShaderPass& pass) {
@@ -483,15 +495,18 @@ void GlesRenderDevice::Clear(bool color, bool depthStencil, const glm::vec4& col
     }
 }
 
+void GlesRenderDevice::PrepareShader(const Shader& shader) {
+    for (int pass = 0; pass < shader.GetPassCount(); ++pass) {
+        state_->Prepare(shader, pass);
+    }
+}
+
 bool GlesRenderDevice::Draw(const DeviceDraw& draw) {
     if (draw.shader == nullptr || draw.pass < 0 || draw.pass >= draw.shader->GetPassCount()) {
         return false;
     }
     const ShaderPass& pass = draw.shader->GetPass(draw.pass);
-    GpuProgram& program = state_->Prepare(*draw.shader, pass);
-    if (!program.usable) {
-        return false;
-    }
+    GpuProgram& program = state_->Prepare(*draw.shader, draw.pass);
     GpuMesh* mesh = draw.mesh != nullptr ? &state_->Prepare(*draw.mesh) : nullptr;
     GLsizei count = 0;
     std::uint32_t first = 0;

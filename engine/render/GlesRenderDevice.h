@@ -21,6 +21,7 @@ public:
     glm::ivec2 GetScreenSize() const override;
     void SetTarget(const RenderTexture& target) override;
     void Clear(bool color, bool depthStencil, const glm::vec4& colorValue) override;
+    void PrepareShader(const Shader& shader) override;
     bool Draw(const DeviceDraw& draw) override;
     void Present(const RenderTexture& screen) override;
     std::optional<Image> ReadPixels(const RenderTexture& target) override;

@@ -25,11 +25,15 @@ glm::vec3 LineRenderer::GetPosition(int index) const {
                                                     : glm::vec3(0.0F);
 }
 
+void LineRenderer::ListRenderResources(List& list) const {
+    list.Add(RenderResourceKind::Material, "material", material);
+}
+
 void LineRenderer::CollectDraws(const ViewInfo& view, const glm::mat4& localToWorld, DrawList& out) {
     if (!resolved_) {
         if (Renderer* renderer = FindRenderer(*this)) {
             resolved_ = true;
-            material_ = renderer->GetResources().GetMaterial(material, DescribeUser(*this));
+            material_ = renderer->GetResources().GetMaterial(material, {DescribeUser(*this), ""});
         }
     }
     if (!material_ || positions.size() < 2) {

@@ -7,15 +7,17 @@
 
 #include "engine/render/Renderable.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RenderResourceNames.h"
 
 namespace engine {
 
 // A polyline through its points, drawn as a ribbon of `width` units that turns to face the camera.
 // Points are in world space, or in the node's space when useWorldSpace is false; with `loop` the last
 // point joins the first.
-class LineRenderer final : public Component, public Renderable {
+class LineRenderer final : public Component, public Renderable, public RenderResourceNames {
 public:
     void DescribeFields(FieldVisitor& fields) override;
+    void ListRenderResources(List& list) const override;
     void CollectDraws(const ViewInfo& view, const glm::mat4& localToWorld, DrawList& out) override;
 
     std::vector<glm::vec3> positions;

@@ -10,6 +10,15 @@ void MeshRenderer::DescribeFields(FieldVisitor& fields) {
     fields("materials", materials);
 }
 
+void MeshRenderer::ListRenderResources(List& list) const {
+    if (!mesh.empty()) {
+        list.Add(RenderResourceKind::Mesh, "mesh", mesh);
+    }
+    for (std::size_t i = 0; i < materials.size(); ++i) {
+        list.Add(RenderResourceKind::Material, "materials/" + std::to_string(i), materials[i]);
+    }
+}
+
 void MeshRenderer::Resolve() {
     if (resolved_) {
         return;
@@ -19,7 +28,7 @@ void MeshRenderer::Resolve() {
         return;
     }
     resolved_ = true;
-    const std::string user = DescribeUser(*this);
+    const ResourceSite user{DescribeUser(*this), ""};
     if (!mesh_ && !mesh.empty()) {
         mesh_ = renderer->GetResources().GetMesh(mesh, user);
     }

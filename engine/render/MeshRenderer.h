@@ -9,18 +9,21 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderable.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RenderResourceNames.h"
 
 namespace engine {
 
 // Draws a mesh at its node with a list of materials. Our meshes have one part, so every material of the
 // list draws the whole mesh, in list order (the outline appends its two that way).
 //
-// Content names the mesh (a primitive, Primitives.h) and the materials (content/materials); both are
-// looked up when the renderer is first asked for them. Materials are shared with every renderer naming
-// them, except the one GetMaterial hands out, which is this renderer's own.
-class MeshRenderer final : public Component, public Renderable {
+// Content names the mesh (a primitive, Primitives.h) and the materials (content/materials); the program
+// has them found as the content loads, so a bad name stops the load, and the renderer takes them when it
+// is first asked for them. Materials are shared with every renderer naming them, except the one
+// GetMaterial hands out, which is this renderer's own.
+class MeshRenderer final : public Component, public Renderable, public RenderResourceNames {
 public:
     void DescribeFields(FieldVisitor& fields) override;
+    void ListRenderResources(List& list) const override;
     void CollectDraws(const ViewInfo& view, const glm::mat4& localToWorld, DrawList& out) override;
 
     std::string mesh = "box";

@@ -19,6 +19,7 @@ public:
         (void)depthStencil;
         (void)colorValue;
     }
+    void PrepareShader(const Shader& shader) override { (void)shader; }
     bool Draw(const DeviceDraw& draw) override {
         (void)draw;
         return true;

@@ -13,6 +13,11 @@ void Outline::DescribeFields(FieldVisitor& fields) {
     fields("outlineColor", outlineColor);
 }
 
+void Outline::ListRenderResources(List& list) const {
+    list.Add(RenderResourceKind::Material, "", "OutlineMask");
+    list.Add(RenderResourceKind::Material, "", "OutlineFill");
+}
+
 std::vector<MeshRenderer*> Outline::Renderers() const {
     // Looked up each time: renderers below may have come or gone since the last switch.
     std::vector<MeshRenderer*> renderers;
@@ -25,7 +30,7 @@ void Outline::OnCreate() {
     if (renderer == nullptr) {
         return;
     }
-    const std::string user = DescribeUser(*this);
+    const ResourceSite user{DescribeUser(*this), ""};
     if (auto mask = renderer->GetResources().GetMaterial("OutlineMask", user)) {
         mask_ = mask->Instantiate();
     }

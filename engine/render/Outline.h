@@ -7,6 +7,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RenderResourceNames.h"
 
 namespace engine {
 
@@ -17,9 +18,11 @@ class MeshRenderer;
 // two materials (a stencil mask, then the band) to each of those renderers' material lists and takes them
 // out again when it stops; code that rewrites a list switches the outline off and on to put them back.
 // Width 0 draws nothing.
-class Outline final : public Component {
+class Outline final : public Component, public RenderResourceNames {
 public:
     void DescribeFields(FieldVisitor& fields) override;
+    // Its two materials, named by the engine rather than the content.
+    void ListRenderResources(List& list) const override;
     // Makes this outline's own two materials.
     void OnCreate() override;
     void OnActivate() override;

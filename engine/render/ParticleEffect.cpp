@@ -98,12 +98,16 @@ void ParticleEffect::Simulate(float dt) {
     Emit(due);
 }
 
+void ParticleEffect::ListRenderResources(List& list) const {
+    list.Add(RenderResourceKind::Material, "material", material);
+}
+
 void ParticleEffect::CollectDraws(const ViewInfo& view, const glm::mat4& localToWorld, DrawList& out) {
     (void)localToWorld;  // particles live in the world
     if (!resolved_) {
         if (Renderer* renderer = FindRenderer(*this)) {
             resolved_ = true;
-            material_ = renderer->GetResources().GetMaterial(material, DescribeUser(*this));
+            material_ = renderer->GetResources().GetMaterial(material, {DescribeUser(*this), ""});
         }
     }
     if (!material_ || particles_.empty()) {

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Renderable.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RenderResourceNames.h"
 
 namespace engine {
 
@@ -16,9 +17,10 @@ namespace engine {
 // `gravity`, live `lifetime` seconds and fade from startColor to endColor. A non-looping effect emits
 // for `duration` seconds. Particles live in the world (they stay where they were emitted) and are drawn
 // as camera-facing squares of `size` units. Game time drives them, so a pause freezes them.
-class ParticleEffect final : public Component, public Renderable {
+class ParticleEffect final : public Component, public Renderable, public RenderResourceNames {
 public:
     void DescribeFields(FieldVisitor& fields) override;
+    void ListRenderResources(List& list) const override;
     void OnStart() override;
     void OnFrame(float dt) override;
     void CollectDraws(const ViewInfo& view, const glm::mat4& localToWorld, DrawList& out) override;

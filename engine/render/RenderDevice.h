@@ -63,8 +63,12 @@ public:
     virtual void SetTarget(const RenderTexture& target) = 0;
     // Clears the current target's colour and/or its depth and stencil.
     virtual void Clear(bool color, bool depthStencil, const glm::vec4& colorValue) = 0;
-    // Draws one pass of a shader. False when that pass cannot be drawn: its program failed to compile
-    // or link (reported once, naming the shader and its file).
+    // Compiles and links every pass of the shader now rather than at its first draw, so that content
+    // that does not compile stops where it loads. Throws ContentError naming the shader's file, the
+    // pass's JSON path and the compiler's or linker's words when a pass fails.
+    virtual void PrepareShader(const Shader& shader) = 0;
+    // Draws one pass of a shader, preparing it first when that was not done. False when there is no
+    // such pass; throws as PrepareShader does when its program does not compile or link.
     virtual bool Draw(const DeviceDraw& draw) = 0;
     // Copies the target to the window (the program swaps buffers afterwards).
     virtual void Present(const RenderTexture& screen) = 0;

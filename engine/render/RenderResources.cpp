@@ -1,42 +1,181 @@
 #include "engine/render/RenderResources.h"
 
+#include <cmath>
+#include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <optional>
+#include <set>
 
+#include "engine/content/ContentError.h"
 #include "engine/core/HexColour.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderDevice.h"
 
 namespace engine {
 namespace {
 
 using Json = nlohmann::json;
 
-// "#RRGGBB" or "#RRGGBBAA", or [r, g, b(, a)] of numbers.
-std::optional<glm::vec4> ReadVector(const Json& value) {
-    if (value.is_string()) {
-        return ParseHexColour(value.get<std::string>());
+std::string KindName(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a text";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
     }
-    if (value.is_array() && value.size() >= 2 && value.size() <= 4) {
-        glm::vec4 out(0.0F, 0.0F, 0.0F, 1.0F);
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            if (!value[i].is_number()) {
-                return std::nullopt;
-            }
-            out[static_cast<int>(i)] = value[i].get<float>();
+}
+
+// Where in one resource file a value sits, for its faults.
+struct Place {
+    const std::string& file;
+    std::string path;
+
+    Place operator/(std::string_view key) const { return {file, path + "/" + std::string(key)}; }
+    Place operator/(std::size_t index) const { return *this / std::to_string(index); }
+    [[noreturn]] void Fail(const std::string& fault) const { throw ContentError(file, path, fault); }
+    [[noreturn]] void Expected(const std::string& expected, const Json& value) const {
+        Fail("expected " + expected + ", got " + KindName(value));
+    }
+};
+
+// A resource name stays a relative path inside its folder: no empty part, no "." or "..".
+bool IsSafeName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t slash = std::min(name.find('/', start), name.size());
+        const std::string_view part = name.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..") {
+            return false;
         }
-        return out;
+        start = slash + 1;
     }
-    return std::nullopt;
+    return true;
+}
+
+void RequireSafeName(std::string_view name, const char* kind, const ResourceSite& site) {
+    if (!IsSafeName(name)) {
+        throw ContentError(site.file, site.place,
+                           std::string("'") + std::string(name) + "' is not a " + kind +
+                               " name (a relative path without \".\" or \"..\" parts)");
+    }
+}
+
+// The file's JSON object; a missing file is the fault of whoever named it.
+Json ReadObject(const std::filesystem::path& path, const std::string& file, const ResourceSite& site,
+                const std::string& missing) {
+    const std::optional<std::string> text = ReadFile(path);
+    if (!text) {
+        throw ContentError(site.file, site.place, missing);
+    }
+    Json json;
+    try {
+        json = Json::parse(*text);
+    } catch (const Json::exception& error) {
+        throw ContentError(file, "", std::string("not valid JSON: ") + error.what());
+    }
+    if (!json.is_object()) {
+        Place{file, ""}.Expected("an object", json);
+    }
+    return json;
+}
+
+void RejectUnknownKeys(const Json& object, std::initializer_list<const char*> known, const Place& at) {
+    for (const auto& [key, value] : object.items()) {
+        bool found = false;
+        for (const char* name : known) {
+            found = found || key == name;
+        }
+        if (!found) {
+            (at / key).Fail("unknown key '" + key + "'");
+        }
+    }
+}
+
+float ReadFloat(const Json& value, const Place& at) {
+    if (!value.is_number()) {
+        at.Expected("a number", value);
+    }
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max()) {
+        at.Fail("the number " + value.dump() + " is out of range");
+    }
+    return static_cast<float>(number);
+}
+
+int ReadInt(const Json& value, const Place& at) {
+    if (!value.is_number_integer()) {
+        at.Expected("a whole number", value);
+    }
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                          : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) {
+        at.Fail("the number " + value.dump() + " is out of range");
+    }
+    return value.get<int>();
+}
+
+bool ReadBool(const Json& object, const char* key, bool fallback, const Place& at) {
+    auto found = object.find(key);
+    if (found == object.end()) {
+        return fallback;
+    }
+    if (!found->is_boolean()) {
+        (at / key).Expected("true or false", *found);
+    }
+    return found->get<bool>();
+}
+
+std::string ReadText(const Json& value, const char* expected, const Place& at) {
+    if (!value.is_string()) {
+        at.Expected(expected, value);
+    }
+    return value.get<std::string>();
+}
+
+constexpr const char* kVectorForm = "a colour or vector (\"#RRGGBB\", \"#RRGGBBAA\" or [x, y(, z(, w))])";
+
+// A colour or vector: "#RRGGBB(AA)", or two to four numbers (the rest 0, w 1).
+glm::vec4 ReadVector(const Json& value, const Place& at) {
+    if (value.is_string()) {
+        if (auto colour = ParseHexColour(value.get<std::string>())) {
+            return *colour;
+        }
+        at.Fail("the colour " + value.dump() + " is not \"#RRGGBB\" or \"#RRGGBBAA\"");
+    }
+    if (!value.is_array() || value.size() < 2 || value.size() > 4) {
+        at.Expected(kVectorForm, value);
+    }
+    glm::vec4 out(0.0F, 0.0F, 0.0F, 1.0F);
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        out[static_cast<glm::length_t>(i)] = ReadFloat(value[i], at / i);
+    }
+    return out;
 }
 
 template <typename T>
-std::optional<T> ReadEnum(const Json& pass, const char* key,
-                          std::initializer_list<std::pair<const char*, T>> names, T fallback,
-                          std::string& fault) {
-    auto found = pass.find(key);
-    if (found == pass.end()) {
+T ReadEnum(const Json& object, const char* key, std::initializer_list<std::pair<const char*, T>> names,
+           T fallback, const Place& at) {
+    auto found = object.find(key);
+    if (found == object.end()) {
         return fallback;
     }
     if (found->is_string()) {
@@ -46,12 +185,14 @@ std::optional<T> ReadEnum(const Json& pass, const char* key,
             }
         }
     }
-    fault = std::string("'") + key + "' has an unknown value " + found->dump();
-    return std::nullopt;
+    std::string allowed;
+    for (const auto& entry : names) {
+        allowed += (allowed.empty() ? "" : ", ") + std::string(entry.first);
+    }
+    (at / key).Fail("unknown value " + found->dump() + " (" + allowed + ")");
 }
 
-std::optional<CompareFunction> ReadCompare(const Json& object, const char* key, CompareFunction fallback,
-                                           std::string& fault) {
+CompareFunction ReadCompare(const Json& object, const char* key, CompareFunction fallback, const Place& at) {
     return ReadEnum<CompareFunction>(object, key,
                                      {{"Always", CompareFunction::Always},
                                       {"Off", CompareFunction::Always},
@@ -62,283 +203,276 @@ std::optional<CompareFunction> ReadCompare(const Json& object, const char* key, 
                                       {"NotEqual", CompareFunction::NotEqual},
                                       {"GEqual", CompareFunction::GEqual},
                                       {"Greater", CompareFunction::Greater}},
-                                     fallback, fault);
+                                     fallback, at);
 }
 
-bool ReadPass(const Json& json, const std::filesystem::path& folder, const std::string& folderName,
-              ShaderPass& pass, std::string& fault) {
-    if (!json.is_object() || !json.contains("vertex") || !json.contains("fragment") ||
-        !json["vertex"].is_string() || !json["fragment"].is_string()) {
-        fault = "a pass needs \"vertex\" and \"fragment\" file names";
-        return false;
+// One GLSL source beside the shader's file.
+std::string ReadSource(const Json& pass, const char* key, const std::filesystem::path& folder,
+                       std::string& contentFile, const Place& at) {
+    const std::string name = ReadText(pass.contains(key) ? pass[key] : Json(), "a GLSL file name", at / key);
+    RequireSafeName(name, "GLSL file", {at.file, at.path + "/" + key});
+    contentFile = "shaders/" + name;
+    std::optional<std::string> source = ReadFile(folder / name);
+    if (!source) {
+        (at / key).Fail("cannot read '" + contentFile + "'");
     }
-    pass.vertexFile = folderName + "/" + json["vertex"].get<std::string>();
-    pass.fragmentFile = folderName + "/" + json["fragment"].get<std::string>();
-    auto vertex = ReadFile(folder / json["vertex"].get<std::string>());
-    auto fragment = ReadFile(folder / json["fragment"].get<std::string>());
-    if (!vertex || !fragment) {
-        fault = "cannot read '" + (!vertex ? pass.vertexFile : pass.fragmentFile) + "'";
-        return false;
+    return std::move(*source);
+}
+
+StencilState ReadStencil(const Json& json, const Place& at) {
+    if (!json.is_object()) {
+        at.Expected("an object", json);
     }
-    pass.vertexSource = std::move(*vertex);
-    pass.fragmentSource = std::move(*fragment);
-    auto cull = ReadEnum<CullMode>(
+    RejectUnknownKeys(json, {"ref", "compare", "pass"}, at);
+    StencilState stencil;
+    stencil.enabled = true;
+    stencil.ref = json.contains("ref") ? ReadInt(json["ref"], at / "ref") : 0;
+    stencil.compare = ReadCompare(json, "compare", CompareFunction::Always, at);
+    stencil.pass = ReadEnum<StencilOp>(
+        json, "pass", {{"Keep", StencilOp::Keep}, {"Replace", StencilOp::Replace}, {"Zero", StencilOp::Zero}},
+        StencilOp::Keep, at);
+    return stencil;
+}
+
+ShaderPass ReadPass(const Json& json, const std::filesystem::path& folder, const Place& at) {
+    if (!json.is_object()) {
+        at.Expected("a pass object", json);
+    }
+    RejectUnknownKeys(
+        json, {"vertex", "fragment", "cull", "blend", "depthTest", "depthWrite", "colorWrite", "stencil"},
+        at);
+    ShaderPass pass;
+    pass.vertexSource = ReadSource(json, "vertex", folder, pass.vertexFile, at);
+    pass.fragmentSource = ReadSource(json, "fragment", folder, pass.fragmentFile, at);
+    pass.cull = ReadEnum<CullMode>(
         json, "cull", {{"Back", CullMode::Back}, {"Front", CullMode::Front}, {"Off", CullMode::Off}},
-        CullMode::Back, fault);
-    auto blend = ReadEnum<BlendMode>(
+        CullMode::Back, at);
+    pass.blend = ReadEnum<BlendMode>(
         json, "blend",
         {{"Off", BlendMode::Off}, {"Alpha", BlendMode::Alpha}, {"Additive", BlendMode::Additive}},
-        BlendMode::Off, fault);
-    auto depth = ReadCompare(json, "depthTest", CompareFunction::LEqual, fault);
-    if (!cull || !blend || !depth) {
-        return false;
-    }
-    pass.cull = *cull;
-    pass.blend = *blend;
-    pass.depthTest = *depth;
-    pass.depthWrite = json.value("depthWrite", true);
-    pass.colorWrite = json.value("colorWrite", true);
+        BlendMode::Off, at);
+    pass.depthTest = ReadCompare(json, "depthTest", CompareFunction::LEqual, at);
+    pass.depthWrite = ReadBool(json, "depthWrite", true, at);
+    pass.colorWrite = ReadBool(json, "colorWrite", true, at);
     if (auto stencil = json.find("stencil"); stencil != json.end()) {
-        auto compare = ReadCompare(*stencil, "compare", CompareFunction::Always, fault);
-        auto op = ReadEnum<StencilOp>(
-            *stencil, "pass",
-            {{"Keep", StencilOp::Keep}, {"Replace", StencilOp::Replace}, {"Zero", StencilOp::Zero}},
-            StencilOp::Keep, fault);
-        if (!compare || !op) {
-            return false;
-        }
-        pass.stencil.enabled = true;
-        pass.stencil.ref = stencil->value("ref", 0);
-        pass.stencil.compare = *compare;
-        pass.stencil.pass = *op;
+        pass.stencil = ReadStencil(*stencil, at / "stencil");
     }
-    return true;
+    return pass;
 }
 
-bool ReadProperty(const std::string& name, const Json& json, ShaderProperty& property, std::string& fault) {
+ShaderProperty ReadProperty(const std::string& name, const Json& json, const Place& at) {
+    if (!json.is_object()) {
+        at.Expected("an object with a \"type\"", json);
+    }
+    RejectUnknownKeys(json, {"type", "default"}, at);
+    if (!json.contains("type")) {
+        (at / "type").Fail("a property needs a \"type\" (Float, Color, Vector or Texture)");
+    }
+    ShaderProperty property;
     property.name = name;
-    const std::string type = json.is_object() ? json.value("type", std::string()) : std::string();
-    if (type == "Float") {
-        property.type = PropertyType::Float;
-    } else if (type == "Color") {
-        property.type = PropertyType::Color;
+    property.type = ReadEnum<PropertyType>(json, "type",
+                                           {{"Float", PropertyType::Float},
+                                            {"Color", PropertyType::Color},
+                                            {"Vector", PropertyType::Vector},
+                                            {"Texture", PropertyType::Texture}},
+                                           PropertyType::Float, at);
+    if (property.type == PropertyType::Color) {
         property.defaultVector = glm::vec4(1.0F);
-    } else if (type == "Vector") {
-        property.type = PropertyType::Vector;
-    } else if (type == "Texture") {
-        property.type = PropertyType::Texture;
-    } else {
-        fault = "property '" + name + "' needs a \"type\" of Float, Color, Vector or Texture";
-        return false;
     }
     auto value = json.find("default");
     if (value == json.end()) {
-        return true;
+        return property;
     }
     switch (property.type) {
         case PropertyType::Float:
-            if (!value->is_number()) {
-                fault = "the default of '" + name + "' is not a number";
-                return false;
-            }
-            property.defaultFloat = value->get<float>();
-            return true;
+            property.defaultFloat = ReadFloat(*value, at / "default");
+            break;
         case PropertyType::Color:
-        case PropertyType::Vector: {
-            auto vector = ReadVector(*value);
-            if (!vector) {
-                fault = "the default of '" + name + "' is not a colour or vector";
-                return false;
-            }
-            property.defaultVector = *vector;
-            return true;
-        }
+        case PropertyType::Vector:
+            property.defaultVector = ReadVector(*value, at / "default");
+            break;
         case PropertyType::Texture:
-            if (!value->is_string()) {
-                fault = "the default of '" + name + "' is not a texture name";
-                return false;
-            }
-            property.defaultTexture = value->get<std::string>();
-            return true;
+            property.defaultTexture = ReadText(*value, "a texture name", at / "default");
+            break;
     }
-    return true;
+    return property;
+}
+
+[[noreturn]] void ThrowUnreadable(const ResourceSite& site, const std::string& name,
+                                  const std::string& error) {
+    throw ContentError(site.file, site.place, "texture '" + name + "' cannot be read: " + error);
 }
 
 Image Solid(glm::u8vec4 color) {
     return Image(1, 1, color);
 }
 
+// A white disc on transparent, its edge smoothed over a pixel: the round shapes of the interface.
+Image Disc(int size) {
+    Image image(size, size, {255, 255, 255, 0});
+    const float radius = static_cast<float>(size) * 0.5F;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const glm::vec2 offset(static_cast<float>(x) + 0.5F - radius,
+                                   static_cast<float>(y) + 0.5F - radius);
+            const float coverage = glm::clamp(radius - glm::length(offset) + 0.5F, 0.0F, 1.0F);
+            image.Set(x, y, {255, 255, 255, static_cast<std::uint8_t>(std::lround(coverage * 255.0F))});
+        }
+    }
+    return image;
+}
+
 }  // namespace
 
 RenderResources::RenderResources(std::filesystem::path contentRoot,
                                  std::vector<std::filesystem::path> textureFolders,
-                                 std::filesystem::path fontFile)
+                                 std::filesystem::path fontFile, RenderDevice* device)
     : root_(std::move(contentRoot)),
       textureFolders_(std::move(textureFolders)),
-      fontFile_(std::move(fontFile)) {
+      fontFile_(std::move(fontFile)),
+      device_(device) {
     textureFolders_.insert(textureFolders_.begin(), root_ / "textures");
     white_ = std::make_shared<Texture>("white", Solid({255, 255, 255, 255}));
     textures_["white"] = white_;
     textures_["black"] = std::make_shared<Texture>("black", Solid({0, 0, 0, 255}));
     textures_["grey"] = std::make_shared<Texture>("grey", Solid({128, 128, 128, 255}));
+    auto circle = std::make_shared<Texture>("circle", Disc(128));
+    circle->SetRepeat(false);
+    textures_["circle"] = std::move(circle);
 }
 
 RenderResources::~RenderResources() = default;
 
-std::shared_ptr<const Shader> RenderResources::GetShader(std::string_view name) {
+std::shared_ptr<const Shader> RenderResources::GetShader(std::string_view name, const ResourceSite& site) {
     auto found = shaders_.find(name);
     if (found != shaders_.end()) {
         return found->second;
     }
-    auto shader = LoadShader(std::string(name));
+    auto shader = LoadShader(std::string(name), site);
     shaders_.emplace(std::string(name), shader);
     return shader;
 }
 
-std::shared_ptr<const Shader> RenderResources::LoadShader(const std::string& name) {
+std::shared_ptr<const Shader> RenderResources::LoadShader(const std::string& name, const ResourceSite& site) {
+    RequireSafeName(name, "shader", site);
     const std::string file = "shaders/" + name + ".json";
-    auto fail = [&](const std::string& fault) -> std::shared_ptr<const Shader> {
-        NS_LOG_ERROR("shader '", name, "' (", file, "): ", fault, "; what uses it is not drawn");
-        return nullptr;
-    };
-    auto text = ReadFile(root_ / file);
-    if (!text) {
-        return fail("no such file");
-    }
-    const Json json = Json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        return fail("not a JSON object");
-    }
+    const Json json =
+        ReadObject(root_ / file, file, site, "no shader '" + name + "' (" + file + " does not exist)");
+    const Place top{file, ""};
+    RejectUnknownKeys(json, {"queue", "properties", "passes"}, top);
     auto shader = std::make_shared<Shader>(name, file);
-    std::string fault;
     if (auto queue = json.find("queue"); queue != json.end()) {
-        if (!queue->is_number_integer()) {
-            return fail("\"queue\" is not a whole number");
-        }
-        shader->SetQueue(queue->get<int>());
+        shader->SetQueue(ReadInt(*queue, top / "queue"));
     }
     if (auto properties = json.find("properties"); properties != json.end()) {
         if (!properties->is_object()) {
-            return fail("\"properties\" is not an object");
+            (top / "properties").Expected("an object", *properties);
         }
         for (const auto& [key, value] : properties->items()) {
-            ShaderProperty property;
-            if (!ReadProperty(key, value, property, fault)) {
-                return fail(fault);
+            const Place at = top / "properties" / key;
+            ShaderProperty property = ReadProperty(key, value, at);
+            if (property.type == PropertyType::Texture) {
+                GetTexture(property.defaultTexture,
+                           {file, value.contains("default") ? (at / "default").path : at.path});
             }
             shader->AddProperty(std::move(property));
         }
     }
     auto passes = json.find("passes");
     if (passes == json.end() || !passes->is_array() || passes->empty()) {
-        return fail("\"passes\" must list at least one pass");
+        (top / "passes").Fail("\"passes\" must list at least one pass");
     }
-    for (const Json& entry : *passes) {
-        ShaderPass pass;
-        if (!ReadPass(entry, root_ / "shaders", "shaders", pass, fault)) {
-            return fail(fault);
-        }
-        shader->AddPass(std::move(pass));
+    for (std::size_t i = 0; i < passes->size(); ++i) {
+        shader->AddPass(ReadPass((*passes)[i], root_ / "shaders", top / "passes" / i));
+    }
+    if (device_ != nullptr) {
+        device_->PrepareShader(*shader);
     }
     return shader;
 }
 
-std::shared_ptr<Material> RenderResources::GetMaterial(std::string_view name, std::string_view user) {
+std::shared_ptr<Material> RenderResources::GetMaterial(std::string_view name, const ResourceSite& site) {
     auto found = materials_.find(name);
     if (found != materials_.end()) {
         return found->second;
     }
-    auto material = LoadMaterial(std::string(name), user);
+    auto material = LoadMaterial(std::string(name), site);
     materials_.emplace(std::string(name), material);
     return material;
 }
 
-std::shared_ptr<Material> RenderResources::LoadMaterial(const std::string& name, std::string_view user) {
+namespace {
+
+void SetParameter(Material& material, const ShaderProperty& property, const Json& value, const Place& at,
+                  RenderResources& resources) {
+    switch (property.type) {
+        case PropertyType::Float:
+            material.SetFloat(property.name, ReadFloat(value, at));
+            break;
+        case PropertyType::Color:
+        case PropertyType::Vector:
+            material.SetVector(property.name, ReadVector(value, at));
+            break;
+        case PropertyType::Texture:
+            material.SetTexture(property.name, resources.GetTexture(ReadText(value, "a texture name", at),
+                                                                    {at.file, at.path}));
+            break;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Material> RenderResources::LoadMaterial(const std::string& name, const ResourceSite& site) {
+    RequireSafeName(name, "material", site);
     const std::string file = "materials/" + name + ".json";
-    auto text = ReadFile(root_ / file);
-    if (!text) {
-        NS_LOG_ERROR("material '", name, "' named by ", user, " does not exist (", file,
-                     "); it is not drawn");
-        return nullptr;
-    }
-    const Json json = Json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("shader") || !json["shader"].is_string()) {
-        NS_LOG_ERROR("material '", name, "' (", file, "): needs to be a JSON object with a \"shader\" name");
-        return std::make_shared<Material>(nullptr, name, file);
-    }
-    auto shader = GetShader(json["shader"].get<std::string>());
+    const Json json =
+        ReadObject(root_ / file, file, site, "no material '" + name + "' (" + file + " does not exist)");
+    const Place top{file, ""};
+    RejectUnknownKeys(json, {"shader", "queue", "params"}, top);
+    const std::string shaderName =
+        ReadText(json.contains("shader") ? json["shader"] : Json(), "a shader name", top / "shader");
+    auto shader = GetShader(shaderName, {file, "/shader"});
     auto material = std::make_shared<Material>(shader, name, file);
-    if (!shader) {
-        return material;
-    }
-    const std::string self = "material '" + name + "' (" + file + ")";
-    for (const ShaderProperty& property : shader->GetProperties()) {
-        if (property.type == PropertyType::Texture) {
-            material->SetTexture(property.name, GetTexture(property.defaultTexture, self));
-        }
-    }
-    if (auto queue = json.find("queue"); queue != json.end() && queue->is_number_integer()) {
-        material->SetRenderQueue(queue->get<int>());
+    SetDefaultTextures(*material);
+    if (auto queue = json.find("queue"); queue != json.end()) {
+        material->SetRenderQueue(ReadInt(*queue, top / "queue"));
     }
     auto params = json.find("params");
     if (params == json.end()) {
         return material;
     }
     if (!params->is_object()) {
-        NS_LOG_ERROR(self, ": \"params\" is not an object");
-        return material;
+        (top / "params").Expected("an object", *params);
     }
     for (const auto& [key, value] : params->items()) {
+        const Place at = top / "params" / key;
         const ShaderProperty* property = shader->FindProperty(key);
         if (property == nullptr) {
-            NS_LOG_ERROR(self, ": its shader '", shader->GetName(), "' has no parameter '", key, "'");
-            continue;
+            at.Fail("the shader '" + shader->GetName() + "' has no parameter '" + key + "'");
         }
-        const char* given = value.is_number() ? "a number" : value.is_string() ? "a text" : "a list";
-        switch (property->type) {
-            case PropertyType::Float:
-                if (value.is_number()) {
-                    material->SetFloat(key, value.get<float>());
-                } else {
-                    NS_LOG_ERROR(self, ": parameter '", key, "' is a float, not ", given);
-                }
-                break;
-            case PropertyType::Color:
-            case PropertyType::Vector:
-                if (auto vector = ReadVector(value)) {
-                    material->SetVector(key, *vector);
-                } else {
-                    NS_LOG_ERROR(self, ": parameter '", key, "' is ", PropertyTypeName(property->type),
-                                 " (\"#RRGGBB\" or [r, g, b, a]), not ", given, " ", value.dump());
-                }
-                break;
-            case PropertyType::Texture:
-                if (value.is_string()) {
-                    material->SetTexture(key, GetTexture(value.get<std::string>(), self));
-                } else {
-                    NS_LOG_ERROR(self, ": parameter '", key, "' is a texture name, not ", given);
-                }
-                break;
-        }
+        SetParameter(*material, *property, value, at, *this);
     }
     return material;
+}
+
+void RenderResources::SetDefaultTextures(Material& material) {
+    const Shader* shader = material.GetShader();
+    for (const ShaderProperty& property : shader->GetProperties()) {
+        if (property.type == PropertyType::Texture) {
+            // Checked when the shader loaded.
+            material.SetTexture(property.name, GetTexture(property.defaultTexture, {shader->GetFile(), ""}));
+        }
+    }
 }
 
 std::shared_ptr<Material> RenderResources::CreateMaterial(std::string_view shaderName, std::string name) {
-    auto shader = GetShader(shaderName);
-    auto material = std::make_shared<Material>(shader, name, "made in code");
-    if (shader) {
-        for (const ShaderProperty& property : shader->GetProperties()) {
-            if (property.type == PropertyType::Texture) {
-                material->SetTexture(property.name,
-                                     GetTexture(property.defaultTexture, "material '" + name + "'"));
-            }
-        }
-    }
+    auto shader = GetShader(shaderName, {"material '" + name + "' made in code", ""});
+    auto material = std::make_shared<Material>(shader, std::move(name), "made in code");
+    SetDefaultTextures(*material);
     return material;
 }
 
-std::shared_ptr<Texture> RenderResources::GetTexture(std::string_view name, std::string_view user) {
+std::shared_ptr<Texture> RenderResources::GetTexture(std::string_view name, const ResourceSite& site) {
     if (name.starts_with("rt:")) {
         return GetRenderTexture(name.substr(3));
     }
@@ -346,27 +480,30 @@ std::shared_ptr<Texture> RenderResources::GetTexture(std::string_view name, std:
     if (found != textures_.end()) {
         return found->second;
     }
-    std::shared_ptr<Texture> texture;
-    std::string error;
-    for (const auto& folder : textureFolders_) {
-        const auto path = folder / (std::string(name) + ".png");
-        if (!std::filesystem::exists(path)) {
-            continue;
-        }
-        if (auto image = Image::Load(path, error)) {
-            texture = std::make_shared<Texture>(std::string(name), std::move(*image));
-        }
-        break;
-    }
-    if (!texture) {
-        NS_LOG_ERROR("texture '", name, "' named by ", user, " ",
-                     error.empty() ? "was not found (textures/" + std::string(name) + ".png)"
-                                   : "cannot be read: " + error,
-                     "; white is shown instead");
-        texture = white_;
-    }
+    auto texture = LoadTexture(std::string(name), site);
     textures_.emplace(std::string(name), texture);
     return texture;
+}
+
+std::shared_ptr<Texture> RenderResources::LoadTexture(const std::string& name, const ResourceSite& site) {
+    RequireSafeName(name, "texture", site);
+    const std::string fileName = name + ".png";
+    std::string searched;
+    for (const auto& folder : textureFolders_) {
+        std::error_code ignored;
+        if (std::filesystem::exists(folder / fileName, ignored)) {
+            std::string error;
+            auto image = Image::Load(folder / fileName, error);
+            if (!image) {
+                ThrowUnreadable(site, name, error);
+            }
+            return std::make_shared<Texture>(name, std::move(*image));
+        }
+        searched += searched.empty() ? "" : ", ";
+        searched += folder.string();
+    }
+    throw ContentError(site.file, site.place,
+                       "no texture '" + name + "' (no " + fileName + " in " + searched + ")");
 }
 
 std::shared_ptr<RenderTexture> RenderResources::GetRenderTexture(std::string_view name) {
@@ -383,15 +520,16 @@ std::shared_ptr<RenderTexture> RenderResources::GetRenderTexture(std::string_vie
     return texture;
 }
 
-std::shared_ptr<Mesh> RenderResources::GetMesh(std::string_view name, std::string_view user) {
+std::shared_ptr<Mesh> RenderResources::GetMesh(std::string_view name, const ResourceSite& site) {
     auto found = meshes_.find(name);
     if (found != meshes_.end()) {
         return found->second;
     }
     auto mesh = MakePrimitive(name);
     if (!mesh) {
-        NS_LOG_ERROR("mesh '", name, "' named by ", user,
-                     " is not one of box, plane, quad, cylinder, sphere, capsule; it is not drawn");
+        throw ContentError(
+            site.file, site.place,
+            "no mesh '" + std::string(name) + "' (box, plane, quad, cylinder, sphere or capsule)");
     }
     meshes_.emplace(std::string(name), mesh);
     return mesh;

@@ -16,6 +16,16 @@
 
 namespace engine {
 
+class RenderDevice;
+
+// Where a resource is named, for the message when it cannot be had: the content file and the JSON path
+// of the naming field ("scenes/Graybox2.json", "/nodes/3/components/0/materials/0"). Code that names one
+// gives who it is as the file ("node 'World/Floor' in Graybox2") and no place.
+struct ResourceSite {
+    std::string file;
+    std::string place;
+};
+
 // Shaders, materials, textures, meshes and the font, loaded from content once and shared:
 //   content/shaders/<name>.json   {"queue": 2000, "properties": {"_Color": {"type": "Color", "default":
 //                                 "#FFFFFF"}, ...}, "passes": [{"vertex": "Lit.vert", "fragment":
@@ -25,43 +35,50 @@ namespace engine {
 //     property types: "Float", "Color", "Vector", "Texture"; sources sit beside the file.
 //   content/materials/<name>.json {"shader": "Lit", "queue": 2000, "params": {"_Color": "#808080",
 //                                 "_Amount": 0.5, "_MainTex": "floor_tiles", "_Tiling": [2, 2, 0, 0]}}
-//   textures: "white", "black", "grey", "rt:<name>" (a render texture, made on first use), else
-//             <folder>/<name>.png in each texture folder in turn (content/textures first).
+//     colours and vectors: "#RRGGBB", "#RRGGBBAA" or [x, y(, z(, w))].
+//   textures: "white", "black", "grey", "circle" (a white disc on transparent), "rt:<name>" (a render
+//             texture, made on first use), else <folder>/<name>.png in each texture folder in turn
+//             (content/textures first).
 //   meshes: the primitives' names (Primitives.h).
-// Faults never stop the game: each is logged once naming the shader, material or texture, the content file
-// and who asked, and the thing is left out (a missing texture shows white).
+//
+// Anything that cannot be had (a missing file, a key or value the format does not allow, a shader that
+// does not compile on the device) throws ContentError: a fault inside a shader or material file names
+// that file and the JSON path in it; a name that leads nowhere names the site that gave it. Nothing
+// bad is kept, so asking again fails again.
 class RenderResources {
 public:
+    // `device`, when given, compiles every shader as it loads; it must outlive the resources.
     RenderResources(std::filesystem::path contentRoot, std::vector<std::filesystem::path> textureFolders,
-                    std::filesystem::path fontFile);
+                    std::filesystem::path fontFile, RenderDevice* device = nullptr);
     ~RenderResources();
 
-    // nullptr when the shader's file is missing or malformed.
-    std::shared_ptr<const Shader> GetShader(std::string_view name);
-    // The shared material of that name; nullptr when it does not exist. `user` says who asked, for the
-    // message ("node 'World/Floor' in Graybox2").
-    std::shared_ptr<Material> GetMaterial(std::string_view name, std::string_view user);
-    // A new material of its own on the named shader (without a shader when that cannot be had).
+    std::shared_ptr<const Shader> GetShader(std::string_view name, const ResourceSite& site);
+    // The shared material of that name.
+    std::shared_ptr<Material> GetMaterial(std::string_view name, const ResourceSite& site);
+    // A new material of its own on the named shader, with the shader's defaults.
     std::shared_ptr<Material> CreateMaterial(std::string_view shaderName, std::string name);
-    // The texture of that name; white when it cannot be found.
-    std::shared_ptr<Texture> GetTexture(std::string_view name, std::string_view user);
+    std::shared_ptr<Texture> GetTexture(std::string_view name, const ResourceSite& site);
     // The render texture of that name, made at 512 x 512 with depth on first use.
     std::shared_ptr<RenderTexture> GetRenderTexture(std::string_view name);
-    // The primitive of that name; nullptr for an unknown one.
-    std::shared_ptr<Mesh> GetMesh(std::string_view name, std::string_view user);
-    // The world-text font, baked on first use; nullptr when it cannot be loaded (reported once).
+    std::shared_ptr<Mesh> GetMesh(std::string_view name, const ResourceSite& site);
+    // The world-text font, baked on first use; nullptr when it cannot be loaded (reported once): the font
+    // is the system's, not content.
     const FontAtlas* GetFont();
 
     const std::shared_ptr<Texture>& GetWhiteTexture() const { return white_; }
     const std::filesystem::path& GetContentRoot() const { return root_; }
 
 private:
-    std::shared_ptr<const Shader> LoadShader(const std::string& name);
-    std::shared_ptr<Material> LoadMaterial(const std::string& name, std::string_view user);
+    std::shared_ptr<const Shader> LoadShader(const std::string& name, const ResourceSite& site);
+    std::shared_ptr<Material> LoadMaterial(const std::string& name, const ResourceSite& site);
+    std::shared_ptr<Texture> LoadTexture(const std::string& name, const ResourceSite& site);
+    // Every texture parameter of the material takes its shader's default picture.
+    void SetDefaultTextures(Material& material);
 
     std::filesystem::path root_;
     std::vector<std::filesystem::path> textureFolders_;
     std::filesystem::path fontFile_;
+    RenderDevice* device_;
     std::map<std::string, std::shared_ptr<const Shader>, std::less<>> shaders_;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;

@@ -11,6 +11,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RendererFeature.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RenderResourceNames.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -466,7 +467,7 @@ private:
 Renderer::Renderer(std::unique_ptr<RenderDevice> device, RendererConfig config)
     : device_(std::move(device)),
       resources_(std::make_unique<RenderResources>(config.contentRoot, std::move(config.textureFolders),
-                                                   std::move(config.fontFile))),
+                                                   std::move(config.fontFile), device_.get())),
       uiBatcher_(std::make_unique<UiBatcher>(*resources_, !device_->IsNull())) {
     RenderTextureDescriptor descriptor;
     const glm::ivec2 size = device_->GetScreenSize();
@@ -684,10 +685,7 @@ void Renderer::RenderUi(Frame& frame) {
         return;
     }
     if (!uiShader_) {
-        uiShader_ = resources_->GetShader("Ui");
-        if (!uiShader_) {
-            return;  // the resources have said why
-        }
+        uiShader_ = resources_->GetShader("Ui", {"the interface", ""});
     }
     if (device_->IsNull()) {
         stats_.uiDrawCalls += static_cast<int>(batches.size());
@@ -837,6 +835,40 @@ void Renderer::ReportOnce(const std::string& message) {
         reported_.push_back(message);
         NS_LOG_ERROR(message);
     }
+}
+
+void Renderer::ResolveNamesOf(const Component& component, const std::string& file, const std::string& place) {
+    const auto* names = dynamic_cast<const RenderResourceNames*>(&component);
+    if (names == nullptr) {
+        return;
+    }
+    class Resolver final : public RenderResourceNames::List {
+    public:
+        Resolver(RenderResources& resources, const std::string& file, const std::string& place)
+            : resources_(resources), file_(file), place_(place) {}
+
+        void Add(RenderResourceKind kind, std::string_view field, const std::string& name) override {
+            const ResourceSite site{file_, field.empty() ? place_ : place_ + "/" + std::string(field)};
+            switch (kind) {
+                case RenderResourceKind::Material:
+                    resources_.GetMaterial(name, site);
+                    break;
+                case RenderResourceKind::Mesh:
+                    resources_.GetMesh(name, site);
+                    break;
+                case RenderResourceKind::Texture:
+                    resources_.GetTexture(name, site);
+                    break;
+            }
+        }
+
+    private:
+        RenderResources& resources_;
+        const std::string& file_;
+        const std::string& place_;
+    };
+    Resolver resolver(*resources_, file, place);
+    names->ListRenderResources(resolver);
 }
 
 Renderer* FindRenderer(const Component& component) {

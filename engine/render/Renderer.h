@@ -75,6 +75,13 @@ public:
     // interface is drawn.
     void SetUiListSource(UiListSource source) { uiSource_ = std::move(source); }
 
+    // Finds every material, mesh and texture the component names (RenderResourceNames), compiling the
+    // materials' shaders on the device, so that bad content stops where it loads: a name that leads
+    // nowhere throws ContentError at `file` and the JSON path of its field below `place` (the
+    // component's); a fault inside a material or shader names that file. The program calls it for every
+    // component content builds.
+    void ResolveNamesOf(const Component& component, const std::string& file, const std::string& place);
+
     // Draws one frame of the world (its times give the shaders' clock).
     void Render(World& world);
     const RenderStats& GetStats() const { return stats_; }

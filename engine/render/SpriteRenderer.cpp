@@ -17,6 +17,13 @@ void SpriteRenderer::DescribeFields(FieldVisitor& fields) {
     fields("material", material);
 }
 
+void SpriteRenderer::ListRenderResources(List& list) const {
+    if (!sprite.empty()) {
+        list.Add(RenderResourceKind::Texture, "sprite", sprite);
+    }
+    list.Add(RenderResourceKind::Material, "material", material);
+}
+
 void SpriteRenderer::Resolve() {
     if (resolved_) {
         return;
@@ -26,7 +33,7 @@ void SpriteRenderer::Resolve() {
         return;
     }
     resolved_ = true;
-    const std::string user = DescribeUser(*this);
+    const ResourceSite user{DescribeUser(*this), ""};
     if (!sprite_ && !sprite.empty()) {
         sprite_ = renderer->GetResources().GetTexture(sprite, user);
     }

@@ -8,15 +8,17 @@
 #include "engine/render/Renderable.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RenderResourceNames.h"
 
 namespace engine {
 
 // A picture on a quad in the node's xy plane, facing -z, tinted by `color` (alpha included), drawn with
 // the transparent objects in increasing sortingOrder. Its size in units is the picture's pixels divided
 // by pixelsPerUnit; without a picture it is a 1 x 1 square of its colour.
-class SpriteRenderer final : public Component, public Renderable {
+class SpriteRenderer final : public Component, public Renderable, public RenderResourceNames {
 public:
     void DescribeFields(FieldVisitor& fields) override;
+    void ListRenderResources(List& list) const override;
     void CollectDraws(const ViewInfo& view, const glm::mat4& localToWorld, DrawList& out) override;
 
     std::string sprite;  // a texture name (RenderResources.h)

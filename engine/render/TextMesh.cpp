@@ -17,6 +17,10 @@ void TextMesh::DescribeFields(FieldVisitor& fields) {
     fields("material", material);
 }
 
+void TextMesh::ListRenderResources(List& list) const {
+    list.Add(RenderResourceKind::Material, "material", material);
+}
+
 void TextMesh::OnCreate() {
     if (alignment == "Left") {
         alignment_ = TextAlignment::Left;
@@ -34,7 +38,7 @@ void TextMesh::Rebuild() {
     if (!resolved_) {
         if (Renderer* renderer = FindRenderer(*this)) {
             resolved_ = true;
-            material_ = renderer->GetResources().GetMaterial(material, DescribeUser(*this));
+            material_ = renderer->GetResources().GetMaterial(material, {DescribeUser(*this), ""});
             font_ = renderer->GetResources().GetFont();
         }
     }

@@ -7,14 +7,16 @@
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Renderable.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RenderResourceNames.h"
 
 namespace engine {
 
 // Text in the world, in the node's xy plane, read from its -z side, centred on the node. fontSize is the
 // height of a line in units; alignment is "Left", "Center" or "Right" (of the lines within the block).
-class TextMesh final : public Component, public Renderable {
+class TextMesh final : public Component, public Renderable, public RenderResourceNames {
 public:
     void DescribeFields(FieldVisitor& fields) override;
+    void ListRenderResources(List& list) const override;
     // Reads the alignment; an unknown one is a content error.
     void OnCreate() override;
     void CollectDraws(const ViewInfo& view, const glm::mat4& localToWorld, DrawList& out) override;

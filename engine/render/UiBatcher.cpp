@@ -127,7 +127,7 @@ const Texture* UiBatcher::SpriteTexture(std::string_view sprite) {
     if (sprite.empty()) {
         return nullptr;
     }
-    const std::shared_ptr<Texture> texture = resources_.GetTexture(sprite, "an interface image");
+    const std::shared_ptr<Texture> texture = resources_.GetTexture(sprite, {"an interface image", ""});
     // White stands in for a sprite that cannot be had: the quad's colour alone shows the same.
     return texture == nullptr || texture == resources_.GetWhiteTexture() ? nullptr : texture.get();
 }

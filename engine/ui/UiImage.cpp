@@ -4,6 +4,12 @@
 
 namespace engine {
 
+void UiImage::ListRenderResources(List& list) const {
+    if (!sprite.empty()) {
+        list.Add(RenderResourceKind::Texture, "sprite", sprite);
+    }
+}
+
 void UiImage::DescribeFields(FieldVisitor& fields) {
     fields("color", color);
     fields("raycastTarget", raycastTarget);

@@ -1,8 +1,19 @@
 #include "game/core/DroppedItems.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 
 namespace game {
+
+void DroppedItems::ListRenderResources(List& list) const {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].itemIcon.empty()) {
+            list.Add(engine::RenderResourceKind::Texture, "items/" + std::to_string(i) + "/itemIcon",
+                     items[i].itemIcon);
+        }
+    }
+}
 
 void DroppedItems::OnCreate() {
     RegisterInstance();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/RenderResourceNames.h"
 #include "game/base/Singleton.h"
 #include "game/player/ItemObject.h"
 
@@ -11,9 +12,13 @@ namespace game {
 
 // The table of every item definition. An item's id is its index here: saves store ids and look
 // them up by index.
-class DroppedItems final : public engine::Component, public Singleton<DroppedItems> {
+class DroppedItems final : public engine::Component,
+                           public engine::RenderResourceNames,
+                           public Singleton<DroppedItems> {
 public:
     void DescribeFields(engine::FieldVisitor& fields) override { fields("items", items); }
+    // The items' icons, so that a missing picture stops the content loading.
+    void ListRenderResources(List& list) const override;
     // Registers, and warns once for every definition whose id is not its index.
     void OnCreate() override;
 

@@ -28,6 +28,12 @@ void BlitRendererFeature::DescribeFields(engine::FieldVisitor& fields) {
     fields("settings", settings);
 }
 
+void BlitRendererFeature::ListRenderResources(List& list) const {
+    if (!settings.names.blitMaterial.empty()) {
+        list.Add(engine::RenderResourceKind::Material, "settings/blitMaterial", settings.names.blitMaterial);
+    }
+}
+
 void BlitRendererFeature::OnCreate() {
     const BlitSettings::Names& names = settings.names;
     settings.Event = Require(engine::ParseRenderPassEvent(names.event), *this, "Event", names.event,
@@ -42,7 +48,8 @@ void BlitRendererFeature::OnCreate() {
     if (engine::Renderer* renderer = engine::FindRenderer(*this)) {
         engine::RenderResources& resources = renderer->GetResources();
         if (!names.blitMaterial.empty()) {
-            settings.blitMaterial = resources.GetMaterial(names.blitMaterial, engine::DescribeUser(*this));
+            settings.blitMaterial =
+                resources.GetMaterial(names.blitMaterial, {engine::DescribeUser(*this), ""});
         }
         if (!names.srcTextureObject.empty()) {
             settings.srcTextureObject = resources.GetRenderTexture(names.srcTextureObject);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/render/RendererFeature.h"
+#include "engine/scene/RenderResourceNames.h"
 #include "game/rendering/BlitPass.h"
 #include "game/rendering/BlitSettings.h"
 
@@ -11,11 +12,12 @@ namespace game {
 
 // A full-screen pass the game adds to the render pipeline: every camera draws the settings' material over
 // its picture (or between the images the settings name) at the settings' event. Its tag is its node's name.
-class BlitRendererFeature final : public engine::RendererFeature {
+class BlitRendererFeature final : public engine::RendererFeature, public engine::RenderResourceNames {
 public:
     void DescribeFields(engine::FieldVisitor& fields) override;
+    void ListRenderResources(List& list) const override;
     // Turns the settings' content names into the event, material, targets and format (an unknown name is a
-    // content error; a missing material is reported by the renderer), then Create.
+    // content error, as a missing material is), then Create.
     void OnCreate() override;
 
     // Clamps the pass index to the material's passes, makes the pass and settles the format.

@@ -94,7 +94,7 @@ protected:
     engine::MeshRenderer& Mesh(const std::string& name, const std::string& mesh, glm::vec3 position,
                                glm::vec3 scale, const std::string& shader, glm::vec4 color) {
         auto& renderer = Add(name, position, scale).AddComponent<engine::MeshRenderer>();
-        renderer.SetMesh(renderer_->GetResources().GetMesh(mesh, "a test"));
+        renderer.SetMesh(renderer_->GetResources().GetMesh(mesh, {"a test", ""}));
         auto material = renderer_->GetResources().CreateMaterial(shader, name);
         material->SetColor("_Color", color);
         renderer.SetMaterials({material});

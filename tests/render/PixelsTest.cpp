@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/content/ContentError.h"
 #include "engine/render/RenderSettings.h"
 #include "game/rendering/BlitRendererFeature.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -105,8 +106,8 @@ TEST_F(PixelTest, ACameraRenderingIntoATextureShowsOnTheMaterialThatUsesIt) {
     camera.GetTargetTexture()->Resize(64, 64);
     // Here, a screen shows that camera's picture.
     auto& screen = Mesh("Screen", "quad", {0, 1, 3}, {3, 3, 1}, "Unlit", {1, 1, 1, 1});
-    screen.GetSharedMaterial()->SetTexture("_MainTex",
-                                           Renderer().GetResources().GetTexture("rt:Monitor", "a test"));
+    screen.GetSharedMaterial()->SetTexture(
+        "_MainTex", Renderer().GetResources().GetTexture("rt:Monitor", {"a test", ""}));
     CameraLookingAt({0, 1, 0}, {0, 1, 3});
 
     const glm::u8vec4 green = Frame().At(kWidth / 2, kHeight / 2);
@@ -138,17 +139,20 @@ protected:
     testing_support::TempDir content_{"nightshift-broken-shader"};
 };
 
-TEST_F(BrokenShader, IsReportedOnceNamingItsFileAndTheRestOfTheFrameStillDraws) {
-    render_test::Messages messages;
-    Mesh("BrokenBox", "box", {-1.2F, 1, 3}, {1, 1, 1}, "Broken", kGrey);
+TEST_F(BrokenShader, IsAContentErrorNamingTheShaderItsFileAndThePassAsItLoads) {
     Mesh("GoodBox", "box", {1.2F, 1, 3}, {1, 1, 1}, "Unlit", {1, 1, 1, 1});
-    CameraLookingAt({0, 1, -1}, {0, 1, 3});
-    Frame();
-    const engine::Image frame = Frame();
-    ASSERT_EQ(messages.errors.size(), 1U) << testing::PrintToString(messages.errors);
-    EXPECT_EQ(messages.CountContaining("shader 'Broken' (shaders/Broken.frag) does not compile"), 1);
-    EXPECT_GT(Around(frame, {1.2F, 1, 2.5F}).mean, 200.0F);
-    EXPECT_LT(Around(frame, {-1.2F, 1, 2.5F}).mean, 5.0F);  // left out: the clear colour shows
+    try {
+        Mesh("BrokenBox", "box", {-1.2F, 1, 3}, {1, 1, 1}, "Broken", kGrey);
+        FAIL() << "the shader loaded";
+    } catch (const engine::ContentError& error) {
+        EXPECT_EQ(error.File(), "shaders/Broken.json");
+        EXPECT_EQ(error.Place(), "/passes/0/fragment");
+        EXPECT_NE(error.Fault().find("shader 'Broken': shaders/Broken.frag does not compile: "),
+                  std::string::npos)
+            << error.what();
+    }
+    // Asking again fails again: nothing half-made is kept.
+    EXPECT_THROW(Renderer().GetResources().GetShader("Broken", {"a test", ""}), engine::ContentError);
 }
 
 }  // namespace

@@ -95,9 +95,9 @@ private:
     std::unique_ptr<engine::World> world_;
 };
 
-TEST_F(UiPixels, ASpriteShowsItsPictureTheRightWayUpAndAMissingOneItsColour) {
+TEST_F(UiPixels, ASpriteShowsItsPictureTheRightWayUpAndWhiteItsColour) {
     Quad({20, 20}, {100, 100}, glm::vec4(1.0F), "quarters");
-    Quad({120, 20}, {200, 100}, {0.0F, 1.0F, 1.0F, 1.0F}, "no_such_picture");
+    Quad({120, 20}, {200, 100}, {0.0F, 1.0F, 1.0F, 1.0F}, "white");
     const engine::Image image = Frame();
     ExpectColor(image, 40, 40, {255, 0, 0});
     ExpectColor(image, 80, 40, {0, 255, 0});

@@ -59,6 +59,7 @@ TEST(InterfaceRun, SettingsChangedInTheMenuAreStoredAndReadByTheNextRun) {
         app::SessionConfig config;
         config.contentDir = std::filesystem::path(NS_SOURCE_DIR) / "content";
         config.prefsDir = prefs.Path();
+        config.texturesDir = std::filesystem::path(NS_BINARY_DIR) / "assets" / "textures";
         config.localeSource = [] { return std::vector<std::string>{"en_US.UTF-8"}; };
         app::Session session(config);
         session.SetInputScript(Script(script));

@@ -1,6 +1,7 @@
 // Shaders, materials and textures from content, and what a fault in them does.
 #include <gtest/gtest.h>
 
+#include "engine/content/ContentError.h"
 #include "engine/render/RenderResources.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -34,7 +35,7 @@ protected:
 TEST_F(Resources, AMaterialStartsFromItsShaderDefaultsAndTakesItsParameters) {
     content.Write("materials/Red.json", R"({"shader": "Test", "queue": 3000, "params": {"_Amount": 0.75}})");
     auto resources = Make();
-    auto material = resources.GetMaterial("Red", "a test");
+    auto material = resources.GetMaterial("Red", {"a test", ""});
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->GetPassCount(), 2);
     EXPECT_EQ(material->GetRenderQueue(), 3000);
@@ -42,34 +43,15 @@ TEST_F(Resources, AMaterialStartsFromItsShaderDefaultsAndTakesItsParameters) {
     EXPECT_EQ(material->GetColor("_Color"), glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(material->GetTexture("_MainTex"), resources.GetWhiteTexture());
     // Shared: everyone naming it gets the same one.
-    EXPECT_EQ(resources.GetMaterial("Red", "another test"), material);
+    EXPECT_EQ(resources.GetMaterial("Red", {"another test", ""}), material);
     EXPECT_EQ(material->GetShader()->GetPass(1).blend, engine::BlendMode::Alpha);
-}
-
-TEST_F(Resources, EachBadParameterIsOneMessageNamingTheMaterialAndItsFile) {
-    content.Write("materials/Bad.json",
-                  R"({"shader": "Test", "params": {"_Amount": "lots", "_Color": 3, "_Colour": "#FFFFFF",
-                      "_MainTex": "nowhere"}})");
-    Messages messages;
-    auto resources = Make();
-    auto material = resources.GetMaterial("Bad", "node 'World/Box'");
-    ASSERT_NE(material, nullptr);
-    EXPECT_EQ(messages.CountContaining("material 'Bad' (materials/Bad.json)"), 4)
-        << testing::PrintToString(messages.errors);
-    EXPECT_EQ(messages.CountContaining("'_Amount' is a float, not a text"), 1);
-    EXPECT_EQ(messages.CountContaining("'_Color' is a colour"), 1);
-    EXPECT_EQ(messages.CountContaining("has no parameter '_Colour'"), 1);
-    EXPECT_EQ(messages.CountContaining("texture 'nowhere'"), 1);
-    // What could not be set keeps its default; the missing texture shows white.
-    EXPECT_FLOAT_EQ(material->GetFloat("_Amount"), 0.25F);
-    EXPECT_EQ(material->GetTexture("_MainTex"), resources.GetWhiteTexture());
 }
 
 TEST_F(Resources, SettingAParameterOfTheWrongKindChangesNothingAndIsReportedOnce) {
     content.Write("materials/Plain.json", R"({"shader": "Test"})");
     Messages messages;
     auto resources = Make();
-    auto material = resources.GetMaterial("Plain", "a test");
+    auto material = resources.GetMaterial("Plain", {"a test", ""});
     for (int frame = 0; frame < 50; ++frame) {
         material->SetColor("_Amount", glm::vec4(1.0F));
         material->SetFloat("_NoSuchThing", 1.0F);
@@ -84,7 +66,7 @@ TEST_F(Resources, SettingAParameterOfTheWrongKindChangesNothingAndIsReportedOnce
 TEST_F(Resources, AnInstanceChangesApartFromTheSharedMaterial) {
     content.Write("materials/Plain.json", R"({"shader": "Test"})");
     auto resources = Make();
-    auto shared = resources.GetMaterial("Plain", "a test");
+    auto shared = resources.GetMaterial("Plain", {"a test", ""});
     auto own = shared->Instantiate();
     own->SetFloat("_Amount", 1.0F);
     EXPECT_FLOAT_EQ(shared->GetFloat("_Amount"), 0.25F);
@@ -92,40 +74,31 @@ TEST_F(Resources, AnInstanceChangesApartFromTheSharedMaterial) {
     EXPECT_EQ(own->GetShader(), shared->GetShader());
 }
 
-TEST_F(Resources, MissingOrMalformedThingsAreReportedOnceAndLeftOut) {
-    content.Write("shaders/Broken.json", R"({"passes": [{"vertex": "T.vert"}]})");
-    content.Write("materials/OnBroken.json", R"({"shader": "Broken"})");
-    content.Write("materials/NotJson.json", "{ shader: ");
-    Messages messages;
+TEST_F(Resources, NothingBadIsKeptSoAskingAgainFailsAgain) {
+    content.Write("materials/Bad.json", R"({"shader": "Test", "params": {"_Amount": "lots"}})");
     auto resources = Make();
-    EXPECT_EQ(resources.GetMaterial("Missing", "node 'World/Box' in Graybox2"), nullptr);
-    EXPECT_EQ(resources.GetMaterial("Missing", "node 'World/Box' in Graybox2"), nullptr);
-    auto onBroken = resources.GetMaterial("OnBroken", "a test");
-    ASSERT_NE(onBroken, nullptr);
-    EXPECT_EQ(onBroken->GetShader(), nullptr);
-    EXPECT_EQ(onBroken->GetPassCount(), 0);
-    ASSERT_NE(resources.GetMaterial("NotJson", "a test"), nullptr);
-    EXPECT_EQ(
-        messages.CountContaining("material 'Missing' named by node 'World/Box' in Graybox2 does not exist"),
-        1);
-    EXPECT_EQ(messages.CountContaining("shader 'Broken' (shaders/Broken.json)"), 1);
-    EXPECT_EQ(messages.CountContaining("material 'NotJson' (materials/NotJson.json)"), 1);
-    EXPECT_EQ(resources.GetMesh("teapot", "a test"), nullptr);
-    EXPECT_EQ(messages.CountContaining("mesh 'teapot'"), 1);
+    EXPECT_THROW(resources.GetMaterial("Bad", {"a test", ""}), engine::ContentError);
+    EXPECT_THROW(resources.GetMaterial("Bad", {"a test", ""}), engine::ContentError);
+    content.Write("materials/Bad.json", R"({"shader": "Test", "params": {"_Amount": 0.5}})");
+    EXPECT_FLOAT_EQ(resources.GetMaterial("Bad", {"a test", ""})->GetFloat("_Amount"), 0.5F);
 }
 
 TEST_F(Resources, TexturesComeFromFilesBuiltInsOrRenderTextures) {
     engine::Image picture(2, 3, {10, 20, 30, 255});
     ASSERT_TRUE(picture.WritePng(content.Root() / "textures" / "tiles.png"));
     auto resources = Make();
-    auto tiles = resources.GetTexture("tiles", "a test");
+    auto tiles = resources.GetTexture("tiles", {"a test", ""});
     EXPECT_EQ(tiles->GetWidth(), 2);
     EXPECT_EQ(tiles->GetHeight(), 3);
     EXPECT_EQ(tiles->GetImage().At(1, 2), glm::u8vec4(10, 20, 30, 255));
-    auto screen = resources.GetTexture("rt:Screen", "a test");
+    auto screen = resources.GetTexture("rt:Screen", {"a test", ""});
     EXPECT_TRUE(screen->IsRenderTarget());
     EXPECT_EQ(screen, resources.GetRenderTexture("Screen"));
-    EXPECT_EQ(resources.GetTexture("black", "a test")->GetImage().At(0, 0), glm::u8vec4(0, 0, 0, 255));
+    EXPECT_EQ(resources.GetTexture("black", {"a test", ""})->GetImage().At(0, 0), glm::u8vec4(0, 0, 0, 255));
+    // The interface's round shapes: opaque in the middle, clear in the corners.
+    const engine::Image& circle = resources.GetTexture("circle", {"a test", ""})->GetImage();
+    EXPECT_EQ(circle.At(circle.width / 2, circle.height / 2), glm::u8vec4(255, 255, 255, 255));
+    EXPECT_EQ(circle.At(0, 0).a, 0);
 }
 
 TEST(Font, MissingFontIsReportedOnceAndGivesNoText) {

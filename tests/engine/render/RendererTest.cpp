@@ -266,7 +266,7 @@ TEST_F(Scene, TheOutlineAppendsItsTwoMaterialsWhileActive) {
     // outline.
     auto list = screen.GetMaterials();
     list.resize(list.size() - 2);
-    list.back() = renderer.GetResources().GetMaterial("Floor", "a test");
+    list.back() = renderer.GetResources().GetMaterial("Floor", {"a test", ""});
     screen.SetMaterials(list);
     outline.SetEnabled(false);
     outline.SetEnabled(true);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentError.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/RenderResources.h"
 #include "engine/render/Renderer.h"
@@ -95,7 +96,9 @@ protected:
         batcher.Build(list, target);
         return batcher.GetBatches();
     }
-    const engine::Texture* Named(std::string_view name) { return resources.GetTexture(name, "a test").get(); }
+    const engine::Texture* Named(std::string_view name) {
+        return resources.GetTexture(name, {"a test", ""}).get();
+    }
 
     engine::RenderResources resources;
     engine::UiBatcher batcher{resources};
@@ -232,19 +235,20 @@ TEST_F(Batching, TheAtlasBecomesATextureOnceAndAgainOnlyWhenItChanges) {
     EXPECT_EQ(texture->GetImage().At(0, 0).a, 90);
 }
 
-TEST_F(Batching, AMissingSpriteShowsTheQuadsColourAndIsReportedOnce) {
-    render_test::Messages messages;
+TEST_F(Batching, AWhiteSpriteShowsTheQuadsColourAndAMissingOneIsAContentError) {
     const glm::vec4 red(1, 0, 0, 0.5F);
-    for (int frame = 0; frame < 3; ++frame) {
-        const auto& batches = Build([&](ListWriter& w) {
-            w.Sprite("no_such_icon", {0, 0}, {10, 10}, red).Solid();
-        });
-        ASSERT_EQ(batches.size(), 1U);
-        EXPECT_EQ(batches[0].texture, nullptr);
-        EXPECT_EQ(batcher.GetMesh().GetVertices()[0].color, red);
-        EXPECT_EQ(batcher.GetMesh().GetVertices()[0].normal.x, 0.0F);
+    const auto& batches = Build([&](ListWriter& w) { w.Sprite("white", {0, 0}, {10, 10}, red).Solid(); });
+    ASSERT_EQ(batches.size(), 1U);
+    EXPECT_EQ(batches[0].texture, nullptr);
+    EXPECT_EQ(batcher.GetMesh().GetVertices()[0].color, red);
+    EXPECT_EQ(batcher.GetMesh().GetVertices()[0].normal.x, 0.0F);
+    try {
+        Build([&](ListWriter& w) { w.Sprite("no_such_icon", {0, 0}, {10, 10}, red); });
+        FAIL() << "the missing sprite was drawn";
+    } catch (const engine::ContentError& error) {
+        EXPECT_EQ(error.File(), "an interface image");
+        EXPECT_NE(error.Fault().find("no texture 'no_such_icon'"), std::string::npos) << error.what();
     }
-    EXPECT_EQ(messages.CountContaining("'no_such_icon'"), 1) << testing::PrintToString(messages.errors);
 }
 
 // The area of the triangles, and whether every vertex lies in the box.

@@ -94,6 +94,7 @@ protected:
         config.contentDir = std::filesystem::path(NS_SOURCE_DIR) / "content";
         config.prefsDir = prefs.Path();
         config.soundsDir = clips.Path();
+        config.texturesDir = std::filesystem::path(NS_BINARY_DIR) / "assets" / "textures";
         config.localeSource = [] { return std::vector<std::string>{"en_US"}; };
         session = std::make_unique<app::Session>(config);
         session->LoadFirstScene();
