@@ -23,6 +23,7 @@ inline app::SessionConfig SessionConfig() {
     config.contentDir = std::filesystem::path(NS_SOURCE_DIR) / "content";
     config.prefsDir = std::filesystem::temp_directory_path() / "nightshift-bench-prefs";
     config.soundsDir = std::filesystem::temp_directory_path() / "nightshift-bench-no-sounds";
+    config.texturesDir = std::filesystem::path(NS_BINARY_DIR) / "assets" / "textures";
     config.localeSource = [] { return std::vector<std::string>{"en_US"}; };
     config.seed = 1;
     return config;
