@@ -87,6 +87,8 @@ public:
     // ends with a non-zero status once it is set.
     const std::optional<std::string>& GetScriptError() const { return scriptError_; }
     engine::Renderer& GetRenderer() { return *renderer_; }
+    // Every component type the content may name (tools load their own content through it).
+    const engine::ComponentRegistry& GetRegistry() const { return registry_; }
     // The run time of the frame under way (or the last one).
     double RunTime() const { return runTime_; }
 

@@ -1,0 +1,46 @@
+// A scene file through the content loader, loaded beside nothing else into a world with every engine
+// service, as the game loads its scenes: it either loads (its components created and activated) or is
+// refused with a ContentError. Anything else escaping, or a crash, is a fault.
+#include "engine/content/ContentLoader.h"
+#include "fuzz/FuzzSupport.h"
+
+namespace {
+
+struct Setup {
+    std::filesystem::path content;
+    std::unique_ptr<app::Session> session;  // owns the services the fuzzed world points at
+};
+
+Setup& TheSetup() {
+    static Setup setup = [] {
+        fuzz::QuietLog();
+        Setup made;
+        made.content = fuzz::MirrorContent();
+        made.session = fuzz::MakeSession(made.content);
+        return made;
+    }();
+    return setup;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    TheSetup();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Setup& setup = TheSetup();
+    fuzz::WriteFile(setup.content / "scenes" / "Fuzz.json", fuzz::AsText(data, size));
+    // A world and a loader of its own each time: nothing of one input is left for the next.
+    engine::ContentLoader loader(setup.content, setup.session->GetRegistry());
+    fuzz::ScratchWorld scratch(*setup.session, loader);
+    engine::World& world = scratch.Get();
+    try {
+        world.LoadSceneAdditive("Fuzz");
+        world.RunFrame(1);
+    } catch (const engine::ContentError&) {
+        return 0;
+    }
+    return 0;
+}
