@@ -19,7 +19,8 @@ namespace fuzz {
 
 // The bytes of one fuzz input as text.
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
-    return {reinterpret_cast<const char*>(data), size};  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
+    return {reinterpret_cast<const char*>(data),
+            size};  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
 }
 
 // Millions of inputs would each print their warnings; the fuzzer's own output is what counts.

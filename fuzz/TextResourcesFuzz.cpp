@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input = fuzz::AsText(data, size);
     const std::size_t newline = input.find('\n');
     const std::string_view path = input.substr(0, newline);
-    const std::string_view text = newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
+    const std::string_view text =
+        newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
     const fs::path root = fuzz::ScratchDir() / "data" / "Resources";
     fs::remove_all(fuzz::ScratchDir() / "data");
     fs::create_directories(root);
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view folder = path.substr(first + 1, second - first - 1);
         const std::string_view subfolder = path.substr(second + 1);
         if (files.WriteFile(name, text, folder, subfolder)) {
-            const fs::path file = root / (std::string(folder) + std::string(subfolder)) / (std::string(name) + ".txt");
+            const fs::path file =
+                root / (std::string(folder) + std::string(subfolder)) / (std::string(name) + ".txt");
             if (!Inside(root, file) || !fs::is_regular_file(file)) {
                 std::abort();
             }

@@ -8,7 +8,7 @@
 # FUZZ_TARGETS="scene prefs" runs only those; FUZZ_PARALLEL=N runs N targets at once (default: as many
 # as the cores and the memory allow, at most 4). The corpus each target grows is kept in
 # build/fuzz/corpus/<target>, so later runs build on it; what a target found is in
-# build/fuzz/artifacts/<target>/.
+# build/fuzz/artifacts/<target>/. FUZZ_BUILD_DIR puts the whole build elsewhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,7 +32,7 @@ if ! [[ "$parallel" =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 
-build=build/fuzz
+build="${FUZZ_BUILD_DIR:-build/fuzz}"
 for tool in clang clang++; do
     if ! command -v "$tool" >/dev/null; then
         echo "run-fuzz.sh: $tool is missing (tools/setup-deps.sh installs it)" >&2
