@@ -13,13 +13,15 @@ constexpr double kFrame = 0.1;  // the longest frame the clock takes: the fewest
 constexpr int kFramesToStart = 20;
 constexpr int kFramesPlayed = 3;
 
+// Made once and never destroyed: the fuzzer ends the process from wherever it is, and the order in
+// which static objects go at exit is not the game's (the program ends its session before main returns).
 app::Session& TheSession() {
-    static const std::unique_ptr<app::Session> session = [] {
+    static app::Session* const session = [] {
         fuzz::QuietLog();
         auto made = fuzz::MakeSession(fuzz::SourceContent());
         made->LoadFirstScene();
         made->Frame(kFrame);
-        return made;
+        return made.release();
     }();
     return *session;
 }

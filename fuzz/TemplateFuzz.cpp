@@ -11,12 +11,13 @@ struct Setup {
 };
 
 Setup& TheSetup() {
-    static Setup setup = [] {
+    // Never destroyed, as the continue target's session (see there).
+    static Setup& setup = *[] {
         fuzz::QuietLog();
-        Setup made;
-        made.content = fuzz::MirrorContent();
-        made.session = fuzz::MakeSession(made.content);
-        return made;
+        auto made = std::make_unique<Setup>();
+        made->content = fuzz::MirrorContent();
+        made->session = fuzz::MakeSession(made->content);
+        return made.release();
     }();
     return setup;
 }
