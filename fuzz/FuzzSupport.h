@@ -24,8 +24,12 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
 }
 
 // Millions of inputs would each print their warnings; the fuzzer's own output is what counts.
+// FUZZ_LOG=1 keeps the log, to see what one input does.
 inline void QuietLog() {
-    engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    const char* keep = std::getenv("FUZZ_LOG");
+    if (keep == nullptr || std::string_view(keep) != "1") {
+        engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    }
 }
 
 // Where scratch files go: memory when the system has a memory file system, since the targets write a

@@ -40,7 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         world.LoadSceneAdditive("Fuzz");
         world.RunFrame(1);
-    } catch (const engine::ContentError&) {
+    } catch (const engine::ContentError& error) {
+        if (std::getenv("FUZZ_LOG") != nullptr) {
+            NS_LOG_INFO("refused: ", error.what());
+        }
         return 0;
     }
     return 0;

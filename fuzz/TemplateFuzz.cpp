@@ -45,7 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A second copy of the same template is made from what the first reading kept.
         found->Instantiate(world, &copy);
         world.RunFrame(1);
-    } catch (const engine::ContentError&) {
+    } catch (const engine::ContentError& error) {
+        if (std::getenv("FUZZ_LOG") != nullptr) {
+            NS_LOG_INFO("refused: ", error.what());
+        }
         return 0;
     }
     return 0;

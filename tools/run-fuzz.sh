@@ -45,11 +45,21 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
     -DCMAKE_CXX_FLAGS=-Wno-unknown-warning-option >/dev/null
 cmake --build "$build" --target fuzzers -j "$jobs"
 
+# The JSON targets' dictionary: JSON's tokens, plus every key and component type the content uses, so
+# that mutations reach the components' fields rather than stopping at "unknown field".
+mkdir -p "$build/dict"
+{
+    cat fuzz/dict/json.dict
+    grep -rhoE '"[A-Za-z_][A-Za-z0-9_]*" *:' content --include='*.json' | sed -E 's/ *:$//' | sort -u |
+        sed -E 's/"(.*)"/"\\"\1\\""/'
+    grep -rhoE '"type": *"[A-Za-z0-9]+"' content --include='*.json' | sed -E 's/.*: *"(.*)"/"\\"\1\\""/' | sort -u
+} >"$build/dict/json.dict"
+
 dictionary() {
     case "$1" in
         save_string | continue) echo fuzz/dict/save.dict ;;
         input_script) echo fuzz/dict/input_script.dict ;;
-        prefs | scene | template | animation_clip) echo fuzz/dict/json.dict ;;
+        prefs | scene | template | animation_clip) echo "$build/dict/json.dict" ;;
         *) echo "" ;;
     esac
 }
