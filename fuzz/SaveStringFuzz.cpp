@@ -3,8 +3,8 @@
 
 #include "engine/core/Log.h"
 #include "fuzz/FuzzSupport.h"
+#include "game/base/TextFormat.h"
 #include "game/core/Data.h"
-#include "game/core/TextFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view save = fuzz::AsText(data, size);
