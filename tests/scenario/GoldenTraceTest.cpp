@@ -74,8 +74,9 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
         const std::string a = i < want.size() ? want[i] : "(the golden trace ends here)";
         const std::string b = i < got.size() ? got[i] : "(this run's trace ends here)";
         if (a != b) {
-            return "first difference at line " + std::to_string(i + 1) + ":\n  golden: " + a +
-                   "\n  now:    " + b;
+            std::ostringstream message;
+            message << "first difference at line " << i + 1 << ":\n  golden: " << a << "\n  now:    " << b;
+            return message.str();
         }
     }
     return "the lines are the same (the difference is in line endings)";
