@@ -6,9 +6,10 @@
 #   tools/run-fuzz.sh [SECONDS]      seconds per target (default 20)
 #
 # FUZZ_TARGETS="scene prefs" runs only those; FUZZ_PARALLEL=N runs N targets at once (default: as many
-# as the cores and the memory allow, at most 4). The corpus each target grows is kept in
-# build/fuzz/corpus/<target>, so later runs build on it; what a target found is in
-# build/fuzz/artifacts/<target>/. FUZZ_BUILD_DIR puts the whole build elsewhere.
+# as the cores and the memory allow, at most 4); FUZZ_JOBS=N caps the build's jobs (a machine shared
+# with other work). The corpus each target grows is kept in build/fuzz/corpus/<target>, so later runs
+# build on it; what a target found is in build/fuzz/artifacts/<target>/. FUZZ_BUILD_DIR puts the
+# whole build elsewhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +27,13 @@ jobs=$((available_mb / 700))
 cores=$(nproc)
 ((jobs > cores)) && jobs=$cores
 ((jobs < 1)) && jobs=1
+if [[ -n "${FUZZ_JOBS:-}" ]]; then
+    if ! [[ "$FUZZ_JOBS" =~ ^[1-9][0-9]*$ ]]; then
+        echo "run-fuzz.sh: FUZZ_JOBS is a whole number above 0, got '$FUZZ_JOBS'" >&2
+        exit 2
+    fi
+    ((FUZZ_JOBS < jobs)) && jobs=$FUZZ_JOBS
+fi
 parallel="${FUZZ_PARALLEL:-$((jobs < 4 ? jobs : 4))}"
 if ! [[ "$parallel" =~ ^[1-9][0-9]*$ ]]; then
     echo "run-fuzz.sh: FUZZ_PARALLEL is a whole number above 0, got '$parallel'" >&2
