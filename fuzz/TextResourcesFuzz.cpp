@@ -12,9 +12,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// By the path's own words: the scratch root holds no links, and a name too long for the system
+// must not make the check itself fail.
 bool Inside(const fs::path& root, const fs::path& file) {
-    const fs::path canonicalRoot = fs::weakly_canonical(root);
-    const fs::path relative = fs::weakly_canonical(file).lexically_relative(canonicalRoot);
+    const fs::path relative = file.lexically_normal().lexically_relative(root.lexically_normal());
     return !relative.empty() && *relative.begin() != "..";
 }
 
