@@ -1,8 +1,10 @@
 #ifndef FUZZ_FUZZSUPPORT_H
 #define FUZZ_FUZZSUPPORT_H
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,9 +44,27 @@ inline std::filesystem::path ScratchBase() {
     return base != nullptr && *base != '\0' ? base : "/tmp";
 }
 
+// Scratch folders of fuzzer processes that are gone: a process killed at the end of a run (the
+// fuzzer's fork mode does that) never removes its own, and memory is where they are.
+inline void RemoveStaleScratch() {
+    constexpr std::string_view kPrefix = "nightshift-fuzz-";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(ScratchBase(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(kPrefix)) {
+            continue;
+        }
+        const long pid = std::strtol(name.c_str() + kPrefix.size(), nullptr, 10);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            std::filesystem::remove_all(entry.path(), error);
+        }
+    }
+}
+
 // A scratch folder for the process's lifetime, one per fuzzer process (the fuzzer may run several).
 inline const std::filesystem::path& ScratchDir() {
     static const std::filesystem::path dir = [] {
+        RemoveStaleScratch();
         std::filesystem::path made = ScratchBase() / ("nightshift-fuzz-" + std::to_string(getpid()));
         std::filesystem::remove_all(made);
         std::filesystem::create_directories(made);
