@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/HexColour.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/ReadFile.h"
 #include "engine/core/Smoothing.h"
 
@@ -41,11 +42,15 @@ json ReadJsonFile(const std::filesystem::path& path, const std::string& file) {
     if (!text) {
         throw ContentError(file, "", "file not found");
     }
-    try {
-        return json::parse(*text);
-    } catch (const json::parse_error& error) {
-        throw ContentError(file, "", std::string("not valid JSON: ") + error.what());
+    JsonReader::Result read = JsonReader::Read(*text);
+    if (read.value.is_discarded()) {
+        throw ContentError(file, "", "not valid JSON: " + read.error);
     }
+    if (!read.outOfRange.empty()) {
+        const JsonReader::Number& first = read.outOfRange.front();
+        throw ContentError(file, first.place, "the number " + first.text + " is too large");
+    }
+    return std::move(read.value);
 }
 
 }  // namespace
@@ -324,7 +329,7 @@ auto Optional(const json& object, const char* key, const std::string& file, cons
     return get(*found);
 }
 
-void BuildNode(BuildContext& context, Node& node, const json& object, const std::string& place);
+void BuildNode(BuildContext& context, Node& node, const json& object, const std::string& place, int depth);
 
 void BuildComponents(BuildContext& context, Node& node, const json& list, const std::string& place) {
     if (!list.is_array()) {
@@ -371,7 +376,11 @@ glm::vec3 ReadNodeVector(BuildContext& context, const json& object, const char* 
     return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
 }
 
-void BuildNode(BuildContext& context, Node& node, const json& object, const std::string& place) {
+// Nodes from a root to its deepest child, itself included. Real scenes stay below a dozen; the limit
+// keeps a damaged or hostile file from building nodes until the stack runs out.
+constexpr int kMaxNodeDepth = 256;
+
+void BuildNode(BuildContext& context, Node& node, const json& object, const std::string& place, int depth) {
     const std::string& file = context.file;
     RejectUnknownNodeKeys(object, file, place);
     auto stringOf = [](const json& v) { return v.get<std::string>(); };
@@ -404,6 +413,10 @@ void BuildNode(BuildContext& context, Node& node, const json& object, const std:
         for (std::size_t i = 0; i < children->size(); ++i) {
             const std::string where = place + "/children/" + std::to_string(i);
             const json& child = (*children)[i];
+            if (depth >= kMaxNodeDepth) {
+                throw ContentError(file, where,
+                                   "nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels");
+            }
             if (!child.is_object()) {
                 throw ContentError(file, where, "expected a node object, got " + KindName(child));
             }
@@ -411,7 +424,8 @@ void BuildNode(BuildContext& context, Node& node, const json& object, const std:
             if (name == child.end() || !name->is_string()) {
                 throw ContentError(file, where, "a node needs a \"name\" string");
             }
-            BuildNode(context, context.world.CreateChild(node, name->get<std::string>()), child, where);
+            BuildNode(context, context.world.CreateChild(node, name->get<std::string>()), child, where,
+                      depth + 1);
         }
     }
 }
@@ -469,7 +483,7 @@ std::vector<Node*> ContentLoader::Build(World& world, const json& nodes, const s
             }
             Node& root = world.CreateRoot(name->get<std::string>(), sceneName, true);
             roots.push_back(&root);
-            BuildNode(context, root, object, where);
+            BuildNode(context, root, object, where, 1);
         }
         // Every reference is located before any is set, so a failure leaves nothing pointing anywhere.
         for (auto& reference : context.references) {

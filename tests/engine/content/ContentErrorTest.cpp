@@ -35,6 +35,33 @@ std::string SceneWithField(const std::string& field) {
 std::string SceneWithNodes(const std::string& nodes) {
     return R"json({"nodes": [)json" + nodes + "]}";
 }
+// One root with `depth` nodes in a line, the root included.
+std::string NestedNodes(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        text += std::string(i == 0 ? "" : ", \"children\": [") + R"({"name": "N")";
+    }
+    for (int i = 0; i < depth; ++i) {
+        text += i + 1 < depth ? "}]" : "}";
+    }
+    return text;
+}
+// The node at `depth` in NestedNodes, as World::Find names it.
+std::string NestedPlaceAsNames(int depth) {
+    std::string path = "N";
+    for (int i = 1; i < depth; ++i) {
+        path += "/N";
+    }
+    return path;
+}
+// The JSON path of the node at `depth` in NestedNodes (the root is depth 1).
+std::string NestedPlace(int depth) {
+    std::string place = "/nodes/0";
+    for (int i = 1; i < depth; ++i) {
+        place += "/children/0";
+    }
+    return place;
+}
 
 const std::string kField = "/nodes/1/components/1/";
 
@@ -90,6 +117,18 @@ std::vector<BadContent> BadScenes() {
          "/nodes/0/children/1/children/0/components/0/type", "'Ghost'"},
         {"SecondRootNotAnObject", SceneWithNodes(R"({"name": "A"}, 5)"), "/nodes/1",
          "expected a node object"},
+        {"NestedPastTheDepthLimit", SceneWithNodes(NestedNodes(257)), NestedPlace(257), "deeper than 256"},
+        {"NestedTenThousandDeep", SceneWithNodes(NestedNodes(10000)), NestedPlace(257), "deeper than 256"},
+        // Numbers that do not fit a double, wherever they are.
+        {"NodePositionTooLarge", SceneWithNodes(R"({"name": "A", "position": [1e400, 0, 0]})"),
+         "/nodes/0/position/0", "1e400 is too large"},
+        {"FieldNumberTooLarge", SceneWithField(R"("ratio": -1e400)"), kField + "ratio", "too large"},
+        {"IntegerTooLongForADouble", SceneWithField(R"("count": 1)" + std::string(400, '0')),
+         kField + "count", "too large"},
+        {"TooLargeInsideAStruct", SceneWithField(R"("table": [{"hp": 1}, {"speed": 2e308}])"),
+         kField + "table/1/speed", "2e308"},
+        {"TooLargeInAnUnknownKey", R"({"nodes": [], "extra": {"a b": [0, 1E999]}})", "/extra/a b/1",
+         "too large"},
         {"SecondRootWithoutName", SceneWithNodes(R"({"name": "A"}, {"tag": "x"})"), "/nodes/1", "\"name\""},
         // Whole files.
         {"MissingFile", "", "", "file not found"},
@@ -163,6 +202,23 @@ TEST_F(ContentTest, TemplateFileThatIsNotJsonIsAnErrorOfThatFile) {
         EXPECT_EQ(error.File(), "templates/Broken.json");
         EXPECT_THAT(error.Fault(), HasSubstr("not valid JSON"));
     }
+}
+
+TEST_F(ContentTest, TemplateNumberTooLargeIsAnErrorOfThatFileAndPlace) {
+    folder.Write("templates/Huge.json", R"json({"name": "Huge", "scale": [1, 1e400, 1]})json");
+    try {
+        world.FindTemplate("Huge");
+        ADD_FAILURE() << "a template with 1e400 was read";
+    } catch (const ContentError& error) {
+        EXPECT_EQ(error.File(), "templates/Huge.json");
+        EXPECT_EQ(error.Place(), "/scale/1");
+    }
+}
+
+TEST_F(ContentTest, NodesNestedRightUpToTheDepthLimitLoad) {
+    folder.Write("scenes/Deep.json", SceneWithNodes(NestedNodes(256)));
+    world.LoadSceneAdditive("Deep");
+    EXPECT_NE(world.FindPath(NestedPlaceAsNames(256)), nullptr);
 }
 
 }  // namespace
