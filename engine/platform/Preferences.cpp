@@ -1,14 +1,21 @@
 #include "engine/platform/Preferences.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <vector>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
 
@@ -44,15 +51,22 @@ struct Problems {
     }
 };
 
+// What a section is read against: the places whose number was too large, read as null.
+using Places = std::set<std::string, std::less<>>;
+
 template <typename Map, typename Accept>
-void ReadSection(const json& section, std::string_view name, Map& into, Problems& problems, Accept accept) {
+void ReadSection(const json& section, std::string_view name, Map& into, Problems& problems,
+                 const Places& tooLarge, Accept accept) {
     if (!section.is_object()) {
-        problems.Add("/" + std::string(name) + " (not an object)");
+        problems.Add(
+            "/" + std::string(name) +
+            (tooLarge.contains("/" + std::string(name)) ? " (number too large)" : " (not an object)"));
         return;
     }
     for (const auto& [key, value] : section.items()) {
         if (!accept(key, value, into)) {
-            problems.Add(Pointer(name, key) + " (wrong type)");
+            const std::string place = Pointer(name, key);
+            problems.Add(place + (tooLarge.contains(place) ? " (number too large)" : " (wrong type)"));
         }
     }
 }
@@ -103,6 +117,85 @@ void RemoveQuietly(const fs::path& file) {
     fs::remove(file, ignored);
 }
 
+std::string Reason(int error) {
+    return std::generic_category().message(error);
+}
+
+// Renames the file to <file>.bad-<n>, beside it, with the first n not taken, so an earlier damaged
+// file is never overwritten. Returns the new path, or sets `reason`.
+std::optional<fs::path> SetAside(const fs::path& file, std::string& reason) {
+    constexpr int kMaxSetAside = 1000;
+    for (int n = 1; n <= kMaxSetAside; ++n) {
+        fs::path aside = file;
+        aside += ".bad-" + std::to_string(n);
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(aside, error))) {
+            continue;
+        }
+        fs::rename(file, aside, error);
+        if (error) {
+            reason = error.message();
+            return std::nullopt;
+        }
+        return aside;
+    }
+    reason = "every name up to .bad-" + std::to_string(kMaxSetAside) + " is taken";
+    return std::nullopt;
+}
+
+bool WriteAll(int descriptor, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(descriptor, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Writes `text` to `temporary`, syncs it, renames it over `file` and syncs the folder, so that after a
+// crash or a power cut at any moment the file holds either the old text or the new. Returns what went
+// wrong, or nothing.
+std::optional<std::string> WriteDurably(const fs::path& file, const fs::path& temporary,
+                                        const std::string& text) {
+    const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) {
+        return "cannot write " + temporary.filename().string() + ": " + Reason(errno);
+    }
+    const bool written = WriteAll(out, text) && ::fsync(out) == 0;
+    const int writeError = errno;
+    if (::close(out) != 0 || !written) {
+        const int error = written ? errno : writeError;
+        RemoveQuietly(temporary);
+        return "cannot write " + temporary.filename().string() + ": " + Reason(error);
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        const int error = errno;
+        RemoveQuietly(temporary);
+        return "cannot replace the file: " + Reason(error);
+    }
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) {
+        return "cannot sync the folder: " + Reason(errno);
+    }
+    const bool synced = ::fsync(directory) == 0;
+    const int syncError = errno;
+    ::close(directory);
+    if (!synced) {
+        return "cannot sync the folder: " + Reason(syncError);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void Preferences::Load(const fs::path& folder) {
@@ -110,6 +203,7 @@ void Preferences::Load(const fs::path& folder) {
     strings_.clear();
     ints_.clear();
     floats_.clear();
+    unreadableKept_ = false;
 
     std::error_code error;
     const bool exists = fs::exists(file_, error);
@@ -118,27 +212,31 @@ void Preferences::Load(const fs::path& folder) {
     }
     const std::optional<std::string> text = error ? std::nullopt : ReadFile(file_);
     if (!text) {
-        NS_LOG_WARN(file_.string(), ": cannot be read; using the default settings");
+        Unreadable("cannot be read");
         return;
     }
-    const json document = json::parse(*text, nullptr, false);
-    if (document.is_discarded()) {
-        NS_LOG_WARN(file_.string(), ": not valid JSON (damaged or cut short); using the default settings");
+    const JsonReader::Result read = JsonReader::Read(*text);
+    if (read.value.is_discarded()) {
+        Unreadable("not valid JSON (damaged or cut short)");
         return;
     }
-    if (!document.is_object()) {
-        NS_LOG_WARN(file_.string(), ": not a JSON object; using the default settings");
+    if (!read.value.is_object()) {
+        Unreadable("not a JSON object");
         return;
     }
 
+    Places tooLarge;
+    for (const JsonReader::Number& number : read.outOfRange) {
+        tooLarge.insert(number.place);
+    }
     Problems problems;
-    for (const auto& [name, section] : document.items()) {
+    for (const auto& [name, section] : read.value.items()) {
         if (name == "strings") {
-            ReadSection(section, name, strings_, problems, AcceptString);
+            ReadSection(section, name, strings_, problems, tooLarge, AcceptString);
         } else if (name == "ints") {
-            ReadSection(section, name, ints_, problems, AcceptInt);
+            ReadSection(section, name, ints_, problems, tooLarge, AcceptInt);
         } else if (name == "floats") {
-            ReadSection(section, name, floats_, problems, AcceptFloat);
+            ReadSection(section, name, floats_, problems, tooLarge, AcceptFloat);
         } else {
             problems.Add("/" + name + " (unknown section)");
         }
@@ -147,6 +245,19 @@ void Preferences::Load(const fs::path& folder) {
         NS_LOG_WARN(file_.string(), ": ", problems.count, " entr", problems.count == 1 ? "y" : "ies",
                     " dropped (first: ", problems.first, "); the other settings are kept");
     }
+}
+
+void Preferences::Unreadable(std::string_view why) {
+    std::string reason;
+    if (auto aside = SetAside(file_, reason)) {
+        NS_LOG_WARN(file_.string(), ": ", why, "; set aside as ", aside->string(),
+                    "; using the default settings");
+        return;
+    }
+    // Saving over it would lose whatever it still holds for good.
+    unreadableKept_ = true;
+    NS_LOG_WARN(file_.string(), ": ", why, " and cannot be set aside (", reason,
+                "); using the default settings, which are not saved over it");
 }
 
 bool Preferences::Save() const {
@@ -168,36 +279,41 @@ bool Preferences::Save() const {
     // the whole file.
     const std::string text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 
+    if (unreadableKept_) {
+        std::string reason;
+        if (!SetAside(file_, reason)) {
+            ReportSaveFailure("the unreadable file is still in the way (" + reason + ")");
+            return false;
+        }
+        unreadableKept_ = false;
+    }
     std::error_code error;
     if (file_.has_parent_path()) {
         fs::create_directories(file_.parent_path(), error);
         if (error) {
-            NS_LOG_ERROR(file_.string(), ": cannot create the folder (", error.message(),
-                         "); settings not saved");
+            ReportSaveFailure("cannot create the folder: " + error.message());
             return false;
         }
     }
     fs::path temporary = file_;
     temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        out.close();
-        if (!out) {
-            NS_LOG_ERROR(file_.string(), ": cannot write ", temporary.filename().string(),
-                         "; settings not saved");
-            RemoveQuietly(temporary);
-            return false;
-        }
-    }
-    fs::rename(temporary, file_, error);
-    if (error) {
-        NS_LOG_ERROR(file_.string(), ": cannot replace the file (", error.message(), "); settings not saved");
-        RemoveQuietly(temporary);
+    if (auto failure = WriteDurably(file_, temporary, text)) {
+        ReportSaveFailure(*failure);
         return false;
     }
+    if (saveFailing_) {
+        NS_LOG_INFO(file_.string(), ": settings saved again");
+        saveFailing_ = false;
+    }
     return true;
+}
+
+void Preferences::ReportSaveFailure(const std::string& why) const {
+    // A settings screen saves on every change: one line until a save works again, not one a change.
+    if (!saveFailing_) {
+        NS_LOG_ERROR(file_.string(), ": ", why, "; settings not saved (said once until a save works)");
+    }
+    saveFailing_ = true;
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view fallback) const {

@@ -20,16 +20,20 @@ public:
 
     // Forgets every value and reads <folder>/prefs.json; later saves go to the same file.
     // A missing file gives empty maps without a message. A file that cannot be read, is not JSON or is
-    // not an object gives empty maps and one warning naming the file. Entries of the wrong type (a
-    // string among the ints, a fraction or an out-of-range number among the ints, anything but a number
-    // among the floats, a section that is not an object) are dropped and reported in that same single
-    // warning; the well-typed entries are kept, so one damaged value does not reset every setting.
+    // not an object gives empty maps and is set aside as prefs.json.bad-<n> (the first n not taken), so
+    // no save writes over what it still holds; one warning names the file and where it went. Entries
+    // of the wrong type (a string among the ints, a fraction or an out-of-range number among the ints,
+    // anything but a number among the floats, a number too large for a double anywhere, a section that
+    // is not an object) are dropped and reported in one warning; the well-typed entries are kept, so
+    // one damaged value does not reset every setting.
     void Load(const std::filesystem::path& folder);
 
     // Writes every value to the file of the last Load, atomically: a temporary file in the same folder is
-    // written and flushed, then renamed over prefs.json, so a crash leaves either the old or the new file.
-    // Creates the folder when missing. Returns false, with one error line, when nothing could be written
-    // (no Load yet, folder not creatable, disk full); the previous file then stays as it was.
+    // written and synced, renamed over prefs.json, and the folder synced, so a crash or power cut leaves
+    // either the old or the new file. Creates the folder when missing. Returns false when nothing could
+    // be written (no Load yet, folder not creatable or read-only, disk full, an unreadable file that
+    // could not be set aside); the previous file then stays as it was. The first failure logs one error
+    // with the system's reason; later ones stay quiet until a save works again.
     bool Save() const;
 
     // The file that Load read and Save writes; empty before the first Load.
@@ -52,7 +56,12 @@ public:
     void DeleteKey(std::string_view key);
 
 private:
+    void Unreadable(std::string_view why);
+    void ReportSaveFailure(const std::string& why) const;
+
     std::filesystem::path file_;
+    mutable bool unreadableKept_ = false;  // an unreadable file is still at file_
+    mutable bool saveFailing_ = false;     // the last save failed and said so
     std::map<std::string, std::string, std::less<>> strings_;
     std::map<std::string, int, std::less<>> ints_;
     std::map<std::string, float, std::less<>> floats_;

@@ -4,8 +4,11 @@
 
 #include <ostream>
 
+#include <cerrno>
+#include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "tests/support/TestSupport.h"
 
@@ -118,6 +121,8 @@ struct BadFile {
     std::vector<std::string> keptStrings;
     std::vector<std::string> keptInts;
     std::vector<std::string> keptFloats;
+    // Whether nothing of it can be read, so that it is moved to prefs.json.bad-1 before any save.
+    bool setAside = false;
 };
 
 void PrintTo(const BadFile& c, std::ostream* out) {
@@ -156,8 +161,17 @@ TEST_P(PreferencesBadFileTest, WarnsOnceNamingTheFileAndKeepsOnlyWellTypedEntrie
         EXPECT_EQ(preferences.GetFloat(key), 1.0f) << key;
     }
 
-    // The damaged file is not made worse by reading it, and a save afterwards writes a clean one.
-    EXPECT_EQ(ReadText(dir.Path() / "prefs.json"), bad.content);
+    // The damaged file is not made worse by reading it (an unreadable one is moved out of the way
+    // whole, and the warning says where), and a save afterwards writes a clean one.
+    const auto aside = dir.Path() / "prefs.json.bad-1";
+    if (bad.setAside) {
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.json"));
+        EXPECT_EQ(ReadText(aside), bad.content);
+        EXPECT_NE(warnings[0].text.find(aside.string()), std::string::npos) << warnings[0].text;
+    } else {
+        EXPECT_EQ(ReadText(dir.Path() / "prefs.json"), bad.content);
+        EXPECT_FALSE(std::filesystem::exists(aside));
+    }
     ASSERT_TRUE(preferences.Save());
     LogCapture again;
     Preferences reread;
@@ -168,10 +182,17 @@ TEST_P(PreferencesBadFileTest, WarnsOnceNamingTheFileAndKeepsOnlyWellTypedEntrie
 INSTANTIATE_TEST_SUITE_P(
     Files, PreferencesBadFileTest,
     ::testing::Values(
-        BadFile{"Truncated", R"({"strings":{"s":"1"},"ints":{"i":)", {}, {}, {}},
-        BadFile{"Empty", "", {}, {}, {}}, BadFile{"NotJson", "language=en\n", {}, {}, {}},
-        BadFile{"InvalidUtf8", "{\"strings\":{\"s\":\"\xFF\"}}", {}, {}, {}},
-        BadFile{"TopLevelArray", R"([{"ints":{"i":1}}])", {}, {}, {}},
+        BadFile{"Truncated", R"({"strings":{"s":"1"},"ints":{"i":)", {}, {}, {}, true},
+        BadFile{"Empty", "", {}, {}, {}, true}, BadFile{"NotJson", "language=en\n", {}, {}, {}, true},
+        BadFile{"InvalidUtf8", "{\"strings\":{\"s\":\"\xFF\"}}", {}, {}, {}, true},
+        BadFile{"TopLevelArray", R"([{"ints":{"i":1}}])", {}, {}, {}, true},
+        BadFile{"NumbersTooLargeForADouble",
+                R"({"strings":{"s":"1","s2":1e400},"ints":{"i":1,"i2":-1e400},"floats":{"f":1,"f2":1e400}})",
+                {"s"},
+                {"i"},
+                {"f"}},
+        BadFile{
+            "SectionTooLarge", R"({"strings":{"s":"1"},"ints":9e999,"floats":{"f":1}})", {"s"}, {}, {"f"}},
         BadFile{"WrongEntryTypes",
                 R"({"strings":{"s":"1","s2":1},
                     "ints":{"i":1,"i2":"1","bad":1.5,"big":4294967296,"neg":-4294967296,"flag":true},
@@ -215,15 +236,84 @@ TEST(PreferencesTest, FailedSaveIsLoggedAndReturnsFalse) {
     EXPECT_FALSE(preferences.Save());
     EXPECT_EQ(log.AtLeast(LogLevel::Error).size(), 1u);
 
-    // prefs.json itself is a folder: the rename fails, the temporary file is cleaned up.
-    std::filesystem::create_directories(dir.Path() / "taken" / "prefs.json" / "inside");
+    // prefs.json became a folder after the load: the rename fails, the temporary file is cleaned up.
     Preferences taken;
     taken.Load(dir.Path() / "taken");
+    std::filesystem::create_directories(dir.Path() / "taken" / "prefs.json" / "inside");
     EXPECT_FALSE(taken.Save());
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "taken" / "prefs.json.tmp"));
 
     Preferences neverLoaded;
     EXPECT_FALSE(neverLoaded.Save());
+}
+
+TEST(PreferencesTest, NumberTooLargeIsNamedInTheWarning) {
+    TempDir dir;
+    WriteText(dir.Path() / "prefs.json", R"({"ints":{"difficulty":2},"floats":{"volume":1e400}})");
+    LogCapture log;
+    Preferences preferences;
+    preferences.Load(dir.Path());
+    EXPECT_TRUE(log.Contains("/floats/volume (number too large)"));
+    EXPECT_EQ(preferences.GetInt("difficulty"), 2);
+}
+
+TEST(PreferencesTest, SettingAsideNeverOverwritesAnEarlierDamagedFile) {
+    TempDir dir;
+    WriteText(dir.Path() / "prefs.json.bad-1", "older damage");
+    WriteText(dir.Path() / "prefs.json", "{\"ints\": {");
+    LogCapture log;
+    Preferences preferences;
+    preferences.Load(dir.Path());
+    EXPECT_EQ(ReadText(dir.Path() / "prefs.json.bad-1"), "older damage");
+    EXPECT_EQ(ReadText(dir.Path() / "prefs.json.bad-2"), "{\"ints\": {");
+    EXPECT_TRUE(log.Contains((dir.Path() / "prefs.json.bad-2").string()));
+}
+
+TEST(PreferencesTest, UnreadableFileThatCannotBeSetAsideIsNeverSavedOver) {
+    TempDir dir;
+    for (int n = 1; n <= 1000; ++n) {
+        WriteText(dir.Path() / ("prefs.json.bad-" + std::to_string(n)), "");
+    }
+    WriteText(dir.Path() / "prefs.json", "not json");
+    LogCapture log;
+    Preferences preferences;
+    preferences.Load(dir.Path());
+    preferences.SetInt("i", 1);
+    EXPECT_FALSE(preferences.Save());
+    EXPECT_EQ(ReadText(dir.Path() / "prefs.json"), "not json");
+
+    // Once there is room, the next save moves it aside first.
+    std::filesystem::remove(dir.Path() / "prefs.json.bad-7");
+    EXPECT_TRUE(preferences.Save());
+    EXPECT_EQ(ReadText(dir.Path() / "prefs.json.bad-7"), "not json");
+    Preferences read;
+    read.Load(dir.Path());
+    EXPECT_EQ(read.GetInt("i"), 1);
+}
+
+TEST(PreferencesTest, FailingSavesSayWhyOnceUntilOneWorks) {
+    TempDir dir;
+    Preferences preferences;
+    preferences.Load(dir.Path());
+    // The temporary file's name is taken by a folder: every write fails the same way, as a read-only
+    // folder does for a user (the tests run as root, who may write anywhere).
+    std::filesystem::create_directories(dir.Path() / "prefs.json.tmp");
+    LogCapture log;
+    for (int change = 0; change < 3; ++change) {
+        preferences.SetInt("volume", change);
+        EXPECT_FALSE(preferences.Save());
+    }
+    const auto errors = log.AtLeast(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].text.find(std::error_code(EISDIR, std::generic_category()).message()),
+              std::string::npos)
+        << errors[0].text;
+
+    std::filesystem::remove(dir.Path() / "prefs.json.tmp");
+    EXPECT_TRUE(preferences.Save());
+    std::filesystem::create_directories(dir.Path() / "prefs.json.tmp");
+    EXPECT_FALSE(preferences.Save());
+    EXPECT_EQ(log.AtLeast(LogLevel::Error).size(), 2u);
 }
 
 }  // namespace
