@@ -74,6 +74,12 @@ public:
         }
         SessionConfig config;
         config.contentDir = FindContentDir(options_);
+        std::error_code notThere;
+        if (!fs::is_directory(config.contentDir, notThere)) {
+            NS_LOG_ERROR("no content folder at '", config.contentDir.string(), "'",
+                         options_.contentDir.empty() ? "" : " (given by --content)");
+            return 1;
+        }
         config.prefsDir = FindPrefsDir(options_);
         config.soundsDir = ExecutableDir() / "assets" / "sounds";
         config.texturesDir = ExecutableDir() / "assets" / "textures";
@@ -97,6 +103,10 @@ public:
         } catch (const engine::ContentError& error) {
             NS_LOG_ERROR("bad content: ", error.what());
             return 1;
+        }
+        if (auto scriptError = session_->CheckInputScript()) {
+            NS_LOG_ERROR(*scriptError);
+            return 2;
         }
         if (options_.startLoad) {
             session_->StartAtFirstFrame(*options_.startLoad);

@@ -1,6 +1,12 @@
 #include "app/lib/Session.h"
 
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <vector>
+
 #include "engine/components/EngineComponents.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/scene/CallInError.h"
@@ -21,6 +27,42 @@ void RunStep(Step&& step) {
     } catch (const engine::CallInError& error) {
         NS_LOG_ERROR(error.what());
     }
+}
+
+// The names of the interface controls that templates bring with them (a control is a component with a
+// "control" name). A file that does not read is left to the loader, which reports it when it is used.
+std::set<std::string, std::less<>> ControlsOfTemplates(const std::filesystem::path& contentRoot) {
+    std::set<std::string, std::less<>> names;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator entry(contentRoot / "templates", error), end;
+         !error && entry != end; entry.increment(error)) {
+        if (entry->path().extension() != ".json") {
+            continue;
+        }
+        std::ifstream in(entry->path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const engine::JsonReader::Result read = engine::JsonReader::Read(text.str());
+        std::vector<const nlohmann::json*> pending{&read.value};
+        while (!pending.empty()) {
+            const nlohmann::json& value = *pending.back();
+            pending.pop_back();
+            if (value.is_object()) {
+                const auto type = value.find("type");
+                const auto control = value.find("control");
+                if (type != value.end() && type->is_string() && control != value.end() &&
+                    control->is_string()) {
+                    names.insert(control->get<std::string>());
+                }
+            }
+            if (value.is_structured()) {
+                for (const auto& inner : value) {
+                    pending.push_back(&inner);
+                }
+            }
+        }
+    }
+    return names;
 }
 
 }  // namespace
@@ -90,6 +132,18 @@ Session::~Session() {
 void Session::LoadFirstScene() {
     world_->LoadSceneAdditive("Main");
     loader_->VerifyResolved();
+}
+
+void Session::SetInputScript(engine::InputScript script) {
+    scriptInput_->SetScriptName(script.FileName());
+    script_ = std::move(script);
+}
+
+std::optional<std::string> Session::CheckInputScript() const {
+    if (!script_) {
+        return std::nullopt;
+    }
+    return scriptInput_->CheckControls(*script_, ControlsOfTemplates(loader_->GetRoot()));
 }
 
 void Session::Frame(double rawSeconds) {

@@ -62,7 +62,10 @@ public:
     void LoadFirstScene();
 
     // Feeds the script's actions as their time comes.
-    void SetInputScript(engine::InputScript script) { script_ = std::move(script); }
+    void SetInputScript(engine::InputScript script);
+    // After LoadFirstScene: the first "ui" line of the script that names no control of the loaded world
+    // or of any template, with its file and line; nothing when every name is known or there is no script.
+    std::optional<std::string> CheckInputScript() const;
     // Runs BeginGame(load) at the start of the next frame.
     void StartAtFirstFrame(bool load) { pendingStart_ = load; }
 

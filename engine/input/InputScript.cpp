@@ -1,5 +1,7 @@
 #include "engine/input/InputScript.h"
 
+#include "engine/input/InputTypes.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -21,15 +23,16 @@ using ValueReader = std::string (*)(Values values, InputAction& action);
 constexpr double kDueTolerance = 1e-6;
 
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    return "'" + ShortText(text) + "'";
 }
 
+// A word that starts with '#' starts a comment, which runs to the end of the line.
 std::vector<std::string_view> SplitWords(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t start = 0;
     while (true) {
         start = line.find_first_not_of(" \t", start);
-        if (start == std::string_view::npos) {
+        if (start == std::string_view::npos || line[start] == '#') {
             return words;
         }
         const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
@@ -81,7 +84,7 @@ std::string ReadSlot(Values values, InputAction& action) {
         return "bad slot number " + Quoted(values[0]);
     }
     if (*slot < 1 || *slot > 4) {
-        return "slot must be 1 to 4, got " + std::string(values[0]);
+        return "slot must be 1 to 4, got " + ShortText(values[0]);
     }
     action.numbers.push_back(static_cast<float>(*slot));
     return {};
@@ -121,6 +124,9 @@ std::string ReadTouch(Values values, InputAction& action) {
 }
 
 std::string ReadKey(Values values, InputAction& action) {
+    if (!KeyFromName(values[0])) {
+        return "no key is named " + Quoted(values[0]);
+    }
     if (values[1] != "down" && values[1] != "up") {
         return "'key' takes down or up, got " + Quoted(values[1]);
     }
@@ -171,11 +177,11 @@ std::string ReadLine(const std::vector<std::string_view>& words, double previous
         return "bad time " + Quoted(words[0]);
     }
     if (*time < 0.0) {
-        return "negative time " + std::string(words[0]);
+        return "negative time " + ShortText(words[0]);
     }
     if (*time < previousTime) {
-        return "time " + std::string(words[0]) + " is before the previous action's " +
-               std::string(previousTimeText);
+        return "time " + ShortText(words[0]) + " is before the previous action's " +
+               ShortText(previousTimeText);
     }
     if (words.size() < 2) {
         return "missing action after the time";
@@ -196,8 +202,13 @@ std::string ReadLine(const std::vector<std::string_view>& words, double previous
 
 }  // namespace
 
+std::string ShortText(std::string_view text) {
+    return text.size() <= kMaxQuoted ? std::string(text) : std::string(text.substr(0, kMaxQuoted)) + "...";
+}
+
 std::variant<InputScript, ParseError> InputScript::Parse(std::string_view text, std::string_view fileName) {
     InputScript script;
+    script.fileName_ = std::string(fileName);
     double previousTime = 0.0;
     std::string_view previousTimeText;
     int lineNumber = 0;

@@ -10,6 +10,12 @@
 
 namespace engine {
 
+// What a script message quotes of a word: at most a line's worth, so that a huge word cannot flood the
+// log and the trace.
+constexpr std::size_t kMaxQuoted = 80;
+// The text, cut to kMaxQuoted characters with "..." after it.
+std::string ShortText(std::string_view text);
+
 // One timed line of an input script, checked against the action's form.
 //
 //   action      words                   numbers
@@ -39,14 +45,16 @@ struct ParseError {
 
 // The timed actions of an input script (`--input-script`), handed out as run time reaches them.
 //
-// A line is `<time> <action> [values]`, separated by spaces or tabs. Blank lines and lines whose first
-// character other than a blank is '#' are skipped. Times are seconds, not negative, and never decrease
-// from one action to the next. Numbers are read the same whatever the locale: a point, never a comma.
+// A line is `<time> <action> [values]`, separated by spaces or tabs. A word that starts with '#' starts
+// a comment that runs to the end of the line, so blank lines, comment lines and trailing comments
+// (`3.0 interact   # broom`) are all fine. Words are quoted in messages only in part (ShortText). Times are
+// seconds, not negative, and never decrease from one action to the next. Numbers are read the same whatever
+// the locale: a point, never a comma.
 class InputScript {
 public:
     // Parses a whole script. `fileName` only names the script in error messages. Parsing stops at the
-    // first bad line: an unknown action, a wrong count or kind of values, a bad number, a negative time
-    // or a time before the previous action's.
+    // first bad line: an unknown action, a wrong count or kind of values, a bad number, an unknown key,
+    // a negative time or a time before the previous action's.
     static std::variant<InputScript, ParseError> Parse(std::string_view text, std::string_view fileName);
 
     // Reads and parses a script file; a file that cannot be read is a ParseError of line 0.
@@ -63,7 +71,11 @@ public:
     // Every action of the script, handed out or not.
     const std::vector<InputAction>& Actions() const { return actions_; }
 
+    // The name the script was parsed under, as its messages give it.
+    const std::string& FileName() const { return fileName_; }
+
 private:
+    std::string fileName_;
     std::vector<InputAction> actions_;
     std::size_t next_ = 0;
 };

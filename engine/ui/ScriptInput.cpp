@@ -23,9 +23,17 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kTaps{{
 
 constexpr int kScriptFinger = 0;
 
-std::string LinePrefix(const InputAction& action) {
+}  // namespace
+
+std::string ScriptInput::LinePrefix(const InputAction& action) const {
+    // The same form as the script's parse errors: "script.txt:7: ".
+    if (!scriptName_.empty()) {
+        return scriptName_ + ":" + std::to_string(action.line) + ": ";
+    }
     return "input script line " + std::to_string(action.line) + ": ";
 }
+
+namespace {
 
 glm::vec2 Point(const InputAction& action) {
     return action.numbers.size() >= 2 ? glm::vec2(action.numbers[0], action.numbers[1]) : glm::vec2(0.0F);
@@ -75,7 +83,7 @@ std::optional<std::string> ScriptInput::Apply(const InputAction& action) {
     } else if (action.name == "key") {
         const auto key = KeyFromName(word);
         if (!key) {
-            return LinePrefix(action) + "no key is named '" + word + "'";
+            return LinePrefix(action) + "no key is named '" + ShortText(word) + "'";
         }
         if (action.words.size() > 1 && action.words[1] == "up") {
             input_.KeyUp(*key);
@@ -87,7 +95,10 @@ std::optional<std::string> ScriptInput::Apply(const InputAction& action) {
                                                    ? ui_.PressControl(world_, word)
                                                    : ui_.SetControlValue(world_, word, action.numbers[0]);
         using Kind = UiSystem::ControlResult::Kind;
-        if (result.kind == Kind::Missing || result.kind == Kind::WrongKind) {
+        if (result.kind == Kind::Missing) {
+            return LinePrefix(action) + "no button or slider is named '" + ShortText(word) + "'";
+        }
+        if (result.kind == Kind::WrongKind) {
             return LinePrefix(action) + result.message;
         }
         if (result.kind == Kind::Refused) {
@@ -95,6 +106,20 @@ std::optional<std::string> ScriptInput::Apply(const InputAction& action) {
         }
     } else {
         return LinePrefix(action) + "the action '" + action.name + "' has nothing to drive";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptInput::CheckControls(
+    const InputScript& script, const std::set<std::string, std::less<>>& elsewhere) const {
+    for (const InputAction& action : script.Actions()) {
+        if (action.name != "ui" || action.words.empty()) {
+            continue;
+        }
+        const std::string& name = action.words[0];
+        if (!elsewhere.contains(name) && UiSystem::FindControl(world_, name) == nullptr) {
+            return LinePrefix(action) + "no button or slider is named '" + ShortText(name) + "'";
+        }
     }
     return std::nullopt;
 }

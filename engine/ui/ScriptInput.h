@@ -1,13 +1,17 @@
 #ifndef ENGINE_UI_SCRIPTINPUT_H
 #define ENGINE_UI_SCRIPTINPUT_H
 
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 #include <glm/vec2.hpp>
 
 namespace engine {
 
+class InputScript;
 class InputSystem;
 class UiSystem;
 class World;
@@ -34,7 +38,20 @@ public:
 
     std::optional<std::string> Apply(const InputAction& action);
 
+    // The script's name, which messages give before the line number; none gives "input script line N".
+    void SetScriptName(std::string name) { scriptName_ = std::move(name); }
+
+    // Before the first frame: every control a "ui" line names must exist, in the world as loaded or
+    // among `elsewhere` (controls of templates that are built later). Returns the first line that
+    // names none, as Apply would say it, so that a misspelling stops the run at once rather than when
+    // its time comes.
+    std::optional<std::string> CheckControls(const InputScript& script,
+                                             const std::set<std::string, std::less<>>& elsewhere) const;
+
 private:
+    std::string LinePrefix(const InputAction& action) const;
+
+    std::string scriptName_;
     World& world_;
     InputSystem& input_;
     UiSystem& ui_;

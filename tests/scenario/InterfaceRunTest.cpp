@@ -168,8 +168,7 @@ TEST(InterfaceRun, AScriptNamingAControlThatDoesNotExistStopsTheRunWithItsLine) 
     const RunResult run = RunGame("--headless --frames 200 --dt 0.02 --prefs-dir " + dir.Path().string() +
                                   " --input-script " + (dir.Path() / "script.txt").string());
     EXPECT_EQ(run.status, 2) << run.out;
-    EXPECT_NE(run.out.find("input script line 2: no button or slider is named 'settings.volume'"),
-              std::string::npos)
+    EXPECT_NE(run.out.find("script.txt:2: no button or slider is named 'settings.volume'"), std::string::npos)
         << run.out;
 }
 

@@ -26,6 +26,97 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::size_t LinesWith(const std::string& out, const std::string& piece) {
+    std::size_t count = 0;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        count += line.find(piece) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+// A start that must stop at once with one clear line, before the first frame.
+struct BadStart {
+    std::string name;
+    std::string script;       // the input script; empty: none
+    std::string sceneChange;  // replaces scenes/Graybox2.json of a copy of the content; empty: none
+    bool missingContent = false;
+    int status = 0;
+    std::string line;  // the piece of the one line that says what is wrong
+};
+
+void PrintTo(const BadStart& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BadStarts : public ::testing::TestWithParam<BadStart> {};
+
+TEST_P(BadStarts, StopWithOneLineNamingTheFaultAndItsPlace) {
+    const BadStart& row = GetParam();
+    TempDir dir;
+    std::string arguments = "--headless --frames 10 --dt 0.02 --trace - --prefs-dir " + dir.Path().string();
+    if (!row.script.empty()) {
+        WriteFile(dir.Path() / "script.txt", row.script);
+        arguments += " --input-script " + (dir.Path() / "script.txt").string();
+    }
+    if (!row.sceneChange.empty()) {
+        std::filesystem::copy(std::filesystem::path(NS_SOURCE_DIR) / "content", dir.Path() / "content",
+                              std::filesystem::copy_options::recursive);
+        WriteFile(dir.Path() / "content" / "scenes" / "Graybox2.json", row.sceneChange);
+        arguments += " --content " + (dir.Path() / "content").string();
+    }
+    if (row.missingContent) {
+        arguments += " --content " + (dir.Path() / "no-such-folder").string();
+    }
+    const RunResult run = RunGame(arguments);
+    EXPECT_EQ(run.status, row.status) << run.out;
+    std::vector<std::string> errors;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("[error]", 0) == 0) {
+            errors.push_back(line);
+        }
+    }
+    ASSERT_EQ(errors.size(), 1U) << run.out.substr(0, 4000);
+    EXPECT_NE(errors[0].find(row.line), std::string::npos) << errors[0];
+    // A line's worth of quoting, however long the offending text.
+    EXPECT_LT(run.out.size(), 4000U) << run.out.substr(0, 4000);
+    EXPECT_EQ(run.out.find(R"("ev":"player")"), std::string::npos) << "a frame ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, BadStarts,
+    ::testing::Values(BadStart{"MissingContentFolder", "", "", true, 1, "no content folder at '"},
+                      BadStart{"NumberTooLargeInAScene", "",
+                               R"({"nodes": [{"name": "World", "position": [1e400, 0, 0]}]})", false, 1,
+                               "scenes/Graybox2.json: /nodes/0/position/0: the number 1e400 is too large"},
+                      BadStart{"MisspelledControlLateInTheScript", "0.5 move 0 1\n20.0 ui menu.nwe\n", "",
+                               false, 2, "script.txt:2: no button or slider is named 'menu.nwe'"},
+                      BadStart{"MisspelledKeyLateInTheScript", "20.0 key Flux down\n", "", false, 2,
+                               "script.txt:1: no key is named 'Flux'"},
+                      BadStart{"HugeControlName", "20.0 ui " + std::string(1 << 20, 'a') + "\n", "", false, 2,
+                               "script.txt:1: no button or slider is named 'aaaa"},
+                      BadStart{"HugeUnknownAction", "1.0 " + std::string(1 << 20, 'j') + "\n", "", false, 2,
+                               "script.txt:1: unknown action 'jjjj"}),
+    [](const ::testing::TestParamInfo<BadStart>& row) { return row.param.name; });
+
+TEST(Startup, ScriptLinesMayEndInAComment) {
+    TempDir dir;
+    WriteFile(
+        dir.Path() / "script.txt",
+        "# the menu\n0.5 ui menu.settings   # open it\n0.6 ui settings.music 0.25\t# half\n0.7 jump #\n");
+    const RunResult run = RunGame("--headless --frames 50 --dt 0.02 --prefs-dir " + dir.Path().string() +
+                                  " --input-script " + (dir.Path() / "script.txt").string());
+    EXPECT_EQ(run.status, 0) << run.out;
+}
+
 TEST(Startup, NewGameReachesPlayingAtTheMiddleOfTheTransition) {
     SessionFixture game;
     game.Load();
@@ -112,12 +203,11 @@ TEST(Startup, UnreadablePreferencesAreReportedOnceAndTheGameRuns) {
     const RunResult run = RunGame("--headless --frames 100 --dt 0.02 --start new --trace - --prefs-dir " +
                                   prefs.Path().string());
     ASSERT_EQ(run.status, 0) << run.out;
-    std::size_t mentions = 0;
-    for (std::size_t at = run.out.find("prefs.json"); at != std::string::npos;
-         at = run.out.find("prefs.json", at + 1)) {
-        ++mentions;
-    }
-    EXPECT_EQ(mentions, 1U) << run.out;
+    // One line, which says where the damaged file went; the file itself is kept there.
+    EXPECT_EQ(LinesWith(run.out, "prefs.json"), 1U) << run.out;
+    EXPECT_NE(run.out.find("prefs.json.bad-1"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadText(prefs.Path() / "prefs.json.bad-1"),
+              R"({"strings": {"a68873ff7816": "en"}, "ints": {)");
     EXPECT_NE(run.out.find(R"("ev":"state")"), std::string::npos) << run.out;
 }
 

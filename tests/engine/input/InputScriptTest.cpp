@@ -47,6 +47,9 @@ TEST(InputScript, ReadsEveryKindOfLine) {
         {"8 key F3 down", "key", {"F3", "down"}, {}},
         {"\t8   key  Escape\tup  \r", "key", {"Escape", "up"}, {}},
         {"1e1 move .5 -1e-2", "move", {}, {0.5f, -0.01f}},
+        {"3.0 interact   # broom", "interact", {}, {}},
+        {"6.5 ui settings.music 0.25\t#half way", "ui", {"settings.music"}, {0.25f}},
+        {"1 crouch #on", "crouch", {}, {}},
     };
     for (const Case& c : cases) {
         const InputScript script = ParseOk(c.line);
@@ -102,6 +105,11 @@ TEST(InputScript, ReportsTheFirstBadLine) {
         {"1 touch up 1 2", "script.txt:1: 'touch up' takes no values"},
         {"1 key F3", "script.txt:1: 'key' takes NAME down|up, got 1 value"},
         {"1 key F3 pressed", "script.txt:1: 'key' takes down or up, got 'pressed'"},
+        {"1 key Hyper down", "script.txt:1: no key is named 'Hyper'"},
+        {"1 move 0 1 # trailing\n2 jump 3 # too many", "script.txt:2: 'jump' takes no values, got 1 value"},
+        {"1 " + std::string(100000, 'q'), "script.txt:1: unknown action '" + std::string(80, 'q') + "...'"},
+        {"1 slot " + std::string(200, '7'),
+         "script.txt:1: bad slot number '" + std::string(80, '7') + "...'"},
         {"1 jump\n2 jmup\n3 bogus", "script.txt:2: unknown action 'jmup'"},
     };
     for (const Case& c : cases) {
@@ -117,7 +125,8 @@ TEST(InputScript, NumbersIgnoreTheLocale) {
     // A locale with a decimal comma must not change how "0.25" reads. Skipped where none is installed.
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr &&
-        std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr) {
+        std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr &&
+        std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) {
         GTEST_SKIP() << "no locale with a decimal comma";
     }
     const InputScript script = ParseOk("0.5 ui settings.music 0.25");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -121,7 +122,6 @@ TEST_F(Script, FaultsNameTheLineAndRefusalsOnlyWarn) {
         {"0 jump\n1 ui menu.nope", "input script line 2: no button or slider is named 'menu.nope'"},
         {"3 ui menu.volume", "input script line 1: 'menu.volume' is a slider: give it a value"},
         {"0 ui menu.go 1", "input script line 1: 'menu.go' is a button: it takes no value"},
-        {"0 key Hyper down", "input script line 1: no key is named 'Hyper'"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Play(c.script), c.error) << c.script;
@@ -130,6 +130,28 @@ TEST_F(Script, FaultsNameTheLineAndRefusalsOnlyWarn) {
     engine::UiSystem::FindControl(ui.world, "menu.go")->interactable = false;
     EXPECT_EQ(Play("0 ui menu.go"), std::nullopt);
     EXPECT_TRUE(log.Contains("input script line 1: 'menu.go' is disabled; nothing pressed"));
+}
+
+TEST_F(Script, ControlsAreCheckedBeforeAnyFrameWithTheScriptsNameAndLine) {
+    const std::set<std::string, std::less<>> templates{"hud.hint"};
+    struct Case {
+        std::string script;
+        std::optional<std::string> error;
+    };
+    const std::vector<Case> cases{
+        {"0 ui menu.go\n5 ui menu.volume 0.5\n9 ui hud.hint", std::nullopt},
+        {"0 jump\n30 ui menu.nope # late", "test.txt:2: no button or slider is named 'menu.nope'"},
+        {"1 ui " + std::string(5000, 'x'),
+         "test.txt:1: no button or slider is named '" + std::string(engine::kMaxQuoted, 'x') + "...'"},
+    };
+    scriptInput.SetScriptName("test.txt");
+    for (const Case& c : cases) {
+        auto parsed = engine::InputScript::Parse(c.script, "test.txt");
+        ASSERT_TRUE(std::holds_alternative<engine::InputScript>(parsed)) << c.script;
+        EXPECT_EQ(scriptInput.CheckControls(std::get<engine::InputScript>(parsed), templates), c.error);
+    }
+    // Faults found as the script plays name the file the same way.
+    EXPECT_EQ(Play("0 ui menu.gone"), "test.txt:1: no button or slider is named 'menu.gone'");
 }
 
 }  // namespace
