@@ -4,6 +4,7 @@
 
 #include "engine/animation/AnimationClipJson.h"
 #include "engine/content/ContentError.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
 
@@ -25,12 +26,17 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::Get(std::string_view name
         NS_LOG_ERROR("animation clip '", name, "' named by ", user, " does not exist (", file,
                      "); nothing plays");
     } else {
-        const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+        const JsonReader::Result read = JsonReader::Read(*text);
         try {
-            if (json.is_discarded()) {
+            if (read.value.is_discarded()) {
                 throw ContentError(file, "", "not valid JSON");
             }
-            clip = std::make_shared<const AnimationClip>(ParseAnimationClip(json, std::string(name), file));
+            if (!read.outOfRange.empty()) {
+                throw ContentError(file, read.outOfRange[0].place,
+                                   "the number " + read.outOfRange[0].text + " is too large");
+            }
+            clip = std::make_shared<const AnimationClip>(
+                ParseAnimationClip(read.value, std::string(name), file));
         } catch (const ContentError& error) {
             NS_LOG_ERROR("animation clip named by ", user, ": ", error.what(), "; nothing plays");
         }

@@ -88,6 +88,8 @@ TEST_F(AnimationTest, AFaultyOrMissingClipIsNamedOnceWithItsPlaceAndPlaysNothing
         {R"({"tracks": [{"property": "position", "keys": [[1, [0, 0, 0]], [0, [0, 0, 0]]]}]})",
          "tracks[0].keys[1]"},
         {R"({"length": 0, "tracks": []})", "length"},
+        {R"({"tracks": [{"property": "position", "keys": [[0, [1e400, 0, 0]]]}]})",
+         "/tracks/0/keys/0/1/0: the number 1e400 is too large"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].text);
