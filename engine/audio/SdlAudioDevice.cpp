@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -17,6 +21,35 @@ constexpr int kChannels = 32;
 
 float Clamp01(float value) {
     return value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+}
+
+// ALSA's own error printer, which SDL's ALSA driver leaves in place: without a sound card it writes
+// eight lines to standard error before SDL reports the failure that we turn into one clear line.
+// Its lines go to our log at debug level instead.
+// NOLINTNEXTLINE(cert-dcl50-cpp): the signature is ALSA's snd_lib_error_handler_t
+void AlsaErrorToLog(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                    const char* format, ...) {
+    std::array<char, 512> text{};
+    va_list arguments;
+    va_start(arguments, format);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
+    std::vsnprintf(text.data(), text.size(), format, arguments);
+    va_end(arguments);
+    NS_LOG_DEBUG("audio: ALSA: ", text.data());
+}
+
+// Only when SDL has already loaded ALSA: nothing is loaded here.
+void RouteAlsaErrorsToLog() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (alsa == nullptr) {
+        return;
+    }
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto* set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(AlsaErrorToLog);
+    }
+    dlclose(alsa);
 }
 
 }  // namespace
@@ -37,6 +70,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
         error = SDL_GetError();
         return nullptr;
     }
+    RouteAlsaErrorsToLog();
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

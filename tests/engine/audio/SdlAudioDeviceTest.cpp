@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SoundSource.h"
@@ -70,6 +74,29 @@ TEST_F(SdlAudioDeviceTest, SecondDeviceFallsBackToNullWithOneInfoLine) {
     const auto second = CreateAudioDevice(AudioBackend::Automatic);
     EXPECT_EQ(second->Name(), "null");
     EXPECT_EQ(log.AtLeast(LogLevel::Info).size(), 1u);
+}
+
+// Whatever the machine has, starting the sound says at most our own line: a machine without a sound
+// card (as CI is) made ALSA print eight lines of its own to standard error first.
+TEST(SdlAudioStartUp, TheAudioLibrariesPrintNothingOfTheirOwn) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "alsa");
+    test::TempDir dir;
+    const auto captured = dir.Path() / "stderr.txt";
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int file = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    dup2(file, STDERR_FILENO);
+    close(file);
+    test::LogCapture log;
+    std::unique_ptr<AudioDevice> device = CreateAudioDevice(AudioBackend::Automatic);
+    device.reset();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    EXPECT_EQ(test::ReadText(captured), "");
+    EXPECT_LE(log.AtLeast(LogLevel::Info).size(), 1U);
 }
 
 }  // namespace
