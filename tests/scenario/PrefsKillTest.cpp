@@ -140,7 +140,7 @@ TEST(PrefsKill, TheFileHoldsTheOldOrTheNewSettingsAfterEveryKill) {
     // Start-up reads the file; each save then makes about six changes.
     std::uniform_int_distribution<int> moment(1, 300);
     const int kills = KillCount();
-    int killedInTime = 0;
+    int killedInTime = 0;  // the game never ended on its own first, so every kill fell in a run of saves
     for (int round = 0; round < kills; ++round) {
         std::ofstream(folder / "prefs.json", std::ios::binary | std::ios::trunc) << before;
         const int watch = inotify_init1(IN_CLOEXEC);
@@ -151,16 +151,21 @@ TEST(PrefsKill, TheFileHoldsTheOldOrTheNewSettingsAfterEveryKill) {
         const int processFd = static_cast<int>(syscall(SYS_pidfd_open, game, 0));
         ASSERT_GE(processFd, 0);
         const int changes = moment(random);
-        killedInTime += WaitForChanges(watch, processFd, changes) ? 1 : 0;
+        const bool inTime = WaitForChanges(watch, processFd, changes);
         kill(game, SIGKILL);
         int status = 0;
         waitpid(game, &status, 0);
+        if (inTime) {
+            ++killedInTime;
+        } else {
+            ADD_FAILURE() << "round " << round << ": the game ended by itself (status " << status
+                          << ") before " << changes << " changes";
+        }
         close(processFd);
         close(watch);
         SCOPED_TRACE("kill " + std::to_string(round) + " after " + std::to_string(changes) + " changes");
         ASSERT_TRUE(OldOrNew(ReadText(folder / "prefs.json"), before));
     }
-    // The game never ended on its own before its kill, so every kill landed in a run of saves.
     EXPECT_EQ(killedInTime, kills);
 }
 
