@@ -2,14 +2,14 @@
 // fails, and what was kept is written so that it reads back the same.
 #include <cstdlib>
 
+#include "engine/core/ReadFile.h"
 #include "engine/platform/Preferences.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {
 
 std::string ReadBack(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return engine::ReadFile(file).value_or(std::string());
 }
 
 }  // namespace
@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // A fresh folder for every input: an unreadable file is set aside beside it, and those would pile up.
     const std::filesystem::path folder = fuzz::ScratchDir() / "prefs";
+    std::filesystem::remove_all(folder);
     fuzz::WriteFile(folder / engine::Preferences::kFileName, fuzz::AsText(data, size));
     engine::Preferences prefs;
     prefs.Load(folder);

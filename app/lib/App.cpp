@@ -15,6 +15,7 @@
 #include "engine/render/FramePacing.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/GlesRenderDevice.h"
+#include "engine/scene/CallInError.h"
 
 namespace app {
 namespace {
@@ -227,10 +228,20 @@ private:
             } else if (event.type == SDL_APP_DIDENTERFOREGROUND) {
                 FocusChanged(true);
             } else {
-                sdlInput_->Handle(event);
+                HandleInput(event);
             }
         }
         return true;
+    }
+
+    // A click reaches the interface's buttons here, outside the world's call-ins: the game's own error
+    // from the button it pressed ends only that press, as it would inside a frame.
+    void HandleInput(const SDL_Event& event) {
+        try {
+            sdlInput_->Handle(event);
+        } catch (const engine::CallInError& error) {
+            NS_LOG_ERROR(error.what());
+        }
     }
 
     int Loop() {

@@ -1,13 +1,13 @@
 #include "app/lib/Session.h"
 
-#include <fstream>
+#include <optional>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "engine/components/EngineComponents.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/scene/CallInError.h"
 #include "engine/ui/UiDrawList.h"
@@ -39,10 +39,11 @@ std::set<std::string, std::less<>> ControlsOfTemplates(const std::filesystem::pa
         if (entry->path().extension() != ".json") {
             continue;
         }
-        std::ifstream in(entry->path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        const engine::JsonReader::Result read = engine::JsonReader::Read(text.str());
+        const std::optional<std::string> text = engine::ReadFile(entry->path());
+        if (!text) {
+            continue;
+        }
+        const engine::JsonReader::Result read = engine::JsonReader::Read(*text);
         std::vector<const nlohmann::json*> pending{&read.value};
         while (!pending.empty()) {
             const nlohmann::json& value = *pending.back();
