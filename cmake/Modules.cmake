@@ -1,9 +1,16 @@
+option(NS_ASSERTS "Check NS_ASSERT invariants (engine/core/Assert.h)" OFF)
+
 # Warnings are errors in our own code only; library headers are included as system headers.
 function(ns_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                                           -Wold-style-cast -Werror
-                                           # GCC 12 reports false overlaps inside libstdc++ at -O3
-                                           -Wno-restrict)
+                                           -Wold-style-cast -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 reports false overlaps inside libstdc++ at -O3
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
+  if(NS_ASSERTS)
+    target_compile_definitions(${target} PRIVATE NS_ASSERTS=1)
+  endif()
   if(NS_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=undefined)

@@ -1,5 +1,6 @@
 #include "game/player/Stamina.h"
 
+#include "engine/core/Assert.h"
 #include "game/player/Player.h"
 
 namespace game {
@@ -38,9 +39,7 @@ void Stamina::SetMaximum(float amount) {
 }
 
 void Stamina::Tick(float deltaTime) {
-    if (player_ == nullptr) {
-        return;
-    }
+    NS_ASSERT(player_ != nullptr, "Stamina::Tick before Init: the player ticks it only after Init");
     switch (player_->GetState()) {
         case Player::PlayerState::Idle:
             currentStamina_ += regenerationPerIdle * deltaTime;
