@@ -6,13 +6,10 @@
 
 namespace {
 
-int Count(int& calls) {
-    return ++calls;
-}
-
 TEST(Assert, HoldingInvariantGoesOn) {
     int calls = 0;
-    NS_ASSERT(Count(calls) == 1, "counted once");
+    const auto count = [&calls] { return ++calls; };
+    NS_ASSERT(count() == 1, "counted once");
 #if defined(NS_ASSERTS)
     EXPECT_EQ(calls, 1);
 #else

@@ -138,6 +138,7 @@ TEST(ObjectPool, ClearAndDestructionDiscardOnlyIdleObjects) {
 TEST(ObjectPool, HoldsMoveOnlyObjects) {
     int destroyed = 0;
     struct Spark {
+        explicit Spark(int* counter) : destroyed(counter) {}
         int* destroyed;
         ~Spark() { ++*destroyed; }
     };

@@ -19,8 +19,6 @@
 namespace engine::test {
 namespace {
 
-constexpr float kStep = 0.02F;
-
 // A 20 by 20 floor split at z = 0 by a wall from x = -10 to 10 with a doorway from x = 3 to 5, as the
 // program sets a world up: physics and navigation in its services and simulations; the world goes first.
 class NavMeshTest : public ::testing::Test {

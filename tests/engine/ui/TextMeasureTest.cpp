@@ -158,7 +158,7 @@ TEST_F(TextMeasure, TagsStyleTheSpansAndNest) {
         std::vector<std::pair<std::u32string, TextStyle>> spans;
     };
     const TextStyle base{40.0F, glm::vec4(1.0F), false, false};
-    auto with = [base](float size, glm::vec4 color, bool bold, bool italic) {
+    auto with = [](float size, glm::vec4 color, bool bold, bool italic) {
         return TextStyle{size, color, bold, italic};
     };
     const glm::vec4 red{1.0F, 0.0F, 0.0F, 1.0F};
