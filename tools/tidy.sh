@@ -4,6 +4,8 @@
 # those folders that they include. Prints each finding once and fails when there is any.
 #   tools/tidy.sh [BUILD_DIR] [PATH_REGEX]   (default build/clang-release; the regex picks files)
 # Configure the build first (cmake --preset clang-release); generated sources are not needed.
+# The static analyzer (clang-analyzer-*) runs in its shallow mode, fewer paths and less inlining: at full
+# depth it costs about seven times as much a file. NS_TIDY_DEEP=1 runs it at full depth.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -29,12 +31,14 @@ PY
 [[ ${#files[@]} -gt 0 ]] || { echo "tidy: no source matches '$pick'" >&2; exit 2; }
 
 jobs=$(tools/jobs.sh tidy)
+depth=(--extra-arg=-Xclang --extra-arg=-analyzer-config --extra-arg=-Xclang --extra-arg=mode=shallow)
+[[ "${NS_TIDY_DEEP:-0}" == 1 ]] && depth=()
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 echo "tidy: ${#files[@]} files, $jobs at a time"
 status=0
 printf '%s\0' "${files[@]}" |
-  xargs -0 -n 1 -P "$jobs" "$tidy" -p "$build" --quiet --header-filter="$ours" >"$log" 2>&1 || status=$?
+  xargs -0 -n 1 -P "$jobs" "$tidy" -p "$build" --quiet --header-filter="$ours" "${depth[@]}" >"$log" 2>&1 || status=$?
 
 # A header's finding comes once from every file that includes it: print each finding once.
 findings=$(grep -E '^/[^ ]+:[0-9]+:[0-9]+: (warning|error): ' "$log" | sort -u || true)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Smoothing.h"
 #include "engine/core/Trace.h"
@@ -387,9 +388,7 @@ void Game::SpawnItem(engine::Node& node) {
 }
 
 void Game::Subscribe() {
-    if (player_ == nullptr) {
-        return;
-    }
+    NS_ASSERT(player_ != nullptr, "Game::Subscribe before the player is made: BeginGameMiddle checks it");
     player_->OnInteraction.Add(this, &Game::OnPlayerInteract);
     player_->OnItemPickup.Add(this, &Game::OnPlayerItemPickup);
     player_->OnTaskZoneEnter.Add(this, &Game::OnPlayerTaskZoneEnter);
