@@ -61,7 +61,9 @@ public:
     Event() = default;
     Event(const Event& other) : entries_(other.entries_) {}
     Event& operator=(const Event& other) {
-        entries_ = other.entries_;
+        if (this != &other) {
+            entries_ = other.entries_;
+        }
         return *this;
     }
     // A handler may destroy the event's owner while it runs; the pass under way then stops.
