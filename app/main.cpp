@@ -1,3 +1,4 @@
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -5,8 +6,9 @@
 #include "app/lib/App.h"
 #include "app/lib/AppOptions.h"
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+namespace {
+
+int Main(const std::vector<std::string>& arguments) {
     auto parsed = app::ParseOptions(arguments);
     if (auto* error = std::get_if<app::OptionsError>(&parsed)) {
         std::cerr << "nightshift: " << error->message << "\n";
@@ -18,4 +20,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     return app::RunApp(options);
+}
+
+}  // namespace
+
+// The session reports its own failures; whatever still gets out (no memory for the arguments, a fault
+// outside it) ends the program with a line and status 1 rather than an abort without a word.
+int main(int argc, char** argv) {
+    try {
+        return Main(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& error) {
+        std::cerr << "nightshift: " << error.what() << "\n";
+    } catch (...) {
+        std::cerr << "nightshift: failed with an unknown error\n";
+    }
+    return 1;
 }

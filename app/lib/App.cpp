@@ -39,7 +39,7 @@ fs::path FindContentDir(const AppOptions& options) {
     if (!options.contentDir.empty()) {
         return options.contentDir;
     }
-    const fs::path beside = ExecutableDir() / "content";
+    fs::path beside = ExecutableDir() / "content";
     if (fs::exists(beside / "scenes")) {
         return beside;
     }
