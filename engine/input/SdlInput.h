@@ -10,7 +10,7 @@
 #include "engine/input/InputTypes.h"
 
 union SDL_Event;
-struct _SDL_GameController;
+struct _SDL_GameController;  // NOLINT(bugprone-reserved-identifier): SDL's own name for it
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-struct _SDL_Haptic;
+struct _SDL_Haptic;  // NOLINT(bugprone-reserved-identifier): SDL's own name for it
 
 namespace engine {
 

@@ -314,8 +314,10 @@ GpuMesh& GlesRenderDevice::State::Prepare(const Mesh& mesh) {
     if (fresh) {
         const auto attribute = [](GLuint location, GLint size, std::size_t offset) {
             glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                  reinterpret_cast<const void*>(offset));
+            // GL takes the offset into the bound buffer as a pointer.
+            glVertexAttribPointer(
+                location, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                reinterpret_cast<const void*>(offset));  // NOLINT(performance-no-int-to-ptr)
         };
         attribute(0, 3, offsetof(Vertex, position));
         attribute(1, 3, offsetof(Vertex, normal));
@@ -534,7 +536,9 @@ bool GlesRenderDevice::Draw(const DeviceDraw& draw) {
     if (mesh != nullptr) {
         glBindVertexArray(mesh->vao);
         const std::size_t offset = std::size_t{first} * sizeof(std::uint32_t);
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
+        // GL takes the offset into the bound index buffer as a pointer.
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(offset));  // NOLINT(performance-no-int-to-ptr)
     } else {
         glBindVertexArray(state_->emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
