@@ -97,7 +97,7 @@ public:
         for (const auto& [key, value] : object_.items()) {
             if (declared_.count(key) == 0 && ignored.count(key) == 0) {
                 throw ContentError(context_.file, place_ + "/" + key,
-                                   "unknown field '" + key + "' of " + owner);
+                                   std::string("unknown field '").append(key).append("' of ").append(owner));
             }
         }
     }
@@ -309,7 +309,8 @@ const std::set<std::string> kNodeKeys = {"name",     "tag",   "layer",      "act
 void RejectUnknownNodeKeys(const json& object, const std::string& file, const std::string& place) {
     for (const auto& [key, value] : object.items()) {
         if (kNodeKeys.count(key) == 0) {
-            throw ContentError(file, place + "/" + key, "unknown node key '" + key + "'");
+            throw ContentError(file, std::string(place).append("/").append(key),
+                               "unknown node key '" + key + "'");
         }
     }
 }

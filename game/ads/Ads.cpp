@@ -8,7 +8,7 @@ void Ads::Init(Game& host) {
     host_ = &host;
 }
 
-void Ads::ShowRewarded(std::function<void()> onRewarded) {
+void Ads::ShowRewarded(const std::function<void()>& onRewarded) {
     (void)onRewarded;
     NS_LOG_INFO("adverts: no rewarded advert available");
 }

@@ -13,7 +13,7 @@ class Ads {
 public:
     void Init(Game& host);
     // Shows a rewarded advert; `onRewarded` runs only when one was watched to its end.
-    void ShowRewarded(std::function<void()> onRewarded);
+    void ShowRewarded(const std::function<void()>& onRewarded);
 
 private:
     Game* host_ = nullptr;

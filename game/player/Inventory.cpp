@@ -39,7 +39,8 @@ void Inventory::DescribeFields(engine::FieldVisitor& fields) {
     fields("inventoryUI", inventoryUI);
 }
 
-bool Inventory::PickupItem(ItemRef item) {
+// By value: the dropped item that hands over its record may be gone before the pickup ends.
+bool Inventory::PickupItem(ItemRef item) {  // NOLINT(performance-unnecessary-value-param)
     if (emptySlots_.empty() || !item) {
         return false;
     }

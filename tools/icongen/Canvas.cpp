@@ -77,7 +77,8 @@ void Canvas::Paint(const Shape& shape) {
                 continue;
             }
             const float alpha = shape.colour[3] * static_cast<float>(covered) / static_cast<float>(samples);
-            Colour& pixel = pixels_[static_cast<std::size_t>(py * size_ + px)];
+            const int index = py * size_ + px;
+            Colour& pixel = pixels_[static_cast<std::size_t>(index)];
             for (int c = 0; c < 3; ++c) {
                 pixel[c] = shape.colour[c] * alpha + pixel[c] * (1.0F - alpha);
             }

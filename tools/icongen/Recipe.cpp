@@ -34,7 +34,7 @@ Colour ParseColour(const json& value, const std::string& where) {
 void RejectUnknown(const json& object, const std::set<std::string>& known, const std::string& where) {
     for (const auto& [key, value] : object.items()) {
         if (known.count(key) == 0) {
-            throw RecipeError(where + "/" + key, "unknown key '" + key + "'");
+            throw RecipeError(std::string(where).append("/").append(key), "unknown key '" + key + "'");
         }
     }
 }
