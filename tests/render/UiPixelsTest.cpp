@@ -142,7 +142,8 @@ TEST_F(UiPixels, GlyphsTakeTheirCoverageFromTheAtlasAndTheirColourFromTheList) {
     atlas.pixels.assign(64, 0);
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 4; ++x) {
-            atlas.pixels[static_cast<std::size_t>(y * 8 + x)] = 255;
+            const int index = y * 8 + x;
+            atlas.pixels[static_cast<std::size_t>(index)] = 255;
         }
     }
     list_.atlas = &atlas;

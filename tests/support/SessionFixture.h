@@ -24,7 +24,7 @@ class SessionFixture {
 public:
     explicit SessionFixture(std::filesystem::path contentDir = std::filesystem::path(NS_SOURCE_DIR) /
                                                                "content",
-                            std::string systemLocale = "en_US.UTF-8") {
+                            const std::string& systemLocale = "en_US.UTF-8") {
         app::SessionConfig config;
         config.contentDir = std::move(contentDir);
         config.prefsDir = prefs_.Path();

@@ -27,7 +27,7 @@ protected:
 
     // Long enough not to end while a test runs: the dummy driver consumes it in real time.
     std::shared_ptr<const AudioClip> clip =
-        AudioClip::FromSamples(std::vector<std::int16_t>(22050 * 60), 1, 22050);
+        AudioClip::FromSamples(std::vector<std::int16_t>(std::size_t{22050} * 60), 1, 22050);
     std::unique_ptr<AudioDevice> device;
 };
 

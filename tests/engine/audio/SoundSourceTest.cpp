@@ -105,7 +105,8 @@ TEST_F(SoundSourceTest, SourceGoneOrMovedLeavesNoStrayVoice) {
         blackout.Play();
         SoundSource moved = std::move(blackout);
         EXPECT_TRUE(moved.IsPlaying());
-        EXPECT_FALSE(blackout.IsPlaying());  // NOLINT(bugprone-use-after-move): the moved-from source is idle
+        EXPECT_FALSE(
+            blackout.IsPlaying());  // NOLINT(bugprone-use-after-move,clang-analyzer-cplusplus.Move): idle
         EXPECT_EQ(device.ActiveVoices(), 1u);
     }
     EXPECT_EQ(device.ActiveVoices(), 0u);

@@ -83,7 +83,8 @@ TEST(Random, IntRangeExcludesTheMaximumAndIsEven) {
         const int value = random.Range(-2, 4);
         ASSERT_GE(value, -2);
         ASSERT_LT(value, 4);
-        ++counts[static_cast<std::size_t>(value + 2)];
+        const int slot = value + 2;
+        ++counts[static_cast<std::size_t>(slot)];
     }
     for (int count : counts) {
         EXPECT_NEAR(count, 10000, 400);

@@ -138,6 +138,7 @@ TEST(InputScript, NumbersIgnoreTheLocale) {
 
 std::vector<int> LinesOf(const std::vector<InputAction>& actions) {
     std::vector<int> lines;
+    lines.reserve(actions.size());
     for (const InputAction& action : actions) {
         lines.push_back(action.line);
     }

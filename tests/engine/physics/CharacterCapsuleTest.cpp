@@ -24,7 +24,8 @@ protected:
     // than it, along its axis, touch nothing.
     bool IsClear(const CharacterCapsule& capsule) const {
         const glm::vec3 foot = capsule.GetNode().GetWorldPosition();
-        for (float y = 0.5F; y <= 1.5F; y += 0.25F) {
+        for (int step = 0; step <= 4; ++step) {
+            const float y = 0.5F + 0.25F * static_cast<float>(step);
             if (physics.CheckSphere(foot + glm::vec3(0.0F, y, 0.0F), capsule.GetRadius() - 0.005F, level_,
                                     QueryTriggers::Ignore)) {
                 return false;

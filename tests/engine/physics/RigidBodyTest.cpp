@@ -33,7 +33,7 @@ TEST_F(RigidBodyTest, ThinBoxesComeToRestOnTheFloorInsteadOfSinking) {
                                   {0.2F, thicknesses[i], 0.3F}));
     }
     RunSteps(300);
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
+    for (std::size_t i = 0; i < std::size(thicknesses); ++i) {
         EXPECT_NEAR(boxes[i]->GetNode().GetWorldPosition().y, thicknesses[i] * 0.5F, 0.01F) << thicknesses[i];
     }
 }
@@ -205,6 +205,7 @@ TEST(PhysicsDeterminism, SameSceneSameStates) {
             world.RunFrame(1);
         }
         std::vector<State> states;
+        states.reserve(crates.size());
         for (Node* crate : crates) {
             states.push_back({crate->GetWorldPosition(), crate->GetWorldRotation()});
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 
 #include "tests/support/TestSupport.h"
 
@@ -12,7 +13,8 @@ namespace {
 using test::LogCapture;
 
 AppServices WithLocales(std::vector<std::string> locales) {
-    return AppServices([locales] { return locales; }, [](const std::string&) { return true; });
+    return AppServices([locales = std::move(locales)] { return locales; },
+                       [](const std::string&) { return true; });
 }
 
 struct LanguageCase {

@@ -252,7 +252,8 @@ TEST(FontFile, TheAtlasHoldsEveryGlyphPicture) {
             int covered = 0;
             for (int y = y0; y < y1; ++y) {
                 for (int x = x0; x < x1; ++x) {
-                    covered += atlas.pixels[static_cast<std::size_t>(y * atlas.width + x)] > 128 ? 1 : 0;
+                    const int index = y * atlas.width + x;
+                    covered += atlas.pixels[static_cast<std::size_t>(index)] > 128 ? 1 : 0;
                 }
             }
             EXPECT_GT(covered, 10) << static_cast<int>(c);

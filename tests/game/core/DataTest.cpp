@@ -29,7 +29,6 @@
 namespace {
 
 using game::Data;
-using game_tests::Path;
 using game_tests::StartRun;
 using game_tests::TheGame;
 using testing_support::LogCapture;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 #include "engine/scene/Node.h"
 #include "game/player/Inventory.h"
@@ -22,7 +23,7 @@ protected:
     }
     game::Player& player() { return *game_tests::TheGame().GetPlayer(); }
     game::Inventory& inventory() { return player().GetInventory(); }
-    void Seconds(float seconds) { session.Frames(static_cast<int>(seconds / 0.02F + 0.5F)); }
+    void Seconds(float seconds) { session.Frames(static_cast<int>(std::lround(seconds / 0.02F))); }
 
     testing_support::SessionFixture session;
 };

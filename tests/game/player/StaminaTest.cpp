@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 #include "engine/scene/World.h"
@@ -22,7 +23,7 @@ protected:
     // Frames of 0.02 s in the state, for `seconds`.
     void Run(State state, float seconds) {
         player.SetPlayerState(state);
-        for (int i = 0; i < static_cast<int>(seconds / 0.02F + 0.5F); ++i) {
+        for (long i = 0; i < std::lround(seconds / 0.02F); ++i) {
             stamina->Tick(0.02F);
         }
     }

@@ -186,7 +186,6 @@ TEST_P(TasksText, FirstAtFullSizeTheRestSmallerAfterADash) {
     engine::World world;
     engine::Node& root = world.CreateRoot("Tasks");
     std::vector<Task*> tasks;
-    const char* names[] = {"A", "B", "C"};
     for (std::size_t i = 0; i < GetParam().tasks.size(); ++i) {
         const std::vector<float>& numbers = GetParam().tasks[i];
         if (numbers.empty()) {
@@ -194,7 +193,7 @@ TEST_P(TasksText, FirstAtFullSizeTheRestSmallerAfterADash) {
             continue;
         }
         CountedTask& task = root.AddComponent<CountedTask>();
-        task.objective = names[i];
+        task.objective = std::string(1, static_cast<char>('A' + i));
         task.required = numbers[0];
         task.SetProgress(numbers[1]);
         tasks.push_back(&task);

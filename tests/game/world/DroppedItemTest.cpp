@@ -22,7 +22,7 @@ using game_tests::TheGame;
 class WorldItems : public player_tests::PlayingTest {
 protected:
     // A copy of the item's world object put out the way a drop does.
-    game::DroppedItem& PutOut(int itemId, const glm::vec3& at, game::ItemRef record = nullptr) {
+    game::DroppedItem& PutOut(int itemId, const glm::vec3& at, const game::ItemRef& record = nullptr) {
         engine::Node& copy =
             game_tests::Item(itemId).droppedItemTemplate.get()->Instantiate(session.World(), nullptr);
         copy.SetWorldPosition(at);
