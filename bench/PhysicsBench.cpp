@@ -45,8 +45,10 @@ struct Building {
         world.AddSimulation(physics);
         for (int i = 0; i < kRooms * kRooms; ++i) {
             engine::Node& room = world.CreateRoot("Room" + std::to_string(i));
+            const int column = i % kRooms;
+            const int row = i / kRooms;
             room.SetLocalPosition(
-                {static_cast<float>(i % kRooms) * kRoom, 0.0F, static_cast<float>(i / kRooms) * kRoom});
+                {static_cast<float>(column) * kRoom, 0.0F, static_cast<float>(row) * kRoom});
             AddPiece(world, room, "Floor", {0.0F, -0.1F, 0.0F}, {kRoom, 0.2F, kRoom});
             AddPiece(world, room, "Ceiling", {0.0F, 3.1F, 0.0F}, {kRoom, 0.2F, kRoom});
             AddPiece(world, room, "WallNorth", {0.0F, 1.5F, kRoom * 0.5F}, {kRoom, 3.0F, 0.2F});
