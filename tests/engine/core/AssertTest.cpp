@@ -8,7 +8,7 @@ namespace {
 
 TEST(Assert, HoldingInvariantGoesOn) {
     int calls = 0;
-    const auto count = [&calls] { return ++calls; };
+    [[maybe_unused]] const auto count = [&calls] { return ++calls; };
     NS_ASSERT(count() == 1, "counted once");
 #if defined(NS_ASSERTS)
     EXPECT_EQ(calls, 1);
