@@ -20,7 +20,7 @@ std::string UsageText() {
            "  --frames N              stop after N frames\n"
            "  --dt S                  fixed frame time in seconds (deterministic runs)\n"
            "  --seed N                seed of every random draw\n"
-           "  --start new|continue    skip the menu and start a run at the first frame\n"
+           "  --start new|continue    skip the menu: a run starts behind the 0.8 s transition\n"
            "  --prefs-dir DIR         where prefs.json lives\n"
            "  --content DIR           the content folder\n"
            "  --trace FILE|-          write game events as JSON lines\n"
