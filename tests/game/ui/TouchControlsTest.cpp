@@ -2,6 +2,7 @@
 // player's input hub they write into.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include <glm/geometric.hpp>
@@ -230,7 +231,8 @@ TEST_P(FadeTurn, TheAlphaHeadsStraightForTheNewEnd) {
     }
     ASSERT_FLOAT_EQ(Alpha(), c.showFirst ? 0.0F : 1.0F);
     Fade(c.showFirst);
-    for (float t = 0.0F; t < c.turnAfter - 1e-4F; t += kStep) {
+    const long turnSteps = std::lround(c.turnAfter / kStep);
+    for (long i = 0; i < turnSteps; ++i) {
         Tick(kStep);
     }
     Fade(!c.showFirst);
