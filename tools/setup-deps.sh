@@ -10,7 +10,7 @@ comma_locale=de_DE
 
 packages=(
   cmake ninja-build g++ pkg-config
-  clang-14 clang-tidy-14 python3
+  clang-14 clang-tidy-14 libclang-rt-14-dev python3
   libsdl2-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libgl1-mesa-dri
   libbullet-dev libbox2d-dev librecast-dev
