@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "app/lib/Session.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 
 namespace fuzz {
@@ -141,6 +142,43 @@ public:
 private:
     engine::World world_;
 };
+
+// The content mirror and a session over it for the content targets, made once a process and never
+// destroyed, as the continue target's session (see there).
+struct ContentSetup {
+    std::filesystem::path content;
+    std::unique_ptr<app::Session> session;  // owns the services the fuzzed world points at
+};
+
+inline ContentSetup& SharedContentSetup() {
+    static ContentSetup& setup = *[] {
+        QuietLog();
+        auto made = std::make_unique<ContentSetup>();
+        made->content = MirrorContent();
+        made->session = MakeSession(made->content);
+        return made.release();
+    }();
+    return setup;
+}
+
+// Writes the input as content/<folder>/Fuzz.json and hands `load` a world and a loader of its own, so
+// nothing of one input is left for the next. A ContentError is a refusal, and fine; anything else
+// escaping, or a crash, is a fault.
+template <typename Load>
+int LoadFuzzedContent(const char* folder, const std::uint8_t* data, std::size_t size, Load&& load) {
+    ContentSetup& setup = SharedContentSetup();
+    WriteFile(setup.content / folder / "Fuzz.json", AsText(data, size));
+    engine::ContentLoader loader(setup.content, setup.session->GetRegistry());
+    ScratchWorld scratch(*setup.session, loader);
+    try {
+        load(scratch.Get());
+    } catch (const engine::ContentError& error) {
+        if (std::getenv("FUZZ_LOG") != nullptr) {
+            NS_LOG_INFO("refused: ", error.what());
+        }
+    }
+    return 0;
+}
 
 }  // namespace fuzz
 

@@ -15,28 +15,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string KindName(const json& value) {
-    switch (value.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::boolean:
-            return "a boolean";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-            return "an integer";
-        case json::value_t::number_float:
-            return "a number";
-        case json::value_t::string:
-            return "a string";
-        case json::value_t::array:
-            return "an array";
-        case json::value_t::object:
-            return "an object";
-        default:
-            return "something else";
-    }
-}
-
 json ReadJsonFile(const std::filesystem::path& path, const std::string& file) {
     const std::optional<std::string> text = ReadFile(path);
     if (!text) {
@@ -104,7 +82,8 @@ public:
 
 private:
     [[noreturn]] void Fail(const std::string& place, const std::string& expected, const json& value) const {
-        throw ContentError(context_.file, place, "expected " + expected + ", got " + KindName(value));
+        throw ContentError(context_.file, place,
+                           "expected " + expected + ", got " + JsonReader::KindName(value));
     }
 
     template <int N>
@@ -325,7 +304,7 @@ auto Optional(const json& object, const char* key, const std::string& file, cons
     }
     if (!((*found).*is)()) {
         throw ContentError(file, place + "/" + key,
-                           std::string("expected ") + expected + ", got " + KindName(*found));
+                           std::string("expected ") + expected + ", got " + JsonReader::KindName(*found));
     }
     return get(*found);
 }
@@ -334,13 +313,13 @@ void BuildNode(BuildContext& context, Node& node, const json& object, const std:
 
 void BuildComponents(BuildContext& context, Node& node, const json& list, const std::string& place) {
     if (!list.is_array()) {
-        throw ContentError(context.file, place, "expected an array, got " + KindName(list));
+        throw ContentError(context.file, place, "expected an array, got " + JsonReader::KindName(list));
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string where = place + "/" + std::to_string(i);
         const json& entry = list[i];
         if (!entry.is_object()) {
-            throw ContentError(context.file, where, "expected an object, got " + KindName(entry));
+            throw ContentError(context.file, where, "expected an object, got " + JsonReader::KindName(entry));
         }
         auto type = entry.find("type");
         if (type == entry.end() || !type->is_string()) {
@@ -372,7 +351,7 @@ glm::vec3 ReadNodeVector(BuildContext& context, const json& object, const char* 
     if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
         !value[2].is_number()) {
         throw ContentError(context.file, place + "/" + key,
-                           "expected an array of 3 numbers, got " + KindName(value));
+                           "expected an array of 3 numbers, got " + JsonReader::KindName(value));
     }
     return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
 }
@@ -409,7 +388,8 @@ void BuildNode(BuildContext& context, Node& node, const json& object, const std:
     }
     if (auto children = object.find("children"); children != object.end()) {
         if (!children->is_array()) {
-            throw ContentError(file, place + "/children", "expected an array, got " + KindName(*children));
+            throw ContentError(file, place + "/children",
+                               "expected an array, got " + JsonReader::KindName(*children));
         }
         for (std::size_t i = 0; i < children->size(); ++i) {
             const std::string where = place + "/children/" + std::to_string(i);
@@ -419,7 +399,7 @@ void BuildNode(BuildContext& context, Node& node, const json& object, const std:
                                    "nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels");
             }
             if (!child.is_object()) {
-                throw ContentError(file, where, "expected a node object, got " + KindName(child));
+                throw ContentError(file, where, "expected a node object, got " + JsonReader::KindName(child));
             }
             auto name = child.find("name");
             if (name == child.end() || !name->is_string()) {
@@ -476,7 +456,8 @@ std::vector<Node*> ContentLoader::Build(World& world, const json& nodes, const s
             const json& object = single ? nodes : nodes[i];
             const std::string where = single ? place : place + "/" + std::to_string(i);
             if (!object.is_object()) {
-                throw ContentError(file, where, "expected a node object, got " + KindName(object));
+                throw ContentError(file, where,
+                                   "expected a node object, got " + JsonReader::KindName(object));
             }
             auto name = object.find("name");
             if (name == object.end() || !name->is_string()) {

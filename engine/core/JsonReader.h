@@ -29,6 +29,9 @@ public:
     static constexpr std::size_t kMaxOutOfRange = 64;
 
     static Result Read(std::string_view text);
+
+    // What a value is, for a message that says what was expected instead: "a string", "an array"...
+    static std::string KindName(const nlohmann::json& value);
 };
 
 }  // namespace engine

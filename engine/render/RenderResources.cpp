@@ -8,6 +8,7 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/core/HexColour.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
 #include "engine/render/Primitives.h"
@@ -18,27 +19,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string KindName(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return "a boolean";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-        case Json::value_t::number_float:
-            return "a number";
-        case Json::value_t::string:
-            return "a text";
-        case Json::value_t::array:
-            return "a list";
-        case Json::value_t::object:
-            return "an object";
-        default:
-            return "something else";
-    }
-}
-
 // Where in one resource file a value sits, for its faults.
 struct Place {
     const std::string& file;
@@ -48,7 +28,7 @@ struct Place {
     Place operator/(std::size_t index) const { return *this / std::to_string(index); }
     [[noreturn]] void Fail(const std::string& fault) const { throw ContentError(file, path, fault); }
     [[noreturn]] void Expected(const std::string& expected, const Json& value) const {
-        Fail("expected " + expected + ", got " + KindName(value));
+        Fail("expected " + expected + ", got " + JsonReader::KindName(value));
     }
 };
 

@@ -137,7 +137,7 @@ std::vector<BadCase> BadContents() {
          bad,
          "materials/Bad.json",
          "/params/_Amount",
-         "expected a number, got a text"},
+         "expected a number, got a string"},
         {"UnknownParameter",
          {Material(R"({"shader": "Test", "params": {"_Colour": "#FFFFFF"}})")},
          bad,
