@@ -27,7 +27,7 @@ TEST_F(ReadFileTest, GivesEveryByteUnchanged) {
     const std::string bytes = std::string("line\r\nnul ") + '\0' + " and \xEF\xBB\xBF high bytes\n";
     std::ofstream(folder_ / "data.bin", std::ios::binary) << bytes;
     EXPECT_EQ(engine::ReadFile(folder_ / "data.bin"), bytes);
-    std::ofstream(folder_ / "empty.txt", std::ios::binary);
+    { std::ofstream empty(folder_ / "empty.txt", std::ios::binary); }
     EXPECT_EQ(engine::ReadFile(folder_ / "empty.txt"), std::string());
 }
 
