@@ -10,6 +10,7 @@
 
 #include "app/lib/Session.h"
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/input/SdlInput.h"
 #include "engine/platform/SdlLogRoute.h"
 #include "engine/render/FramePacing.h"
@@ -203,6 +204,7 @@ private:
 
     // One frame's platform events; false when the program is to end.
     bool PumpEvents() {
+        NS_PROFILE_SCOPE("platform");
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             if (event.type == SDL_QUIT) {
@@ -328,8 +330,17 @@ private:
 }  // namespace
 
 int RunApp(const AppOptions& options) {
-    Program program(options);
-    return program.Run();
+    engine::Profile::SetEnabled(options.profile);
+    int exitCode = 0;
+    {
+        Program program(options);
+        exitCode = program.Run();
+    }
+    // Whatever the run measured, also when it ended on an error.
+    if (options.profile) {
+        engine::Profile::WriteReport(std::cout);
+    }
+    return exitCode;
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "engine/components/EngineComponents.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/core/ReadFile.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/scene/CallInError.h"
@@ -148,6 +149,7 @@ std::optional<std::string> Session::CheckInputScript() const {
 }
 
 void Session::Frame(double rawSeconds) {
+    NS_PROFILE_SCOPE("frame");
     clock_.SetTimeScale(world_->GetTimeScale());
     clock_.BeginFrame(rawSeconds);
     runTime_ = clock_.RealTime() - clock_.RealDeltaTime();

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Profile.h"
 #include "engine/input/InputActions.h"
 
 namespace engine {
@@ -426,6 +427,7 @@ void InputSystem::RemoveUser(InputActions& user) {
 }
 
 void InputSystem::Update() {
+    NS_PROFILE_SCOPE("input");
     const std::vector<InputActions*> users = users_;
     for (InputActions* user : users) {
         // A handler may have switched another user off.

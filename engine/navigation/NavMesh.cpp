@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/core/Smoothing.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavGeometry.h"
@@ -378,6 +379,7 @@ bool NavMesh::IsReachable(const glm::vec3& from, const glm::vec3& to) {
 }
 
 void NavMesh::Step(float dt) {
+    NS_PROFILE_SCOPE("navigation");
     lastStep_ = dt;
     if (dt <= 0.0F || agents_.empty() || !EnsureBuilt()) {
         return;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsEntry.h"
@@ -622,6 +623,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
 }
 
 void PhysicsWorld::Step(float dt) {
+    NS_PROFILE_SCOPE("physics");
     if (!(dt > 0.0F)) {
         return;
     }

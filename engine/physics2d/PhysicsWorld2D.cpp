@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Profile.h"
 #include "engine/core/Smoothing.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Collider2DToken.h"
@@ -385,6 +386,7 @@ void PhysicsWorld2D::OnDeactivate() {
 }
 
 void PhysicsWorld2D::OnPhysicsStep(float dt) {
+    NS_PROFILE_SCOPE("physics2d");
     if (!impl_ || dt <= 0.0F) {
         return;
     }

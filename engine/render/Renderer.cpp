@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -512,6 +513,7 @@ Renderer::Role Renderer::RoleOf(Component& component) {
 }
 
 void Renderer::Render(World& world) {
+    NS_PROFILE_SCOPE("render");
     ++frameCount_;
     stats_ = {};
     Frame frame(world);

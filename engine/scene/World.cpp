@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/scene/CallInError.h"
 
 namespace engine {
@@ -232,6 +233,7 @@ void World::StartPending() {
 }
 
 void World::PhysicsStep(float dt) {
+    NS_PROFILE_SCOPE("world.fixed_step");
     StartPending();
     ForEachActive("OnPhysicsStep", [dt](Component& c) { c.OnPhysicsStep(dt); });
     const std::vector<Simulation*> simulations = simulations_;
@@ -250,9 +252,16 @@ void World::RunFrame(int fixedSteps) {
     }
     const float dt = times_.delta;
     StartPending();
-    ForEachActive("OnFrame", [dt](Component& c) { c.OnFrame(dt); });
+    {
+        NS_PROFILE_SCOPE("world.on_frame");
+        ForEachActive("OnFrame", [dt](Component& c) { c.OnFrame(dt); });
+    }
     StartPending();
-    ForEachActive("OnLateFrame", [dt](Component& c) { c.OnLateFrame(dt); });
+    {
+        NS_PROFILE_SCOPE("world.on_late_frame");
+        ForEachActive("OnLateFrame", [dt](Component& c) { c.OnLateFrame(dt); });
+    }
+    NS_PROFILE_SCOPE("world.destroy");
     FlushDestroyed();
     Compact();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Profile.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -327,6 +328,7 @@ UiSystem::ControlResult UiSystem::SetControlValue(const World& world, std::strin
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) const {
+    NS_PROFILE_SCOPE("ui.draw_list");
     list.Clear();
     list.screenSize = screen_;
     list.atlas = font_.IsLoaded() ? &font_.GetAtlas() : nullptr;
