@@ -10,9 +10,9 @@
 
 namespace {
 
+using engine::test::TempDir;
 using testing_support::RunGame;
 using testing_support::RunResult;
-using engine::test::TempDir;
 
 struct ScopeLine {
     long calls = 0;
@@ -53,7 +53,8 @@ TEST(ProfileRun, ReportsEveryPhaseOfThePlayingFrame) {
                                                     {"input", 30},          {"world.fixed_step", 30},
                                                     {"world.on_frame", 30}, {"world.on_late_frame", 30},
                                                     {"world.destroy", 30},  {"render", 30},
-                                                    {"physics", 30},        {"ui.draw_list", 30}};
+                                                    {"physics", 30},        {"navigation", 30},
+                                                    {"ui.draw_list", 30}};
     for (const auto& [name, calls] : everyFrame) {
         const auto row = rows.find(name);
         ASSERT_NE(row, rows.end()) << name << " missing from\n" << run.out;
