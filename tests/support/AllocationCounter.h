@@ -1,0 +1,35 @@
+#ifndef TESTS_SUPPORT_ALLOCATIONCOUNTER_H
+#define TESTS_SUPPORT_ALLOCATIONCOUNTER_H
+
+#include <cstddef>
+
+namespace engine::test {
+
+// Counts the heap allocations made on the thread that called Start, until Stop: what a benchmark or a
+// test links to see whether a stretch of the frame allocates. Other threads (audio, the driver's) are
+// not counted. One count runs at a time, for the whole program.
+//
+// In an ordinary build the program's global operator new and delete (every form: sized, aligned,
+// nothrow, arrays) are replaced, so the count is every C++ allocation; plain malloc (Bullet's and
+// Recast's own allocators, SDL) is not counted. Under the address sanitizer, whose allocator must stay in
+// charge of new and delete to check them, the count comes from the sanitizer's malloc hook instead and
+// covers malloc as well, so it can be higher than in the ordinary build.
+class AllocationCounter {
+public:
+    // Whether anything is counted in this build (false only if the sanitizer refused the hook).
+    static bool IsAvailable();
+    // How the count is made: "operator new" or "sanitizer malloc hook".
+    static const char* Method();
+
+    // Starts counting from zero on the calling thread.
+    void Start();
+    // Stops counting; returns the allocations since Start.
+    std::size_t Stop();
+    // Allocations (and bytes asked for, 0 under the sanitizer's hook when unknown) counted so far.
+    std::size_t Count() const;
+    std::size_t Bytes() const;
+};
+
+}  // namespace engine::test
+
+#endif
