@@ -1,7 +1,8 @@
 // Heap allocations in a steady frame of walking play, counted with the allocation hook, and where they
 // come from: the renderer (with nothing to draw), the physics step, and the rest of the frame (the
 // game's logic, the interface, audio). Allocations are counted in the release build; under the address
-// sanitizer they include malloc (see tests/support/AllocationCounter.h).
+// sanitizer they include malloc (see tests/support/AllocationCounter.h). Beside it, the time the renderer
+// alone takes on the null device in the same frame of play.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -70,5 +71,18 @@ void BM_AllocationsPerWalkingFrame(benchmark::State& state) {
     state.SetLabel(AllocationCounter::Method());
 }
 BENCHMARK(BM_AllocationsPerWalkingFrame)->Unit(benchmark::kMicrosecond);
+
+// The renderer on the null device with the world of a walking frame: what a headless frame pays for
+// drawing nothing.
+void BM_NullRendererInWalkingFrame(benchmark::State& state) {
+    auto session = WalkingSession();
+    for (auto _ : state) {
+        state.PauseTiming();
+        session->Frame(0.02);
+        state.ResumeTiming();
+        session->GetRenderer().Render(session->GetWorld());
+    }
+}
+BENCHMARK(BM_NullRendererInWalkingFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -31,9 +31,11 @@ void DropBoxes(app::Session& session, int count) {
     for (int i = 0; i < count; ++i) {
         engine::Node& node = world.CreateRoot("Box" + std::to_string(i));
         node.SetLayer(layer);
+        const int row = i / 10 % 10;
+        const int level = i / 100;
         node.SetLocalPosition(corner + glm::vec3(static_cast<float>(i % 10) * 0.5F,
-                                                 static_cast<float>(i / 100) * 0.5F,
-                                                 static_cast<float>(i / 10 % 10) * 0.5F));
+                                                 static_cast<float>(level) * 0.5F,
+                                                 static_cast<float>(row) * 0.5F));
         auto box = std::make_unique<engine::BoxCollider>();
         box->SetSize(glm::vec3(0.3F));
         node.AddComponent(std::move(box));
@@ -72,8 +74,9 @@ void BM_FrameWithPointLights(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
         engine::Node& node = world.CreateRoot("Lamp" + std::to_string(i));
-        node.SetLocalPosition(centre + glm::vec3(static_cast<float>(i % 20) - 10.0F, 2.5F,
-                                                 static_cast<float>(i / 20 % 20) - 10.0F));
+        const int row = i / 20 % 20;
+        node.SetLocalPosition(
+            centre + glm::vec3(static_cast<float>(i % 20) - 10.0F, 2.5F, static_cast<float>(row) - 10.0F));
         engine::Light& light = node.AddComponent<engine::Light>();
         light.range = 6.0F;
     }
