@@ -69,13 +69,12 @@ INSTANTIATE_TEST_SUITE_P(Forms, AllocationCounterCounts,
                                                               sink = value;
                                                               delete value;
                                                           }},
-                                           AllocationCase{"VectorGrowth",
+                                           AllocationCase{"VectorAndString",
                                                           [] {
-                                                              std::vector<int> values;
-                                                              for (int i = 0; i < 100; ++i) {
-                                                                  values.push_back(i);
-                                                              }
+                                                              std::vector<int> values(100, 1);
+                                                              std::string text(100, 'x');
                                                               sink = values.data();
+                                                              sink = text.data();
                                                           }}),
                          [](const ::testing::TestParamInfo<AllocationCase>& row) { return row.param.name; });
 
