@@ -19,18 +19,6 @@ namespace {
 
 using engine::test::AllocationCounter;
 
-// A run at task 0 with the player walking forward and turning slowly, through the player's input.
-std::unique_ptr<app::Session> WalkingSession() {
-    auto session = bench::PlayingSession();
-    game::PlayerInput& input = *game::Game::GetInstance()->GetPlayer()->GetInput();
-    input.OnMove({0.0F, 1.0F});
-    input.OnLook({0.5F, 0.0F});
-    for (int i = 0; i < 100; ++i) {
-        session->Frame(0.02);
-    }
-    return session;
-}
-
 double PerFrame(std::size_t count, benchmark::IterationCount frames) {
     return static_cast<double>(count) / static_cast<double>(frames);
 }
@@ -42,7 +30,7 @@ void BM_AllocationsPerWalkingFrame(benchmark::State& state) {
         state.SkipWithError("no allocation hook in this build");
         return;
     }
-    auto session = WalkingSession();
+    auto session = bench::WalkingSession(100);
     AllocationCounter counter;
     std::size_t frame = 0;
     std::size_t bytes = 0;
@@ -75,7 +63,7 @@ BENCHMARK(BM_AllocationsPerWalkingFrame)->Unit(benchmark::kMicrosecond);
 // The renderer on the null device with the world of a walking frame: what a headless frame pays for
 // drawing nothing.
 void BM_NullRendererInWalkingFrame(benchmark::State& state) {
-    auto session = WalkingSession();
+    auto session = bench::WalkingSession(100);
     for (auto _ : state) {
         state.PauseTiming();
         session->Frame(0.02);

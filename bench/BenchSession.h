@@ -13,6 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/GlesRenderDevice.h"
+#include "game/core/Game.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerInput.h"
 
 namespace bench {
 
@@ -33,14 +36,27 @@ inline void QuietLog() {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
 }
 
-// A headless session playing a new run, one second in (the transition is over, the player stands at
-// the first task's spawn point).
-inline std::unique_ptr<app::Session> PlayingSession() {
+// A headless session playing a new run, `frames` frames of 0.02 s in (after the default second the
+// transition is over and the player stands at the first task's spawn point).
+inline std::unique_ptr<app::Session> PlayingSession(int frames = 60) {
     QuietLog();
     auto session = std::make_unique<app::Session>(SessionConfig());
     session->LoadFirstScene();
     session->StartAtFirstFrame(false);
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < frames; ++i) {
+        session->Frame(0.02);
+    }
+    return session;
+}
+
+// A run at task 0 with the player walking forward and turning slowly through the player's input, so
+// that it keeps meeting the store's shelves and walls; `frames` frames after it set off.
+inline std::unique_ptr<app::Session> WalkingSession(int frames) {
+    auto session = PlayingSession();
+    game::PlayerInput& input = *game::Game::GetInstance()->GetPlayer()->GetInput();
+    input.OnMove({0.0F, 1.0F});
+    input.OnLook({0.5F, 0.0F});
+    for (int i = 0; i < frames; ++i) {
         session->Frame(0.02);
     }
     return session;

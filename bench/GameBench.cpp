@@ -30,15 +30,9 @@ BENCHMARK(BM_IdleMenuFrame)->Unit(benchmark::kMicrosecond);
 
 // A frame of play at task 0.
 void BM_IdlePlayingFrame(benchmark::State& state) {
-    bench::QuietLog();
-    app::Session session(bench::SessionConfig());
-    session.LoadFirstScene();
-    session.StartAtFirstFrame(false);
-    for (int i = 0; i < 200; ++i) {
-        session.Frame(0.02);
-    }
+    auto session = bench::PlayingSession(200);
     for (auto _ : state) {
-        session.Frame(0.02);
+        session->Frame(0.02);
     }
 }
 BENCHMARK(BM_IdlePlayingFrame)->Unit(benchmark::kMicrosecond);

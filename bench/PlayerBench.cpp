@@ -16,21 +16,8 @@
 
 namespace {
 
-// A run at task 0 with the player walking forward and turning slowly, so that it keeps meeting the
-// store's shelves and walls.
-std::unique_ptr<app::Session> WalkingSession() {
-    auto session = bench::PlayingSession();
-    game::PlayerInput& input = *game::Game::GetInstance()->GetPlayer()->GetInput();
-    input.OnMove({0.0F, 1.0F});
-    input.OnLook({0.5F, 0.0F});
-    for (int i = 0; i < 20; ++i) {
-        session->Frame(0.02);
-    }
-    return session;
-}
-
 void BM_PhysicsStepWithThePlayerInTheBuilding(benchmark::State& state) {
-    auto session = WalkingSession();
+    auto session = bench::WalkingSession(20);
     game::Player& player = *game::Game::GetInstance()->GetPlayer();
     game::PlayerController& controller = *player.GetController();
     engine::PhysicsWorld& physics = session->GetPhysics();
@@ -44,7 +31,7 @@ void BM_PhysicsStepWithThePlayerInTheBuilding(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStepWithThePlayerInTheBuilding)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayerTick(benchmark::State& state) {
-    auto session = WalkingSession();
+    auto session = bench::WalkingSession(20);
     game::Player& player = *game::Game::GetInstance()->GetPlayer();
     game::PlayerController& controller = *player.GetController();
     engine::CameraRig& camera = *controller.GetCamera();
@@ -58,7 +45,7 @@ void BM_PlayerTick(benchmark::State& state) {
 BENCHMARK(BM_PlayerTick)->Unit(benchmark::kMicrosecond);
 
 void BM_WalkingFrame(benchmark::State& state) {
-    auto session = WalkingSession();
+    auto session = bench::WalkingSession(20);
     for (auto _ : state) {
         session->Frame(0.02);
     }

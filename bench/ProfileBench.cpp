@@ -34,15 +34,9 @@ BENCHMARK(BM_ProfileScope)->Arg(0)->Arg(1)->ArgName("on");
 // A frame of play at task 0, as in GameBench, with the profiler off (0) or on (1).
 void BM_ProfiledPlayingFrame(benchmark::State& state) {
     const ProfilerSwitch profiler(state.range(0) != 0);
-    bench::QuietLog();
-    app::Session session(bench::SessionConfig());
-    session.LoadFirstScene();
-    session.StartAtFirstFrame(false);
-    for (int i = 0; i < 200; ++i) {
-        session.Frame(0.02);
-    }
+    auto session = bench::PlayingSession(200);
     for (auto _ : state) {
-        session.Frame(0.02);
+        session->Frame(0.02);
     }
 }
 BENCHMARK(BM_ProfiledPlayingFrame)->Arg(0)->Arg(1)->ArgName("on")->Unit(benchmark::kMicrosecond);
