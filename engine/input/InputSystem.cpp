@@ -428,8 +428,9 @@ void InputSystem::RemoveUser(InputActions& user) {
 
 void InputSystem::Update() {
     NS_PROFILE_SCOPE("input");
-    const std::vector<InputActions*> users = users_;
-    for (InputActions* user : users) {
+    // The pass walks a copy kept between frames, so a handler may switch users on and off.
+    usersPass_ = users_;
+    for (InputActions* user : usersPass_) {
         // A handler may have switched another user off.
         if (std::find(users_.begin(), users_.end(), user) != users_.end()) {
             user->Refresh(*this);

@@ -142,6 +142,7 @@ private:
     std::map<std::string, glm::vec2, std::less<>> actionValues_;
     std::vector<Edge> edges_;
     std::vector<InputActions*> users_;
+    std::vector<InputActions*> usersPass_;  // the copy Update walks
     std::string scheme_;
     bool autoSwitch_ = true;
     bool touchScreen_ = false;

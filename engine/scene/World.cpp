@@ -236,11 +236,13 @@ void World::PhysicsStep(float dt) {
     NS_PROFILE_SCOPE("world.fixed_step");
     StartPending();
     ForEachActive("OnPhysicsStep", [dt](Component& c) { c.OnPhysicsStep(dt); });
-    const std::vector<Simulation*> simulations = simulations_;
-    for (Simulation* simulation : simulations) {
+    // A report may add or remove a simulation: the pass walks a copy, kept between steps so that a
+    // steady step allocates nothing.
+    simulationsPass_ = simulations_;
+    for (Simulation* simulation : simulationsPass_) {
         simulation->Step(dt);
     }
-    for (Simulation* simulation : simulations) {
+    for (Simulation* simulation : simulationsPass_) {
         simulation->DispatchReports();
     }
 }

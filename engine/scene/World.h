@@ -182,6 +182,7 @@ private:
     std::vector<Component*> order_;  // creation order; a destroyed component leaves a hole until Compact
     std::vector<Node*> destroyQueue_;
     std::vector<Simulation*> simulations_;
+    std::vector<Simulation*> simulationsPass_;  // the copy a physics step walks
     std::vector<std::string> layers_;
     SceneSource* sceneSource_ = nullptr;
     Services services_;

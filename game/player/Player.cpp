@@ -430,7 +430,8 @@ void Player::OnHintClick() {
 void Player::EmitTraceLine() {
     const Game* game = Game::GetInstance();
     engine::World& world = GetWorld();
-    if (game == nullptr || game->GetState() != Game::kPlaying || world.GetTimeScale() <= 0.0F) {
+    if (!world.GetTrace().IsEnabled() || game == nullptr || game->GetState() != Game::kPlaying ||
+        world.GetTimeScale() <= 0.0F) {
         return;
     }
     const double now = world.GetTimes().realTime;
