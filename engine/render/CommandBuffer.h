@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -85,7 +86,8 @@ public:
     explicit CommandBuffer(std::string label = {}) : label_(std::move(label)) {}
 
     const std::string& GetLabel() const { return label_; }
-    void SetLabel(std::string label) { label_ = std::move(label); }
+    // Keeps the label's storage, so a pooled buffer relabelled every frame does not allocate.
+    void SetLabel(std::string_view label) { label_.assign(label); }
 
     // A render texture of the descriptor for this frame, reachable as a global texture by `name`.
     void GetTemporaryRT(std::string name, const RenderTextureDescriptor& descriptor, FilterMode filter);

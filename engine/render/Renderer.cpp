@@ -74,9 +74,29 @@ struct Renderer::PreparedDraw {
     std::size_t order;  // collection order, the last tie-breaker
 };
 
+namespace {
+
+// What one camera draws: the requests its renderables handed in, and the visible ones to draw.
+struct CameraDraws {
+    DrawList list;
+    std::vector<Renderer::PreparedDraw> opaque;
+    std::vector<Renderer::PreparedDraw> transparent;
+
+    void Clear() {
+        list.Clear();
+        opaque.clear();
+        transparent.clear();
+    }
+};
+
+constexpr std::string_view kColorTextureName = "_CameraColorTexture";
+constexpr std::string_view kNormalsTextureName = "_CameraNormalsTexture";
+
+}  // namespace
+
+// Kept by the renderer from frame to frame, so its containers keep their capacity.
 struct Renderer::Frame {
-    explicit Frame(World& w) : world(w) {}
-    World& world;
+    World* world = nullptr;
     std::vector<Camera*> cameras;
     std::vector<LightData> lights;
     std::vector<Renderable*> renderables;
@@ -92,7 +112,36 @@ struct Renderer::Frame {
     CameraData cameraData;
     ViewInfo view;
     std::shared_ptr<RenderTexture> target;
-    std::vector<std::string> temporaries;
+    // The temporary textures held, by their keys in the global textures.
+    std::vector<const std::string*> temporaries;
+
+    // Per camera, reused.
+    CameraDraws draws;
+    CameraRenderer cameraRenderer;
+    std::vector<RenderPass*> passes;
+    std::vector<const std::string*> leftover;
+    CommandBuffer cleanup{"FrameCleanup"};
+    CommandBuffer::GetTemporaryCommand normalsRequest{
+        std::string(kNormalsTextureName), {}, FilterMode::Point};
+
+    // Forgets the last frame, keeping the storage.
+    void Reset(World& w) {
+        world = &w;
+        cameras.clear();
+        lights.clear();
+        renderables.clear();
+        renderableLayers.clear();
+        renderableMatrices.clear();
+        features.clear();
+        ambient = glm::vec3(0.05F);
+        fogColor = glm::vec4(0.0F);
+        fogRange = {1000.0F, 2000.0F};
+        time = 0.0F;
+        cameraData = {};
+        view = {};
+        target.reset();
+        temporaries.clear();
+    }
 };
 
 namespace {
@@ -278,27 +327,25 @@ void Walk(const Node& node, const glm::mat4& parentToWorld, Renderer::Frame& fra
     }
 }
 
-// What one camera draws: the requests its renderables handed in, and the visible ones to draw.
-struct CameraDraws {
-    DrawList list;
-    std::vector<Renderer::PreparedDraw> opaque;
-    std::vector<Renderer::PreparedDraw> transparent;
-};
-
 // The passes the active features queue for the camera, in event order (queue order within an event).
-std::vector<RenderPass*> QueuedPasses(const std::vector<RendererFeature*>& features,
-                                      const RenderingData& data) {
-    CameraRenderer cameraRenderer;
-    for (RendererFeature* feature : features) {
+void QueuedPasses(Renderer::Frame& frame, const RenderingData& data) {
+    frame.cameraRenderer.Reset();
+    for (RendererFeature* feature : frame.features) {
         if (feature->IsActive()) {
-            feature->AddRenderPasses(cameraRenderer, data);
+            feature->AddRenderPasses(frame.cameraRenderer, data);
         }
     }
-    std::vector<RenderPass*> passes = cameraRenderer.GetQueuedPasses();
-    std::stable_sort(passes.begin(), passes.end(), [](const RenderPass* a, const RenderPass* b) {
-        return a->renderPassEvent < b->renderPassEvent;
-    });
-    return passes;
+    frame.passes.assign(frame.cameraRenderer.GetQueuedPasses().begin(),
+                        frame.cameraRenderer.GetQueuedPasses().end());
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer.
+    for (std::size_t i = 1; i < frame.passes.size(); ++i) {
+        RenderPass* pass = frame.passes[i];
+        std::size_t at = i;
+        for (; at > 0 && pass->renderPassEvent < frame.passes[at - 1]->renderPassEvent; --at) {
+            frame.passes[at] = frame.passes[at - 1];
+        }
+        frame.passes[at] = pass;
+    }
 }
 
 // Asks every renderable in the camera's layers for its draws and keeps those in its view, split into
@@ -414,8 +461,15 @@ public:
         CommandBuffer* buffer = free_.back();
         free_.pop_back();
         buffer->Clear();
-        buffer->SetLabel(std::string(label));
+        buffer->SetLabel(label);
         return *buffer;
+    }
+    // Every buffer is free again: a camera's passes cannot keep one past it.
+    void ReclaimAll() {
+        free_.clear();
+        for (const auto& buffer : owned_) {
+            free_.push_back(buffer.get());
+        }
     }
     void ExecuteCommandBuffer(CommandBuffer& buffer) override { renderer_.ExecuteCommands(frame_, buffer); }
     void ReleaseCommandBuffer(CommandBuffer& buffer) override { free_.push_back(&buffer); }
@@ -430,12 +484,11 @@ private:
 // The camera's queued passes, run as the camera's drawing reaches each one's event.
 class Renderer::PassSchedule {
 public:
-    PassSchedule(Renderer& renderer, Frame& frame, std::vector<RenderPass*> passes, const RenderingData& data)
-        : renderer_(renderer),
-          frame_(frame),
-          context_(renderer, frame),
-          passes_(std::move(passes)),
-          data_(data) {}
+    PassSchedule(Renderer& renderer, Frame& frame, Context& context, const std::vector<RenderPass*>& passes,
+                 const RenderingData& data)
+        : renderer_(renderer), frame_(frame), context_(context), passes_(passes), data_(data) {
+        context_.ReclaimAll();
+    }
 
     const std::vector<RenderPass*>& GetPasses() const { return passes_; }
 
@@ -459,8 +512,8 @@ public:
 private:
     Renderer& renderer_;
     Frame& frame_;
-    Context context_;
-    std::vector<RenderPass*> passes_;
+    Context& context_;
+    const std::vector<RenderPass*>& passes_;
     const RenderingData& data_;
     std::size_t next_ = 0;
 };
@@ -469,7 +522,9 @@ Renderer::Renderer(std::unique_ptr<RenderDevice> device, RendererConfig config)
     : device_(std::move(device)),
       resources_(std::make_unique<RenderResources>(config.contentRoot, std::move(config.textureFolders),
                                                    std::move(config.fontFile), device_.get())),
-      uiBatcher_(std::make_unique<UiBatcher>(*resources_, !device_->IsNull())) {
+      uiBatcher_(std::make_unique<UiBatcher>(*resources_, !device_->IsNull())),
+      frame_(std::make_unique<Frame>()),
+      context_(std::make_unique<Context>(*this, *frame_)) {
     RenderTextureDescriptor descriptor;
     const glm::ivec2 size = device_->GetScreenSize();
     descriptor.width = size.x;
@@ -480,7 +535,10 @@ Renderer::Renderer(std::unique_ptr<RenderDevice> device, RendererConfig config)
 
 Renderer::~Renderer() {
     // Everything the device prepared goes before the device.
+    context_.reset();
+    frame_.reset();
     globalTextures_.clear();
+    spareTextureNodes_.clear();
     pool_.clear();
     screen_.reset();
     copyMaterial_.reset();
@@ -516,7 +574,8 @@ void Renderer::Render(World& world) {
     NS_PROFILE_SCOPE("render");
     ++frameCount_;
     stats_ = {};
-    Frame frame(world);
+    Frame& frame = *frame_;
+    frame.Reset(world);
     frame.time = static_cast<float>(world.GetTimes().realTime);
     RenderSettings* settings = nullptr;
     const auto roleOf = [this](Component& component) { return RoleOf(component); };
@@ -577,8 +636,10 @@ std::optional<Image> Renderer::ReadScreen() {
 void Renderer::RenderCamera(Frame& frame, Camera& camera) {
     BeginCamera(frame, camera);
     const RenderingData renderingData{frame.cameraData};
-    PassSchedule schedule(*this, frame, QueuedPasses(frame.features, renderingData), renderingData);
-    CameraDraws draws;
+    QueuedPasses(frame, renderingData);
+    PassSchedule schedule(*this, frame, *context_, frame.passes, renderingData);
+    CameraDraws& draws = frame.draws;
+    draws.Clear();
     CollectVisibleDraws(frame, camera, draws);
     SortForDrawing(draws);
     if (schedule.WantsNormals()) {
@@ -614,17 +675,21 @@ void Renderer::BeginCamera(Frame& frame, Camera& camera) {
     frame.view.up = glm::normalize(glm::vec3(data.cameraToWorld[1]));
     frame.view.forward = glm::normalize(glm::vec3(data.cameraToWorld[2]));
     frame.view.viewProjection = data.projection * data.view;
-    globalTextures_["_CameraColorTexture"] = frame.target;
+    if (auto found = globalTextures_.find(kColorTextureName); found != globalTextures_.end()) {
+        found->second = frame.target;
+    } else {
+        globalTextures_.emplace(kColorTextureName, frame.target);
+    }
 }
 
 void Renderer::DrawNormals(Frame& frame, const std::vector<PreparedDraw>& opaque) {
     if (!normalsMaterial_) {
         normalsMaterial_ = resources_->CreateMaterial("DepthNormals", "camera normals");
     }
-    CommandBuffer allocate;
-    allocate.GetTemporaryRT("_CameraNormalsTexture", frame.target->GetDescriptor(), FilterMode::Point);
-    ExecuteCommands(frame, allocate);
-    auto normals = std::dynamic_pointer_cast<RenderTexture>(globalTextures_["_CameraNormalsTexture"]);
+    frame.normalsRequest.descriptor = frame.target->GetDescriptor();
+    GetTemporary(frame, frame.normalsRequest);
+    auto normals =
+        std::dynamic_pointer_cast<RenderTexture>(globalTextures_.find(kNormalsTextureName)->second);
     device_->SetTarget(*normals);
     device_->Clear(true, true, glm::vec4(0.5F, 0.5F, 1.0F, 1.0F));
     for (const PreparedDraw& prepared : opaque) {
@@ -655,17 +720,16 @@ void Renderer::DrawObject(Frame& frame, const PreparedDraw& prepared, const Mate
 }
 
 void Renderer::EndCamera(Frame& frame, const std::vector<RenderPass*>& passes) {
-    CommandBuffer cleanup("FrameCleanup");
+    CommandBuffer& cleanup = frame.cleanup;
+    cleanup.Clear();
     for (RenderPass* pass : passes) {
         pass->FrameCleanup(cleanup);
     }
     ExecuteCommands(frame, cleanup);
     // Whatever a pass forgot to release goes back to the pool with the camera.
-    const std::vector<std::string> leftover = frame.temporaries;
-    for (const std::string& name : leftover) {
-        CommandBuffer release;
-        release.ReleaseTemporaryRT(name);
-        ExecuteCommands(frame, release);
+    frame.leftover.assign(frame.temporaries.begin(), frame.temporaries.end());
+    for (const std::string* name : frame.leftover) {
+        ReleaseTemporary(frame, *name);
     }
     frame.temporaries.clear();
 }
@@ -675,7 +739,7 @@ void Renderer::RenderUi(Frame& frame) {
         return;
     }
     uiList_.Clear();
-    uiSource_(frame.world, uiList_);
+    uiSource_(*frame.world, uiList_);
     if (uiList_.commands.empty()) {
         return;
     }
@@ -738,8 +802,24 @@ void Renderer::GetTemporary(Frame& frame, const CommandBuffer::GetTemporaryComma
     if (chosen.texture->GetFilter() != command.filter) {
         chosen.texture->SetFilter(command.filter);
     }
-    globalTextures_[command.name] = chosen.texture;
-    frame.temporaries.push_back(command.name);
+    auto held = globalTextures_.find(command.name);
+    if (held == globalTextures_.end()) {
+        held = InsertGlobalTexture(command.name);
+    }
+    held->second = chosen.texture;
+    frame.temporaries.push_back(&held->first);
+}
+
+Renderer::TextureMap::iterator Renderer::InsertGlobalTexture(const std::string& name) {
+    const auto spare =
+        std::find_if(spareTextureNodes_.begin(), spareTextureNodes_.end(),
+                     [&name](const TextureMap::node_type& node) { return node.key() == name; });
+    if (spare == spareTextureNodes_.end()) {
+        return globalTextures_.emplace(name, nullptr).first;
+    }
+    auto inserted = globalTextures_.insert(std::move(*spare));
+    spareTextureNodes_.erase(spare);
+    return inserted.position;
 }
 
 Renderer::PooledTarget& Renderer::TakePooledTarget(const RenderTextureDescriptor& descriptor,
@@ -773,23 +853,27 @@ void Renderer::ReleaseTemporary(Frame& frame, const std::string& name) {
             entry.inUse = false;
         }
     }
-    globalTextures_.erase(found);
-    std::erase(frame.temporaries, name);
+    std::erase_if(frame.temporaries, [&name](const std::string* held) { return *held == name; });
+    // The entry's node is kept for the next temporary of that name, which comes every frame.
+    auto node = globalTextures_.extract(found);
+    node.mapped().reset();
+    spareTextureNodes_.push_back(std::move(node));
 }
 
 void Renderer::Blit(Frame& frame, const std::string& label, const CommandBuffer::BlitCommand& blit) {
     const std::shared_ptr<Texture> source = ResolveTarget(blit.source, frame.target, globalTextures_);
     const auto destination = std::dynamic_pointer_cast<RenderTexture>(
         ResolveTarget(blit.destination, frame.target, globalTextures_));
-    const std::string where = "pass '" + label + "'";
+    // Said only when something is wrong: a blit that works builds no text.
+    const auto where = [&label] { return "pass '" + label + "'"; };
     if (!source || !destination) {
-        ReportOnce(where + ": cannot blit " + DescribeTarget(blit.source) + " to " +
+        ReportOnce(where() + ": cannot blit " + DescribeTarget(blit.source) + " to " +
                    DescribeTarget(blit.destination) + ": " + (!source ? "the source" : "the destination") +
                    " does not exist this frame");
         return;
     }
     if (source == destination) {
-        ReportOnce(where + ": cannot blit " + DescribeTarget(blit.source) + " onto itself");
+        ReportOnce(where() + ": cannot blit " + DescribeTarget(blit.source) + " onto itself");
         return;
     }
     const Material& material = blit.material ? *blit.material : CopyMaterial();
@@ -803,7 +887,7 @@ void Renderer::Blit(Frame& frame, const std::string& label, const CommandBuffer:
         first = 0;
         last = shader->GetPassCount() - 1;
     } else if (blit.pass >= shader->GetPassCount()) {
-        ReportOnce(where + ": material '" + material.GetName() + "' has no pass " +
+        ReportOnce(where() + ": material '" + material.GetName() + "' has no pass " +
                    std::to_string(blit.pass));
         return;
     }

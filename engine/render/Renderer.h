@@ -142,7 +142,13 @@ private:
     std::shared_ptr<Material> normalsMaterial_;
 
     std::vector<PooledTarget> pool_;
-    std::map<std::string, std::shared_ptr<Texture>, std::less<>> globalTextures_;
+    using TextureMap = std::map<std::string, std::shared_ptr<Texture>, std::less<>>;
+    // A global texture of that name, empty, built from a kept node when there is one.
+    TextureMap::iterator InsertGlobalTexture(const std::string& name);
+
+    TextureMap globalTextures_;
+    // Entries of released temporaries, kept so the next frame's do not allocate.
+    std::vector<TextureMap::node_type> spareTextureNodes_;
     std::map<std::string, glm::mat4, std::less<>> globalMatrices_;
     std::vector<std::string> reported_;
 
@@ -150,6 +156,9 @@ private:
     UiDrawList uiList_;
     std::unique_ptr<UiBatcher> uiBatcher_;
     std::shared_ptr<const Shader> uiShader_;
+
+    std::unique_ptr<Frame> frame_;
+    std::unique_ptr<Context> context_;
 };
 
 // The world's renderer, or nullptr when the program runs without one.
