@@ -32,17 +32,33 @@ void ComputeSmoothNormals(std::vector<Vertex>& vertices) {
 
 void Mesh::SetGeometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices,
                        bool computeSmoothNormals) {
+    CheckIndices(vertices, indices);
+    if (computeSmoothNormals) {
+        ComputeSmoothNormals(vertices);
+    }
+    vertices_ = std::move(vertices);
+    indices_ = std::move(indices);
+    GeometryChanged();
+}
+
+void Mesh::SwapGeometry(std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
+    CheckIndices(vertices, indices);
+    vertices_.swap(vertices);
+    indices_.swap(indices);
+    GeometryChanged();
+}
+
+void Mesh::CheckIndices(const std::vector<Vertex>& vertices,
+                        const std::vector<std::uint32_t>& indices) const {
     for (std::uint32_t index : indices) {
         if (index >= vertices.size()) {
             throw std::invalid_argument("mesh '" + name_ + "': index " + std::to_string(index) +
                                         " is past its " + std::to_string(vertices.size()) + " vertices");
         }
     }
-    if (computeSmoothNormals) {
-        ComputeSmoothNormals(vertices);
-    }
-    vertices_ = std::move(vertices);
-    indices_ = std::move(indices);
+}
+
+void Mesh::GeometryChanged() {
     if (vertices_.empty()) {
         boundsMin_ = boundsMax_ = glm::vec3(0.0F);
     } else {

@@ -38,6 +38,9 @@ public:
     // call throws std::invalid_argument otherwise.
     void SetGeometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices,
                      bool computeSmoothNormals = true);
+    // The same without smooth normals, trading storage with the caller: the arguments hand back the
+    // previous geometry's vectors, so a mesh rebuilt every frame reuses their capacity.
+    void SwapGeometry(std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices);
 
     // Object-space bounding box and the sphere around its centre.
     const glm::vec3& GetBoundsMin() const { return boundsMin_; }
@@ -50,6 +53,9 @@ public:
     DeviceSlot& GetDeviceSlot() const { return device_; }
 
 private:
+    void CheckIndices(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) const;
+    void GeometryChanged();
+
     std::string name_;
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;

@@ -65,7 +65,8 @@ void UiBatcher::Build(const UiDrawList& list, glm::ivec2 targetSize) {
             }
         }
     }
-    mesh_.SetGeometry(std::move(vertices_), std::move(indices_), false);
+    // The mesh hands back last frame's vectors, which the next Build fills again.
+    mesh_.SwapGeometry(vertices_, indices_);
 }
 
 void UiBatcher::UpdateAtlas(const GlyphAtlas* atlas) {
@@ -127,7 +128,7 @@ const Texture* UiBatcher::SpriteTexture(std::string_view sprite) {
     if (sprite.empty()) {
         return nullptr;
     }
-    const std::shared_ptr<Texture> texture = resources_.GetTexture(sprite, {"an interface image", ""});
+    const std::shared_ptr<Texture> texture = resources_.GetTexture(sprite, spriteSite_);
     // White stands in for a sprite that cannot be had: the quad's colour alone shows the same.
     return texture == nullptr || texture == resources_.GetWhiteTexture() ? nullptr : texture.get();
 }

@@ -11,6 +11,7 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderResources.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -76,6 +77,8 @@ private:
     void AddIndices(std::initializer_list<std::uint32_t> indices);
 
     RenderResources& resources_;
+    // Where a missing sprite is said to be named, kept so a frame's quads build no text.
+    const ResourceSite spriteSite_{"an interface image", ""};
     bool pictures_ = true;
     Mesh mesh_{"interface"};
     std::vector<Vertex> vertices_;
