@@ -2,22 +2,56 @@
 
 namespace engine {
 
-void CommandBuffer::GetTemporaryRT(std::string name, const RenderTextureDescriptor& descriptor,
+template <typename T>
+T& CommandBuffer::Next() {
+    if (count_ == commands_.size()) {
+        commands_.emplace_back(T{});
+    }
+    Command& slot = commands_[count_++];
+    if (!std::holds_alternative<T>(slot)) {
+        slot.emplace<T>();
+    }
+    return std::get<T>(slot);
+}
+
+void CommandBuffer::Clear() {
+    static const RenderTargetIdentifier kNothing;
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (auto* blit = std::get_if<BlitCommand>(&commands_[i])) {
+            // Copying in an empty identifier keeps the name's storage.
+            blit->source = kNothing;
+            blit->destination = kNothing;
+            blit->material.reset();
+        }
+    }
+    count_ = 0;
+}
+
+void CommandBuffer::GetTemporaryRT(std::string_view name, const RenderTextureDescriptor& descriptor,
                                    FilterMode filter) {
-    commands_.emplace_back(GetTemporaryCommand{std::move(name), descriptor, filter});
+    auto& command = Next<GetTemporaryCommand>();
+    command.name.assign(name);
+    command.descriptor = descriptor;
+    command.filter = filter;
 }
 
-void CommandBuffer::ReleaseTemporaryRT(std::string name) {
-    commands_.emplace_back(ReleaseTemporaryCommand{std::move(name)});
+void CommandBuffer::ReleaseTemporaryRT(std::string_view name) {
+    Next<ReleaseTemporaryCommand>().name.assign(name);
 }
 
-void CommandBuffer::Blit(RenderTargetIdentifier source, RenderTargetIdentifier destination,
-                         std::shared_ptr<Material> material, int pass) {
-    commands_.emplace_back(BlitCommand{std::move(source), std::move(destination), std::move(material), pass});
+void CommandBuffer::Blit(const RenderTargetIdentifier& source, const RenderTargetIdentifier& destination,
+                         const std::shared_ptr<Material>& material, int pass) {
+    auto& command = Next<BlitCommand>();
+    command.source = source;
+    command.destination = destination;
+    command.material = material;
+    command.pass = pass;
 }
 
-void CommandBuffer::SetGlobalMatrix(std::string name, const glm::mat4& value) {
-    commands_.emplace_back(SetGlobalMatrixCommand{std::move(name), value});
+void CommandBuffer::SetGlobalMatrix(std::string_view name, const glm::mat4& value) {
+    auto& command = Next<SetGlobalMatrixCommand>();
+    command.name.assign(name);
+    command.value = value;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -56,7 +57,16 @@ private:
 struct RenderTargetHandle {
     std::string name;
     void Init(std::string shaderName) { name = std::move(shaderName); }
-    RenderTargetIdentifier Identifier() const { return RenderTargetIdentifier::Named(name); }
+    // Kept, so a pass asking for it every frame builds no string.
+    const RenderTargetIdentifier& Identifier() const {
+        if (identifier_.GetKind() != RenderTargetIdentifier::Kind::Named || identifier_.GetName() != name) {
+            identifier_ = RenderTargetIdentifier::Named(name);
+        }
+        return identifier_;
+    }
+
+private:
+    mutable RenderTargetIdentifier identifier_;
 };
 
 // Commands a pass records; the renderer carries them out, in order, when the buffer is executed.
@@ -90,21 +100,27 @@ public:
     void SetLabel(std::string_view label) { label_.assign(label); }
 
     // A render texture of the descriptor for this frame, reachable as a global texture by `name`.
-    void GetTemporaryRT(std::string name, const RenderTextureDescriptor& descriptor, FilterMode filter);
-    void ReleaseTemporaryRT(std::string name);
+    void GetTemporaryRT(std::string_view name, const RenderTextureDescriptor& descriptor, FilterMode filter);
+    void ReleaseTemporaryRT(std::string_view name);
     // Draws `source` through the material (or copies it) over all of `destination`.
-    void Blit(RenderTargetIdentifier source, RenderTargetIdentifier destination,
-              std::shared_ptr<Material> material = nullptr, int pass = 0);
+    void Blit(const RenderTargetIdentifier& source, const RenderTargetIdentifier& destination,
+              const std::shared_ptr<Material>& material = nullptr, int pass = 0);
     // A matrix every shader sees under `name` from now on.
-    void SetGlobalMatrix(std::string name, const glm::mat4& value);
+    void SetGlobalMatrix(std::string_view name, const glm::mat4& value);
 
-    const std::vector<Command>& GetCommands() const { return commands_; }
-    // Forgets the commands (the pool does so when a buffer is taken).
-    void Clear() { commands_.clear(); }
+    std::span<const Command> GetCommands() const { return {commands_.data(), count_}; }
+    // Forgets the commands (the pool does so when a buffer is taken). Their slots stay, with their
+    // strings' storage, for the next commands recorded; what they held alive is let go.
+    void Clear();
 
 private:
+    // The next slot, holding a command of that kind (its strings keep their storage when it already did).
+    template <typename T>
+    T& Next();
+
     std::string label_;
-    std::vector<Command> commands_;
+    std::vector<Command> commands_;  // the first count_ are recorded
+    std::size_t count_ = 0;
 };
 
 }  // namespace engine

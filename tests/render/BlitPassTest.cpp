@@ -59,7 +59,7 @@ engine::RenderingData Camera() {
 }
 
 // A readable line per command.
-std::vector<std::string> Describe(const std::vector<CommandBuffer::Command>& commands) {
+std::vector<std::string> Describe(std::span<const CommandBuffer::Command> commands) {
     auto target = [](const RenderTargetIdentifier& id) -> std::string {
         switch (id.GetKind()) {
             case RenderTargetIdentifier::Kind::None:
