@@ -116,14 +116,19 @@ Session::Session(const SessionConfig& config) {
     navigation_.SetWorld(*world_);
     engine::RegisterEngineComponents(registry_);
     game::RegisterGameComponents(registry_);
-    loader_ = std::make_unique<engine::ContentLoader>(config.contentDir, registry_);
+    loader_ = MakeContentLoader(config.contentDir);
+    world_->SetSceneSource(loader_.get());
+    scriptInput_ = std::make_unique<engine::ScriptInput>(*world_, input_, *ui_);
+}
+
+std::unique_ptr<engine::ContentLoader> Session::MakeContentLoader(const std::filesystem::path& contentDir) {
+    auto loader = std::make_unique<engine::ContentLoader>(contentDir, registry_);
     // What content names for drawing is found as it loads, so that bad content stops the load, not a frame.
-    loader_->SetComponentCheck(
+    loader->SetComponentCheck(
         [this](const engine::Component& component, const std::string& file, const std::string& place) {
             renderer_->ResolveNamesOf(component, file, place);
         });
-    world_->SetSceneSource(loader_.get());
-    scriptInput_ = std::make_unique<engine::ScriptInput>(*world_, input_, *ui_);
+    return loader;
 }
 
 Session::~Session() {
