@@ -2,6 +2,8 @@
 
 #include "engine/scene/Node.h"
 #include "game/monster/PatrolPath.h"
+#include "game/tasks/HintPointer.h"
+#include "game/tasks/Hints.h"
 #include "game/tasks/Tasks.h"
 #include "game/world/TaskObject.h"
 
@@ -78,7 +80,24 @@ void Task::ShowHints() {
         return;
     }
     isHintUsed_ = true;
-    // The pointers themselves come with the hint system; until then nothing is pointed at.
+    Hints* hints = Hints::GetInstance();
+    if (hints == nullptr) {
+        return;
+    }
+    for (const auto& trackable : trackableObjects) {
+        // An object another task already points at keeps its one pointer.
+        if (!trackable || !trackable->GetNode().IsActiveInHierarchy() || !trackable->IsTrackingEnabled() ||
+            trackable->GetHintPointer() != nullptr) {
+            continue;
+        }
+        HintPointer* pointer = hints->GetHintPointer();
+        if (pointer == nullptr) {
+            return;
+        }
+        pointer->SetTarget(&trackable->GetNode());
+        pointer->CheckVisibility();
+        trackable->LinkHintPointer(*pointer);
+    }
 }
 
 void Task::HideHints() {
