@@ -1,11 +1,27 @@
 #include "game/ads/Interstitial.h"
 
 #include "engine/core/RoutineHost.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/AppServices.h"
 #include "engine/scene/World.h"
 #include "game/core/Game.h"
 
 namespace game {
+namespace {
+
+const char* CompletionName(engine::AdvertCompletion completion) {
+    switch (completion) {
+        case engine::AdvertCompletion::Completed:
+            return "completed";
+        case engine::AdvertCompletion::Skipped:
+            return "skipped";
+        case engine::AdvertCompletion::Unknown:
+            break;
+    }
+    return "unknown";
+}
+
+}  // namespace
 
 Ads::Interstitial::~Interstitial() {
     if (service_ != nullptr) {
@@ -82,10 +98,13 @@ void Ads::Interstitial::OnAdShowStart(const std::string& unit) {
 }
 
 void Ads::Interstitial::OnAdShowComplete(const std::string& unit, engine::AdvertCompletion completion) {
-    (void)completion;
-    if (unit == adUnitID) {
-        Load();
+    if (unit != adUnitID) {
+        return;
     }
+    if (engine::Trace* trace = hostObject == nullptr ? nullptr : hostObject->GetWorld().GetServices().trace) {
+        trace->Emit("advert", {{"unit", unit}, {"result", CompletionName(completion)}});
+    }
+    Load();
 }
 
 void Ads::Interstitial::OnAdShowFailure(const std::string& unit, engine::AdvertError error,

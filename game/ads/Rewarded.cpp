@@ -1,11 +1,27 @@
 #include "game/ads/Rewarded.h"
 
 #include "engine/core/RoutineHost.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/AppServices.h"
 #include "engine/scene/World.h"
 #include "game/core/Game.h"
 
 namespace game {
+namespace {
+
+const char* CompletionName(engine::AdvertCompletion completion) {
+    switch (completion) {
+        case engine::AdvertCompletion::Completed:
+            return "completed";
+        case engine::AdvertCompletion::Skipped:
+            return "skipped";
+        case engine::AdvertCompletion::Unknown:
+            break;
+    }
+    return "unknown";
+}
+
+}  // namespace
 
 Ads::Rewarded::~Rewarded() {
     if (service_ != nullptr) {
@@ -79,7 +95,13 @@ void Ads::Rewarded::OnAdShowStart(const std::string& unit) {
 }
 
 void Ads::Rewarded::OnAdShowComplete(const std::string& unit, engine::AdvertCompletion completion) {
-    if (unit != adUnitID || completion != engine::AdvertCompletion::Completed) {
+    if (unit != adUnitID) {
+        return;
+    }
+    if (engine::Trace* trace = hostObject == nullptr ? nullptr : hostObject->GetWorld().GetServices().trace) {
+        trace->Emit("advert", {{"unit", unit}, {"result", CompletionName(completion)}});
+    }
+    if (completion != engine::AdvertCompletion::Completed) {
         return;
     }
     // Kept after the call: a later request without an action grants the same again.

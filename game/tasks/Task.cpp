@@ -1,6 +1,8 @@
 #include "game/tasks/Task.h"
 
+#include "engine/core/Trace.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 #include "game/monster/PatrolPath.h"
 #include "game/tasks/HintPointer.h"
 #include "game/tasks/Hints.h"
@@ -84,6 +86,7 @@ void Task::ShowHints() {
     if (hints == nullptr) {
         return;
     }
+    int pointers = 0;
     for (const auto& trackable : trackableObjects) {
         // An object another task already points at keeps its one pointer.
         if (!trackable || !trackable->GetNode().IsActiveInHierarchy() || !trackable->IsTrackingEnabled() ||
@@ -92,11 +95,15 @@ void Task::ShowHints() {
         }
         HintPointer* pointer = hints->GetHintPointer();
         if (pointer == nullptr) {
-            return;
+            break;
         }
         pointer->SetTarget(&trackable->GetNode());
         pointer->CheckVisibility();
         trackable->LinkHintPointer(*pointer);
+        ++pointers;
+    }
+    if (engine::Trace* trace = GetWorld().GetServices().trace) {
+        trace->Emit("hints", {{"task", taskId}, {"pointers", pointers}});
     }
 }
 
