@@ -49,7 +49,8 @@ public:
 
     virtual bool IsSupported() const = 0;
     virtual bool IsInitialized() const = 0;
-    virtual void Initialize(std::string_view gameId, bool testMode, AdvertInitializationListener& listener) = 0;
+    virtual void Initialize(std::string_view gameId, bool testMode,
+                            AdvertInitializationListener& listener) = 0;
     virtual void Load(std::string_view unit, AdvertLoadListener& listener) = 0;
     virtual void Show(std::string_view unit, AdvertShowListener& listener) = 0;
     // Drops every notification still owed to the listener: it is going away.

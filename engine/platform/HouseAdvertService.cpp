@@ -123,7 +123,8 @@ void HouseAdvertService::Deliver(const Notification& notification) {
             break;
         case Kind::LoadFailed:
             if (notification.load != nullptr) {
-                notification.load->OnAdLoadFailed(notification.unit, notification.error, notification.message);
+                notification.load->OnAdLoadFailed(notification.unit, notification.error,
+                                                  notification.message);
             }
             break;
         case Kind::ShowStart:
@@ -138,7 +139,8 @@ void HouseAdvertService::Deliver(const Notification& notification) {
             break;
         case Kind::ShowFailure:
             if (notification.show != nullptr) {
-                notification.show->OnAdShowFailure(notification.unit, notification.error, notification.message);
+                notification.show->OnAdShowFailure(notification.unit, notification.error,
+                                                   notification.message);
             }
             break;
     }

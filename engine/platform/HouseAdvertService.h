@@ -60,7 +60,8 @@ private:
     };
 
     void Deliver(const Notification& notification);
-    void FailShow(std::string_view unit, AdvertShowListener& listener, AdvertError error, std::string message);
+    void FailShow(std::string_view unit, AdvertShowListener& listener, AdvertError error,
+                  std::string message);
 
     float advertSeconds_;
     bool initialized_ = false;

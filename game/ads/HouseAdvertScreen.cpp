@@ -66,7 +66,8 @@ void HouseAdvertScreen::OnFrame(float dt) {
     const int seconds = static_cast<int>(std::ceil(service_->SecondsLeft()));
     if (seconds != shownSeconds_ && countdown) {
         shownSeconds_ = seconds;
-        countdown->SetText(watched ? std::string() : Language::GetTranslation(countdownText, std::to_string(seconds)));
+        countdown->SetText(watched ? std::string()
+                                   : Language::GetTranslation(countdownText, std::to_string(seconds)));
     }
 }
 

@@ -28,10 +28,12 @@ public:
     void Show(const std::function<void()>& action);
 
     void OnAdLoaded(const std::string& unit) override;
-    void OnAdLoadFailed(const std::string& unit, engine::AdvertError error, const std::string& message) override;
+    void OnAdLoadFailed(const std::string& unit, engine::AdvertError error,
+                        const std::string& message) override;
     void OnAdShowStart(const std::string& unit) override;
     void OnAdShowComplete(const std::string& unit, engine::AdvertCompletion completion) override;
-    void OnAdShowFailure(const std::string& unit, engine::AdvertError error, const std::string& message) override;
+    void OnAdShowFailure(const std::string& unit, engine::AdvertError error,
+                         const std::string& message) override;
     void OnAdShowClick(const std::string& unit) override;
 
     const std::string& GetUnitID() const { return adUnitID; }

@@ -24,24 +24,24 @@ void Hints::DescribeFields(engine::FieldVisitor& fields) {
 
 void Hints::OnCreate() {
     RegisterInstance();
-    hintPointerPool_ = std::make_unique<engine::ObjectPool<HintPointer*>>(
-        [this] { return CreatePointer(); },
-        [](HintPointer*& pointer) {
-            if (pointer != nullptr) {
-                pointer->Revoke();
-            }
-        },
-        [](HintPointer*& pointer) {
-            if (pointer != nullptr) {
-                pointer->Hide();
-            }
-        },
-        [this](HintPointer*& pointer) {
-            if (pointer != nullptr && !tearingDown_) {
-                GetWorld().Destroy(pointer->GetNode());
-            }
-        },
-        kMaxPooled);
+    hintPointerPool_ =
+        std::make_unique<engine::ObjectPool<HintPointer*>>([this] { return CreatePointer(); },
+                                                           [](HintPointer*& pointer) {
+                                                               if (pointer != nullptr) {
+                                                                   pointer->Revoke();
+                                                               }
+                                                           },
+                                                           [](HintPointer*& pointer) {
+                                                               if (pointer != nullptr) {
+                                                                   pointer->Hide();
+                                                               }
+                                                           },
+                                                           [this](HintPointer*& pointer) {
+                                                               if (pointer != nullptr && !tearingDown_) {
+                                                                   GetWorld().Destroy(pointer->GetNode());
+                                                               }
+                                                           },
+                                                           kMaxPooled);
 }
 
 HintPointer* Hints::CreatePointer() {
@@ -78,7 +78,8 @@ void Hints::OnFrame(float dt) {
         return;
     }
     const Game* game = Game::GetInstance();
-    const bool playing = game != nullptr && game->GetState() == Game::kPlaying && game->GetStoryboard() == nullptr;
+    const bool playing =
+        game != nullptr && game->GetState() == Game::kPlaying && game->GetStoryboard() == nullptr;
     canvasGroup->alpha = playing ? 1.0F : 0.0F;
 }
 

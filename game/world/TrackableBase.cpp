@@ -1,7 +1,7 @@
 #include "game/world/TrackableBase.h"
 
-#include "game/tasks/Hints.h"
 #include "game/tasks/HintPointer.h"
+#include "game/tasks/Hints.h"
 
 namespace game {
 

@@ -173,11 +173,12 @@ TEST(HintAdvertOffline, OfflineTheOfferShowsNoAdvertAndGrantsNothing) {
     TempDir dir("nightshift-offline");
     const std::filesystem::path script = dir.Path() / "offer.txt";
     std::ofstream(script) << "3.0 ui hud.hint\n3.1 ui hint.accept\n8.4 ui advert.close\n";
-    const std::string common = "--headless --start new --dt 0.05 --frames 180 --prefs-dir " + dir.Path().string() +
-                               " --input-script " + script.string() + " --trace - ";
+    const std::string common = "--headless --start new --dt 0.05 --frames 180 --prefs-dir " +
+                               dir.Path().string() + " --input-script " + script.string() + " --trace - ";
     const testing_support::RunResult online = testing_support::RunGame(common);
     ASSERT_EQ(online.status, 0) << online.out;
-    EXPECT_NE(online.out.find(R"("ev":"advert","unit":"Rewarded_Android","result":"completed")"), std::string::npos)
+    EXPECT_NE(online.out.find(R"("ev":"advert","unit":"Rewarded_Android","result":"completed")"),
+              std::string::npos)
         << online.out;
     EXPECT_NE(online.out.find(R"("ev":"hints","task":0,"pointers":1)"), std::string::npos);
 

@@ -26,7 +26,8 @@ protected:
     // Frames until both units have an advert loaded.
     void Ready() {
         ASSERT_TRUE(session.FramesUntil(
-            [this] { return TheAds().GetInterstitial().IsLoaded() && TheAds().GetRewarded().IsLoaded(); }, 10, kDt));
+            [this] { return TheAds().GetInterstitial().IsLoaded() && TheAds().GetRewarded().IsLoaded(); }, 10,
+            kDt));
     }
     // The player sits through the advert and closes it (or closes it at once).
     void Close(bool watched) {

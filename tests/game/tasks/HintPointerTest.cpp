@@ -63,12 +63,13 @@ TEST_P(HintPointerLook, TheMeasureIsMinusOneLookingAtTheTargetAndOneLookingAway)
     EXPECT_NEAR(HintPointer::LookMeasure({0, 0, 0}, {0, 0, 1}, GetParam().target), GetParam().measure, 1e-5F);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HintPointerLook,
-    ::testing::Values(LookCase{"StraightAhead", {0, 0, 5}, -1.0F}, LookCase{"Behind", {0, 0, -5}, 1.0F},
-                      LookCase{"Beside", {3, 0, 0}, 0.0F}, LookCase{"SixtyDegreesOff", {std::sqrt(3.0F), 0, 1}, -0.5F},
-                      LookCase{"CloserThanATenThousandth", {0, 0, 0.000001F}, 0.0F}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HintPointerLook,
+                         ::testing::Values(LookCase{"StraightAhead", {0, 0, 5}, -1.0F},
+                                           LookCase{"Behind", {0, 0, -5}, 1.0F},
+                                           LookCase{"Beside", {3, 0, 0}, 0.0F},
+                                           LookCase{"SixtyDegreesOff", {std::sqrt(3.0F), 0, 1}, -0.5F},
+                                           LookCase{"CloserThanATenThousandth", {0, 0, 0.000001F}, 0.0F}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // A pointer of the real hint pool aimed at a marker that is moved around the player's view.
 class HintPointerInARun : public ::testing::Test {
