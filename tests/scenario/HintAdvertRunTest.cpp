@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/HouseAdvertService.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -140,6 +141,20 @@ TEST_F(HintAdvertRun, ASecondOfferAfterASkipShowsAFreshAdvertAndGrantsWhenWatche
     RunUntil(session, 10.3);
     EXPECT_EQ(ResultOfAdverts(session), "skipped completed ");
     EXPECT_EQ(ActivePointers().size(), 1U);
+}
+
+TEST_F(HintAdvertRun, OnTheKeyboardTheHintKeyOpensTheOfferAndFreesThePointerToAnswerIt) {
+    session.Session().SetInputScript(Script("3.0 key H down\n3.05 key H up\n4.0 ui hint.close\n"));
+    session.Load();
+    session.Session().StartAtFirstFrame(false);
+    RunUntil(session, 2.9);
+    EXPECT_TRUE(session.Session().GetInput().IsCursorLocked()) << "in play the pointer is locked";
+    RunUntil(session, 3.2);
+    EXPECT_TRUE(Shown(session, "UI/Hint"));
+    EXPECT_FALSE(session.Session().GetInput().IsCursorLocked());
+    RunUntil(session, 4.2);
+    EXPECT_FALSE(Shown(session, "UI/Hint"));
+    EXPECT_TRUE(session.Session().GetInput().IsCursorLocked());
 }
 
 TEST_F(HintAdvertRun, SeventeenPointersGivenBackKeepSixteenInThePoolAndDestroyTheLast) {
