@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/HouseAdvertService.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ads/Ads.h"
 #include "game/ads/Interstitial.h"
 #include "game/ads/Rewarded.h"
 #include "game/core/Game.h"
+#include "tests/game/core/TestContent.h"
 #include "tests/support/SessionFixture.h"
 
 namespace {
@@ -135,6 +137,29 @@ TEST_F(AdsOnTheGame, OfflineARewardedRequestShowsNothingAndGrantsNothing) {
     EXPECT_FALSE(Service().IsShowing());
     EXPECT_EQ(granted, 0);
     EXPECT_EQ(TheAds().GetInterstitial().GetShowCounter(), 0) << "offline requests are not even counted";
+}
+
+TEST_F(AdsOnTheGame, TheReviveOfferWatchedToItsEndRevivesTheCaughtPlayerAndSkippedLeavesThemCaught) {
+    ASSERT_TRUE(game_tests::StartRun(session, false));
+    game::Game& game = game_tests::TheGame();
+    game.SetState(game::Game::kCaught);
+    game.GameOver(*game.GetPlayer());
+    engine::UiSystem& ui = session.Session().GetUi();
+    // The offer shows once the view has darkened.
+    ASSERT_TRUE(session.FramesUntil(
+        [this] { return session.World().FindPath("UI/Revive")->IsActiveInHierarchy(); }, 40, kDt));
+    const engine::UiSystem::ControlResult accept = ui.PressControl(session.World(), "revive.accept");
+    ASSERT_EQ(accept.kind, engine::UiSystem::ControlResult::Kind::Done) << accept.message;
+    Close(false);
+    session.Frames(40, kDt);
+    EXPECT_EQ(game.GetState(), game::Game::kCaught) << "a skipped advert revives nobody";
+    EXPECT_TRUE(session.TraceEvents("revive").empty());
+
+    const engine::UiSystem::ControlResult again = ui.PressControl(session.World(), "revive.accept");
+    ASSERT_EQ(again.kind, engine::UiSystem::ControlResult::Kind::Done) << again.message;
+    Close(true);
+    ASSERT_TRUE(session.FramesUntil([&] { return game.GetState() == game::Game::kPlaying; }, 60, kDt));
+    EXPECT_EQ(session.TraceEvents("revive").size(), 1U);
 }
 
 }  // namespace
