@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Profile.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawOrder.h"
 #include "engine/render/DrawUniforms.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -66,67 +67,15 @@ LightArrays NearestLights(const std::vector<LightData>& lights, const glm::vec3&
     return arrays;
 }
 
-// Translation * rotation * scale, as Node composes it, built directly.
-glm::mat4 LocalMatrix(const Node& node) {
-    const glm::mat3 rotation = glm::mat3_cast(node.GetLocalRotation());
-    const glm::vec3& scale = node.GetLocalScale();
-    glm::mat4 local;
-    local[0] = glm::vec4(rotation[0] * scale.x, 0.0F);
-    local[1] = glm::vec4(rotation[1] * scale.y, 0.0F);
-    local[2] = glm::vec4(rotation[2] * scale.z, 0.0F);
-    local[3] = glm::vec4(node.GetLocalPosition(), 1.0F);
-    return local;
-}
-
-// Gathers what draws and lights the frame, with each node's world matrix worked out once on the way down.
-template <typename RoleOf>
-void Walk(const Node& node, const glm::mat4& parentToWorld, Renderer::Frame& frame, RenderSettings*& settings,
-          const RoleOf& roleOf) {
-    const glm::mat4 toWorld =
-        node.GetParent() == nullptr ? LocalMatrix(node) : parentToWorld * LocalMatrix(node);
-    for (const auto& owned : node.GetComponents()) {
-        Component* component = owned.get();
-        if (!component->IsEnabled()) {
-            continue;
-        }
-        switch (roleOf(*component)) {
-            case Renderer::Role::Renderable:
-                frame.renderables.push_back(dynamic_cast<Renderable*>(component));
-                frame.renderableLayers.push_back(node.GetLayer());
-                frame.renderableMatrices.push_back(toWorld);
-                break;
-            case Renderer::Role::Light:
-                frame.lights.push_back(static_cast<Light*>(component)->GetData(toWorld));
-                break;
-            case Renderer::Role::Camera:
-                frame.cameras.push_back(static_cast<Camera*>(component));
-                break;
-            case Renderer::Role::Feature:
-                frame.features.push_back(static_cast<RendererFeature*>(component));
-                break;
-            case Renderer::Role::Settings:
-                if (settings == nullptr) {
-                    settings = static_cast<RenderSettings*>(component);
-                }
-                break;
-            case Renderer::Role::None:
-                break;
-        }
-    }
-    for (std::size_t i = 0; i < node.GetChildCount(); ++i) {
-        const Node& child = node.GetChild(i);
-        if (child.IsActiveSelf()) {
-            Walk(child, toWorld, frame, settings, roleOf);
-        }
-    }
-}
-
 // The passes the active features queue for the camera, in event order (queue order within an event).
-void QueuedPasses(Renderer::Frame& frame, const RenderingData& data) {
+void QueuedPasses(Renderer::Frame& frame, const RenderScene& scene, const RenderingData& data) {
     frame.cameraRenderer.Reset();
-    for (RendererFeature* feature : frame.features) {
-        if (feature->IsActive()) {
-            feature->AddRenderPasses(frame.cameraRenderer, data);
+    // By index: a feature may switch components on or off while it queues.
+    const std::vector<RenderScene::Member>& features = scene.Of(RenderRole::Feature);
+    for (std::size_t i = 0; i < features.size(); ++i) {
+        auto& feature = static_cast<RendererFeature&>(*features[i].component);
+        if (feature.IsActive()) {
+            feature.AddRenderPasses(frame.cameraRenderer, data);
         }
     }
     frame.passes.assign(frame.cameraRenderer.GetQueuedPasses().begin(),
@@ -142,8 +91,8 @@ void QueuedPasses(Renderer::Frame& frame, const RenderingData& data) {
     }
 }
 
-// Asks every renderable in the camera's layers for its draws and keeps those in its view, split into
-// opaque and transparent ones.
+// Asks every renderable in the camera's layers for its draws and keeps those in its view, in drawing
+// order.
 void CollectVisibleDraws(const Renderer::Frame& frame, const Camera& camera, CameraDraws& out) {
     for (std::size_t i = 0; i < frame.renderables.size(); ++i) {
         if (camera.SeesLayer(frame.renderableLayers[i])) {
@@ -158,41 +107,15 @@ void CollectVisibleDraws(const Renderer::Frame& frame, const Camera& camera, Cam
         if (!SphereVisible(planes, center, radius)) {
             continue;
         }
-        const Renderer::PreparedDraw prepared{&request,
-                                              center,
-                                              radius,
-                                              glm::dot(center - frame.view.position, frame.view.forward),
-                                              request.material->GetRenderQueue(),
-                                              i};
-        (IsOpaqueQueue(prepared.queue) ? out.opaque : out.transparent).push_back(prepared);
+        out.visible.push_back({&request, center, radius,
+                               glm::dot(center - frame.view.position, frame.view.forward),
+                               request.material->GetRenderQueue(), i});
     }
-}
-
-// Opaque draws front to back, so the depth test spares hidden pixels; transparent ones by sorting order
-// and then back to front, so what is nearer blends over what is behind. Both by queue first.
-void SortForDrawing(CameraDraws& draws) {
-    using Prepared = Renderer::PreparedDraw;
-    std::sort(draws.opaque.begin(), draws.opaque.end(), [](const Prepared& a, const Prepared& b) {
-        if (a.queue != b.queue) {
-            return a.queue < b.queue;
-        }
-        if (a.distance != b.distance) {
-            return a.distance < b.distance;
-        }
-        return a.order < b.order;
-    });
-    std::sort(draws.transparent.begin(), draws.transparent.end(), [](const Prepared& a, const Prepared& b) {
-        if (a.queue != b.queue) {
-            return a.queue < b.queue;
-        }
-        if (a.request->sortingOrder != b.request->sortingOrder) {
-            return a.request->sortingOrder < b.request->sortingOrder;
-        }
-        if (a.distance != b.distance) {
-            return a.distance > b.distance;
-        }
-        return a.order < b.order;
-    });
+    std::sort(out.visible.begin(), out.visible.end(), DrawsBefore);
+    out.transparentFrom = static_cast<std::size_t>(
+        std::find_if(out.visible.begin(), out.visible.end(),
+                     [](const Renderer::PreparedDraw& draw) { return !IsOpaqueQueue(draw.queue); }) -
+        out.visible.begin());
 }
 
 }  // namespace
@@ -265,25 +188,13 @@ Renderer::~Renderer() {
     device_.reset();
 }
 
-Renderer::Role Renderer::RoleOf(Component& component) {
-    const std::type_info* type = &typeid(component);
-    if (const auto found = roles_.find(type); found != roles_.end()) {
-        return found->second;
+RenderScene& Renderer::SceneOf(const World& world) {
+    for (const auto& scene : scenes_) {
+        if (scene->GetWorld() == &world) {
+            return *scene;
+        }
     }
-    Role role = Role::None;
-    if (dynamic_cast<Renderable*>(&component) != nullptr) {
-        role = Role::Renderable;
-    } else if (dynamic_cast<Light*>(&component) != nullptr) {
-        role = Role::Light;
-    } else if (dynamic_cast<Camera*>(&component) != nullptr) {
-        role = Role::Camera;
-    } else if (dynamic_cast<RendererFeature*>(&component) != nullptr) {
-        role = Role::Feature;
-    } else if (dynamic_cast<RenderSettings*>(&component) != nullptr) {
-        role = Role::Settings;
-    }
-    roles_.emplace(type, role);
-    return role;
+    return *scenes_.emplace_back(std::make_unique<RenderScene>(world));
 }
 
 void Renderer::Render(World& world) {
@@ -293,30 +204,12 @@ void Renderer::Render(World& world) {
     Frame& frame = *frame_;
     frame.Reset(world);
     frame.time = static_cast<float>(world.GetTimes().realTime);
-    RenderSettings* settings = nullptr;
-    const auto roleOf = [this](Component& component) { return RoleOf(component); };
-    for (const auto& root : world.GetRoots()) {
-        if (root->IsActiveInHierarchy()) {
-            Walk(*root, glm::mat4(1.0F), frame, settings, roleOf);
-        }
-    }
-    if (settings != nullptr) {
-        frame.ambient = glm::vec3(settings->ambientColor) * settings->ambientIntensity;
-        frame.fogColor = settings->fog ? glm::vec4(glm::vec3(settings->fogColor), 1.0F) : glm::vec4(0.0F);
-        frame.fogRange = {settings->fogStart, std::max(settings->fogEnd, settings->fogStart + 0.001F)};
-    }
+    const RenderScene& scene = SceneOf(world);
+    frame.scene = &scene;
+    GatherScene(frame, scene);
 
     const glm::ivec2 size = device_->GetScreenSize();
     screen_->Resize(size.x, size.y);
-    // Cameras that feed render textures first, so the screen cameras see this frame's pictures.
-    std::stable_sort(frame.cameras.begin(), frame.cameras.end(), [](const Camera* a, const Camera* b) {
-        const bool aOff = a->GetTargetTexture() != nullptr;
-        const bool bOff = b->GetTargetTexture() != nullptr;
-        if (aOff != bOff) {
-            return aOff;
-        }
-        return a->depth < b->depth;
-    });
     bool screenDrawn = false;
     for (Camera* camera : frame.cameras) {
         screenDrawn = screenDrawn || camera->GetTargetTexture() == nullptr;
@@ -336,6 +229,32 @@ void Renderer::Render(World& world) {
     stats_.temporaryTextures = static_cast<int>(pool_.size());
 }
 
+void Renderer::GatherScene(Frame& frame, const RenderScene& scene) {
+    if (const auto& settings = scene.Of(RenderRole::Settings); !settings.empty()) {
+        const auto& first = static_cast<const RenderSettings&>(*settings.front().component);
+        frame.ambient = glm::vec3(first.ambientColor) * first.ambientIntensity;
+        frame.fogColor = first.fog ? glm::vec4(glm::vec3(first.fogColor), 1.0F) : glm::vec4(0.0F);
+        frame.fogRange = {first.fogStart, std::max(first.fogEnd, first.fogStart + 0.001F)};
+    }
+    for (const RenderScene::Member& member : scene.Of(RenderRole::Camera)) {
+        frame.cameras.push_back(static_cast<Camera*>(member.component));
+    }
+    std::sort(frame.cameras.begin(), frame.cameras.end(),
+              [](const Camera* a, const Camera* b) { return CameraDrawsBefore(*a, *b); });
+    if (device_->IsNull() || frame.cameras.empty()) {
+        return;  // nobody sees the objects: they cost nothing
+    }
+    for (const RenderScene::Member& member : scene.Of(RenderRole::Light)) {
+        frame.lights.push_back(static_cast<const Light&>(*member.component).GetData());
+    }
+    for (const RenderScene::Member& member : scene.Of(RenderRole::Renderable)) {
+        const Node& node = member.component->GetNode();
+        frame.renderables.push_back(member.renderable);
+        frame.renderableLayers.push_back(node.GetLayer());
+        frame.renderableMatrices.push_back(node.GetLocalToWorld());
+    }
+}
+
 std::optional<Image> Renderer::ReadScreen() {
     if (frameCount_ == 0) {
         return std::nullopt;
@@ -352,23 +271,22 @@ std::optional<Image> Renderer::ReadScreen() {
 void Renderer::RenderCamera(Frame& frame, Camera& camera) {
     BeginCamera(frame, camera);
     const RenderingData renderingData{frame.cameraData};
-    QueuedPasses(frame, renderingData);
+    QueuedPasses(frame, *frame.scene, renderingData);
     PassSchedule schedule(*this, frame, *context_, frame.passes, renderingData);
     CameraDraws& draws = frame.draws;
     draws.Clear();
     CollectVisibleDraws(frame, camera, draws);
-    SortForDrawing(draws);
     if (schedule.WantsNormals()) {
-        DrawNormals(frame, draws.opaque);
+        DrawNormals(frame, draws.Opaque());
     }
     device_->SetTarget(*frame.target);
     device_->Clear(camera.clearColorBuffer, true, camera.clearColor);
     schedule.RunBefore(static_cast<int>(RenderPassEvent::AfterRenderingOpaques));
-    for (const PreparedDraw& prepared : draws.opaque) {
+    for (const PreparedDraw& prepared : draws.Opaque()) {
         DrawObject(frame, prepared, *prepared.request->material);
     }
     schedule.RunBefore(static_cast<int>(RenderPassEvent::AfterRenderingTransparents));
-    for (const PreparedDraw& prepared : draws.transparent) {
+    for (const PreparedDraw& prepared : draws.Transparent()) {
         DrawObject(frame, prepared, *prepared.request->material);
     }
     schedule.RunBefore(std::numeric_limits<int>::max());
@@ -398,7 +316,7 @@ void Renderer::BeginCamera(Frame& frame, Camera& camera) {
     }
 }
 
-void Renderer::DrawNormals(Frame& frame, const std::vector<PreparedDraw>& opaque) {
+void Renderer::DrawNormals(Frame& frame, std::span<const PreparedDraw> opaque) {
     if (!normalsMaterial_) {
         normalsMaterial_ = resources_->CreateMaterial("DepthNormals", "camera normals");
     }
@@ -416,11 +334,6 @@ void Renderer::DrawNormals(Frame& frame, const std::vector<PreparedDraw>& opaque
 void Renderer::DrawObject(Frame& frame, const PreparedDraw& prepared, const Material& material) {
     const Shader* shader = material.GetShader();
     if (shader == nullptr) {
-        return;
-    }
-    if (device_->IsNull()) {
-        // Nothing will be drawn: count the draws, skip gathering what only a GPU needs.
-        stats_.drawCalls += shader->GetPassCount();
         return;
     }
     DrawUniforms uniforms(frame, globalTextures_, globalMatrices_);

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,16 +44,21 @@ struct Renderer::PreparedDraw {
     std::size_t order;  // collection order, the last tie-breaker
 };
 
-// What one camera draws: the requests its renderables handed in, and the visible ones to draw.
+// What one camera draws: the requests its renderables handed in, and the visible ones in drawing order
+// (DrawOrder.h), the opaque ones first.
 struct CameraDraws {
     DrawList list;
-    std::vector<Renderer::PreparedDraw> opaque;
-    std::vector<Renderer::PreparedDraw> transparent;
+    std::vector<Renderer::PreparedDraw> visible;
+    std::size_t transparentFrom = 0;
 
+    std::span<const Renderer::PreparedDraw> Opaque() const { return {visible.data(), transparentFrom}; }
+    std::span<const Renderer::PreparedDraw> Transparent() const {
+        return std::span<const Renderer::PreparedDraw>(visible).subspan(transparentFrom);
+    }
     void Clear() {
         list.Clear();
-        opaque.clear();
-        transparent.clear();
+        visible.clear();
+        transparentFrom = 0;
     }
 };
 
@@ -62,12 +68,12 @@ inline constexpr std::string_view kNormalsTextureName = "_CameraNormalsTexture";
 // Kept by the renderer from frame to frame, so its containers keep their capacity.
 struct Renderer::Frame {
     World* world = nullptr;
-    std::vector<Camera*> cameras;
+    const RenderScene* scene = nullptr;
+    std::vector<Camera*> cameras;  // in drawing order
     std::vector<LightData> lights;
     std::vector<Renderable*> renderables;
     std::vector<int> renderableLayers;
     std::vector<glm::mat4> renderableMatrices;
-    std::vector<RendererFeature*> features;
     glm::vec3 ambient{0.05F};
     glm::vec4 fogColor{0.0F};
     glm::vec2 fogRange{1000.0F, 2000.0F};
@@ -92,12 +98,12 @@ struct Renderer::Frame {
     // Forgets the last frame, keeping the storage.
     void Reset(World& w) {
         world = &w;
+        scene = nullptr;
         cameras.clear();
         lights.clear();
         renderables.clear();
         renderableLayers.clear();
         renderableMatrices.clear();
-        features.clear();
         ambient = glm::vec3(0.05F);
         fogColor = glm::vec4(0.0F);
         fogRange = {1000.0F, 2000.0F};
