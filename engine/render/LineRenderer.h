@@ -43,6 +43,9 @@ private:
     RenderSlot slot_;
     std::shared_ptr<Material> material_;
     Mesh ribbon_{"line"};
+    std::vector<glm::vec3> points_;
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
     PropertyBlock properties_;
     bool resolved_ = false;
 };

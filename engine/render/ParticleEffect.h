@@ -73,6 +73,8 @@ private:
     Random random_{0x5eed};
     std::shared_ptr<Material> material_;
     Mesh quads_{"particles"};
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
     bool resolved_ = false;
 };
 

@@ -13,8 +13,10 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderDevice.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -357,8 +359,8 @@ public:
     CopyingPass pass;
 };
 
-// A room of the kind the game draws: boxes, lights, a sprite, world text, settings, a camera and a
-// full-screen pass.
+// A room of the kind the game draws: boxes, lights, a sprite, world text, a line, particles, settings, a
+// camera and a full-screen pass.
 void FurnishRoom(Scene& scene, engine::World& world) {
     scene.CameraAt("Camera", {0, 1.6F, 0});
     for (int i = 0; i < 40; ++i) {
@@ -371,6 +373,12 @@ void FurnishRoom(Scene& scene, engine::World& world) {
     }
     scene.Add("Sign", {0, 1, 3}).AddComponent<engine::SpriteRenderer>();
     scene.Add("Label", {1, 1, 3}).AddComponent<engine::TextMesh>().SetText("Office");
+    scene.Add("Wire", {})
+        .AddComponent<engine::LineRenderer>()
+        .SetPositions({{-1, 0.5F, 3}, {0, 1, 3}, {1, 0.5F, 3}});
+    auto& sparks = scene.Add("Sparks", {0, 0.5F, 3}).AddComponent<engine::ParticleEffect>();
+    sparks.burst = 20;
+    sparks.Play();
     scene.Add("Settings", {}).AddComponent<engine::RenderSettings>();
     scene.Add("Effects", {}).AddComponent<CopyingFeature>();
     (void)world;
