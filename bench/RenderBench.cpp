@@ -193,7 +193,7 @@ private:
                     continue;
                 }
                 const float z = wa * a.z + wb * b.z + wc * c.z;
-                float& stored = depth_[static_cast<std::size_t>(y * kWidth + x)];
+                float& stored = depth_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
                 if (z <= 1.0F && z <= stored) {
                     stored = z;
                     ++shaded;

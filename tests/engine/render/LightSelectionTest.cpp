@@ -51,10 +51,7 @@ TEST(LightSelection, DirectionalLightsReachEverythingAndComeFirst) {
 
 TEST(LightSelection, EquallyNearLightsKeepTheirListOrderAndTheLimitNeverPassesTheShaders) {
     // Six lights at the same distance, then a nearer one last: it goes first, the list order follows.
-    std::vector<LightData> lights;
-    for (int i = 0; i < 6; ++i) {
-        lights.push_back(Point({0, 2, 0}, 5));
-    }
+    std::vector<LightData> lights(6, Point({0, 2, 0}, 5));
     lights.push_back(Point({0, 1, 0}, 5));
     EXPECT_EQ(Select(lights, {0, 0, 0}, 0.0F, 100), (std::vector<std::size_t>{6, 0, 1, 2}));
     EXPECT_EQ(Select(lights, {0, 0, 0}, 0.0F, 1), (std::vector<std::size_t>{6}));

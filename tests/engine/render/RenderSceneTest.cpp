@@ -363,9 +363,12 @@ public:
 // camera and a full-screen pass.
 void FurnishRoom(Scene& scene, engine::World& world) {
     scene.CameraAt("Camera", {0, 1.6F, 0});
-    for (int i = 0; i < 40; ++i) {
-        scene.Box("Box" + std::to_string(i),
-                  {static_cast<float>(i % 8) - 4.0F, 0, 2.0F + static_cast<float>(i / 8)}, {"Wall", "Floor"});
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            scene.Box("Box" + std::to_string(row) + "_" + std::to_string(column),
+                      {static_cast<float>(column) - 4.0F, 0, 2.0F + static_cast<float>(row)},
+                      {"Wall", "Floor"});
+        }
     }
     for (int i = 0; i < 6; ++i) {
         scene.Add("Lamp" + std::to_string(i), {static_cast<float>(i) - 3.0F, 2.5F, 4.0F})
