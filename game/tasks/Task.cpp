@@ -31,6 +31,7 @@ std::optional<std::string> Task::GetFormattedObjective() const {
 
 void Task::SetCompleted() {
     current_ = required;
+    completed_ = true;
     for (const engine::NodeRef& node : disableAfterComplete) {
         if (node) {
             node->SetActive(false);
@@ -46,6 +47,7 @@ void Task::SetCompleted() {
 
 void Task::Subscribe() {
     current_ = 0.0F;
+    completed_ = false;
     Enable();
 }
 
