@@ -146,7 +146,7 @@ void Shelf::DropAllSlots() {
         if (!item) {
             continue;
         }
-        DropItem(item);
+        DropItem(item, slot);
         Forget(slot);
     }
     currentSlot_ = 0;
@@ -163,15 +163,18 @@ void Shelf::Forget(int slot) {
     }
 }
 
-void Shelf::DropItem(const ItemRef& item) {
+void Shelf::DropItem(const ItemRef& item, int slot) {
     Game* game = Game::GetInstance();
     if (game == nullptr || item->item == nullptr || !item->item->droppedItemTemplate) {
         return;
     }
     const engine::Node& self = GetNode();
     const glm::vec3 forward = self.Forward();
+    // Each falls from in front of its own slot: two bodies made in one place would burst apart.
+    const glm::vec3 along = self.Right() * (kSlotSpacing * static_cast<float>(slot - 1));
     engine::Node& copy = item->item->droppedItemTemplate.get()->Instantiate(GetWorld(), nullptr);
-    copy.SetWorldPose(self.GetWorldPosition() - kThrowDistance * forward, glm::quat(1.0F, 0.0F, 0.0F, 0.0F));
+    copy.SetWorldPose(self.GetWorldPosition() - kThrowDistance * forward + along,
+                      glm::quat(1.0F, 0.0F, 0.0F, 0.0F));
     if (DroppedItem* dropped = copy.GetComponentInChildren<DroppedItem>(true)) {
         dropped->SetItemDTO(item);
         dropped->OnDrop();
@@ -183,6 +186,12 @@ void Shelf::DropItem(const ItemRef& item) {
                         engine::ForceMode::Impulse);
         body->AddForce(kWorldLeft - forward * random.Range(-kThrowPush, kThrowPush),
                        engine::ForceMode::Impulse);
+        // A light item given that twist would spin at hundreds of turns a second and leap off the floor:
+        // the spin is held to what a thrown folder does.
+        const glm::vec3 spin = body->GetAngularVelocity();
+        if (glm::length(spin) > kMaxThrowSpin) {
+            body->SetAngularVelocity(glm::normalize(spin) * kMaxThrowSpin);
+        }
     }
 }
 

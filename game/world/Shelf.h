@@ -15,7 +15,7 @@ class Wardrobe;
 // One shelf of the cabinet, three slots wide. A folder (item 6) fills one slot, a pile of papers
 // (item 7) two. Three folders, or a folder and then the papers, solve it; the papers first and a
 // folder after do not fit together, and everything on the shelf is thrown to the floor in front of
-// it. With empty hands the top item comes back into them.
+// it, each item from before its own slot. With empty hands the top item comes back into them.
 //
 // Content fields: those of TaskObject, "wardrobe", "paperPile" (the papers' model on the shelf),
 // "folders" (one folder model a slot).
@@ -26,8 +26,11 @@ public:
     static constexpr int kPapersId = 7;
     static constexpr float kPaperOffset = 0.1F;
     static constexpr float kThrowDistance = 0.5F;
+    static constexpr float kSlotSpacing = 0.3F;
     static constexpr float kThrowSpin = 5.0F;
     static constexpr float kThrowPush = 1.0F;
+    // Radians a second.
+    static constexpr float kMaxThrowSpin = 7.0F;
 
     // Out of line: the references below are made where their types are complete.
     Shelf();
@@ -56,7 +59,7 @@ private:
     void Place(Player& player, const ItemRef& item);
     void TakeTop(Player& player);
     void DropAllSlots();
-    void DropItem(const ItemRef& item);
+    void DropItem(const ItemRef& item, int slot);
     void Forget(int slot);
 
     std::array<ItemRef, kSlots> slots_{};

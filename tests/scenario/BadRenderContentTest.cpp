@@ -25,8 +25,9 @@ TEST(BadRenderContent, AMaterialWithAWrongParameterStopsTheGameAtLoad) {
     const RunResult run = RunGame("--headless --frames 10 --content " + content.Path().string() +
                                   " --prefs-dir " + prefs.Path().string());
     EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_NE(run.out.find("bad content: materials/Wall.json: /params/_Grid: expected a number, got a string"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("bad content: materials/Wall.json: /params/_Grid: expected a number, got a string"),
+        std::string::npos)
         << run.out;
 }
 

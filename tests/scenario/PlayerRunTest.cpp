@@ -268,16 +268,33 @@ TEST_F(PlayerRun, EveryRoomOfTheBuildingIsReachedOnFootFromTheStore) {
         glm::vec2 at;      // x, z
     };
     const Waypoint route[] = {
-        {"", {-2.0F, -3.0F}},          {"", {-5.0F, -3.0F}},  {"", {-7.0F, 0.0F}},
-        {"", {-7.0F, -8.0F}},          {"warehouse", {-14.0F, -8.0F}},
-        {"", {-7.0F, -8.0F}},          {"", {-7.0F, 5.0F}},   {"office", {-14.0F, 8.0F}},
-        {"", {-7.0F, 5.0F}},           {"", {-7.0F, 12.0F}},  {"north hall", {2.0F, 12.0F}},
-        {"", {10.6F, 12.0F}},          {"", {10.6F, 9.0F}},   {"generator room", {16.0F, 9.0F}},
-        {"", {10.6F, 9.0F}},           {"", {10.6F, -1.0F}},  {"server room", {16.0F, -1.0F}},
-        {"", {10.6F, -1.0F}},          {"", {10.6F, -10.0F}}, {"archive", {16.0F, -10.0F}},
-        {"", {10.6F, -10.0F}},         {"", {10.6F, -2.0F}},  {"", {7.5F, -2.0F}},
-        {"", {7.5F, 4.0F}},            {"storage room", {8.0F, 6.0F}},
-        {"", {5.5F, -3.0F}},           {"store", {2.0F, -3.0F}},
+        {"", {-2.0F, -3.0F}},
+        {"", {-5.0F, -3.0F}},
+        {"", {-7.0F, 0.0F}},
+        {"", {-7.0F, -8.0F}},
+        {"warehouse", {-14.0F, -8.0F}},
+        {"", {-7.0F, -8.0F}},
+        {"", {-7.0F, 5.0F}},
+        {"office", {-14.0F, 8.0F}},
+        {"", {-7.0F, 5.0F}},
+        {"", {-7.0F, 12.0F}},
+        {"north hall", {2.0F, 12.0F}},
+        {"", {10.6F, 12.0F}},
+        {"", {10.6F, 9.0F}},
+        {"generator room", {16.0F, 9.0F}},
+        {"", {10.6F, 9.0F}},
+        {"", {10.6F, -1.0F}},
+        {"server room", {16.0F, -1.0F}},
+        {"", {10.6F, -1.0F}},
+        {"", {10.6F, -10.0F}},
+        {"archive", {16.0F, -10.0F}},
+        {"", {10.6F, -10.0F}},
+        {"", {10.6F, -2.0F}},
+        {"", {7.5F, -2.0F}},
+        {"", {7.5F, 4.0F}},
+        {"storage room", {8.0F, 6.0F}},
+        {"", {5.5F, -3.0F}},
+        {"store", {2.0F, -3.0F}},
     };
     // The shutters of the warehouse, the server room and the archive up, as the story leaves them.
     for (const char* shutter : {"WarehouseShutter", "ServerShutter", "ArchiveShutter"}) {
@@ -299,14 +316,14 @@ TEST_F(PlayerRun, EveryRoomOfTheBuildingIsReachedOnFootFromTheStore) {
                 return glm::length(way) < 0.4F;
             },
             static_cast<int>(limit / 0.02F));
-        ASSERT_TRUE(arrived) << "stuck at " << Where().x << ", " << Where().z << " on the way to " << point.at.x
-                             << ", " << point.at.y;
+        ASSERT_TRUE(arrived) << "stuck at " << Where().x << ", " << Where().z << " on the way to "
+                             << point.at.x << ", " << point.at.y;
         if (*point.room != '\0') {
             reached.emplace_back(point.room);
         }
     }
     EXPECT_EQ(reached, (std::vector<std::string>{"warehouse", "office", "north hall", "generator room",
-                                                  "server room", "archive", "storage room", "store"}));
+                                                 "server room", "archive", "storage room", "store"}));
 }
 
 // Puts a copy of the item's world object in front of the player's eyes, held still.

@@ -174,7 +174,6 @@ TEST_F(StoryChain, ANewGamePlaysTheFirstNineTasksInOrder) {
 
     // What the player heard on the way, in order: the night's first thoughts when the sweeping began,
     // the TVs once the store was swept, the grid when the last TV went in.
-    const std::vector<std::string> said = Subtitles();
     const std::vector<std::string> expected{"So much work to do... And it's just a beginning...",
                                             "Where is everyone?",
                                             "Ugh... it's not that important, I have work to do",
@@ -183,6 +182,13 @@ TEST_F(StoryChain, ANewGamePlaysTheFirstNineTasksInOrder) {
                                             "I guess it's illegal",
                                             "It seems like electricity grid couldn't stand it.",
                                             "It looks like something is loading her above its limits"};
+    // The building's own triggers speak too on the way; these are the tasks' lines among them.
+    std::vector<std::string> said;
+    for (const std::string& text : Subtitles()) {
+        if (std::find(expected.begin(), expected.end(), text) != expected.end()) {
+            said.push_back(text);
+        }
+    }
     EXPECT_EQ(said, expected);
     EXPECT_GE(TimeOf("subtitle", "text", expected[3]), TimeOf("task_completed", "id", "1"));
     EXPECT_GE(TimeOf("subtitle", "text", expected[6]), TimeOf("task_completed", "id", "2"));

@@ -112,6 +112,17 @@ public:
         }
         return true;
     }
+    // Walks to `distance` from the point (on the line from here), then uses it.
+    bool UseFrom(const glm::vec3& point, float distance = 1.3F) {
+        const glm::vec3 at = Where();
+        glm::vec2 away(at.x - point.x, at.z - point.z);
+        away = glm::length(away) > 1e-3F ? glm::normalize(away) * distance : glm::vec2(0.0F, -distance);
+        if (!WalkTo(point.x + away.x, point.z + away.y, 0.25F)) {
+            return false;
+        }
+        Use(point);
+        return true;
+    }
     // Looks at the point and presses interact.
     void Use(const glm::vec3& point) {
         LookAt(point);

@@ -185,10 +185,18 @@ TEST_F(StoryObjects, ThrownItemsLandInFrontOfTheShelfAndCanBePickedUpAgain) {
     EXPECT_FALSE(shelf.folders[0]->IsActiveSelf());
     engine::Node& items = Path(session, "World/DroppedItems");
     engine::Node& thrown = items.GetChild(items.GetChildCount() - 1);
+    engine::Node& first = items.GetChild(items.GetChildCount() - 2);
     const glm::vec3 front = shelf.GetNode().GetWorldPosition() - 0.5F * shelf.GetNode().Forward();
-    EXPECT_NEAR(glm::length(thrown.GetWorldPosition() - front), 0.0F, 0.05F);
+    // Each from before its own slot (the papers' slot 0, the folder's slot 2), not one inside the other.
+    EXPECT_LT(glm::length(thrown.GetWorldPosition() - front), 0.35F);
+    EXPECT_GT(glm::length(thrown.GetWorldPosition() - first.GetWorldPosition()), 0.5F);
     game::DroppedItem& item = *thrown.GetComponentInChildren<game::DroppedItem>(true);
-    Seconds(0.3F);
+    Seconds(1.5F);
+    for (const engine::Node* fell : {&thrown, &first}) {
+        const glm::vec3 at = fell->GetWorldPosition();
+        EXPECT_LT(at.y, 0.3F) << "on the floor";
+        EXPECT_LT(glm::length(glm::vec2(at.x - front.x, at.z - front.z)), 1.2F) << "in front of the shelf";
+    }
     EXPECT_TRUE(item.OnInteract(player()));
     EXPECT_EQ(InHands(), 7) << "the papers, thrown last";
 }
