@@ -18,6 +18,7 @@ void HideInOfficeTask::Subscribe() {
 
 void HideInOfficeTask::Unsubscribe() {
     Task::Unsubscribe();
+    waiting_ = false;
     if (Game* game = Game::GetInstance()) {
         game->OnTaskZoneEnter.Remove(this, &HideInOfficeTask::OnTaskZoneEnter);
     }
@@ -34,7 +35,14 @@ void HideInOfficeTask::OnTaskZoneEnter(engine::Node* zone) {
     if (Game* game = Game::GetInstance()) {
         game->OnTaskZoneEnter.Remove(this, &HideInOfficeTask::OnTaskZoneEnter);
     }
-    ui->BeginTimeLater(kLaterText, kCoverSeconds, kHoldSeconds, [this] { SetCompleted(); });
+    waiting_ = true;
+    // A run left while the screen darkens is over: its task no longer completes.
+    ui->BeginTimeLater(kLaterText, kCoverSeconds, kHoldSeconds, [this] {
+        if (waiting_) {
+            waiting_ = false;
+            SetCompleted();
+        }
+    });
 }
 
 void HideInOfficeTask::SetCompleted() {

@@ -20,6 +20,8 @@ public:
 
 private:
     void OnTaskZoneEnter(engine::Node* zone);
+
+    bool waiting_ = false;
 };
 
 }  // namespace game

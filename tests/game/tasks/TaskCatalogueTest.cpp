@@ -341,6 +341,17 @@ TEST_F(Catalogue, HidingWaitsBehindTheTransitionThenSendsTheMonsterOnTheNextPatr
     EXPECT_FALSE(game::UI::GetInstance()->IsTransitionShown());
 }
 
+TEST_F(Catalogue, AHidingLeftWhileTheScreenDarkensCompletesNothing) {
+    TheTasks().Unsubscribe();
+    TheTasks().RegisterTask(7, false);
+    EnterZone();
+    Seconds(0.1);
+    TheTasks().Unsubscribe();  // the run is left, as a new one clears the manager
+    Seconds(0.5);
+    EXPECT_TRUE(TraceValues(session, "task_completed", "id").empty());
+    EXPECT_TRUE(Path(session, "World/Lights/Office").IsActiveSelf());
+}
+
 TEST_F(Catalogue, TheFirstCutsceneHoldsThePlayerThenTheTVManStepsOutAndChasesForGood) {
     TheTasks().Unsubscribe();
     TheTasks().RegisterTask(6, false);
