@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,7 +108,7 @@ protected:
     void EnterZone() { TheGame().OnTaskZoneEnter.Invoke(&session.World().CreateRoot("Zone")); }
     std::string Hud() { return TheGame().GetPlayer()->GetTaskWindow()->GetText(); }
     std::vector<std::string> Said() { return TraceValues(session, "subtitle", "text"); }
-    void Seconds(double seconds) { session.Frames(static_cast<int>(seconds / 0.02 + 0.5)); }
+    void Seconds(double seconds) { session.Frames(static_cast<int>(std::lround(seconds / 0.02))); }
     // Clicks through the dialogue on screen until it has ended.
     void ReadDialogue() {
         game::Storyboard& board = *game::Storyboard::GetInstance();
@@ -229,7 +230,7 @@ TEST_F(Catalogue, TheFloppyTaskWaitsForAScreenAndTheZoneTasksForAnyZone) {
     shown.SetActive(false);
     game::TaskAction step;
     step.action = "activate";
-    step.target = engine::NodeRef(&shown);
+    step.target = engine::NodeRef{&shown};
     travel.afterComplete.push_back(step);
     TheTasks().RegisterTask(&travel, false);
     TheTasks().RegisterTask(&hidden, false);
@@ -293,7 +294,7 @@ TEST_F(Catalogue, ThePuzzleTaskOnlyListensAndCounts) {
     auto& puzzle = Make<game::SolvePuzzleTask>(12, 1.0F, "Shelves");
     engine::Node& prop = session.World().CreateRoot("Prop");
     prop.SetActive(false);
-    puzzle.taskSceneObjects.emplace_back(&prop);
+    puzzle.taskSceneObjects.push_back(engine::NodeRef{&prop});
     TheTasks().RegisterTask(&puzzle, false);
     EXPECT_FALSE(prop.IsActiveSelf()) << "it arms nothing itself";
     TheGame().OnPuzzleCompleteNotify();
