@@ -71,7 +71,6 @@ void Codelock::OnCreate() {
 void Codelock::OnStart() {
     extraData = "Codelock";
     tip = "Guess the last digit";
-    secretDigit_ = GetWorld().GetRandom().Range(1, 10);
     codeString_ = "PIN: " + code;
     Display(codeString_ + "_");
     if (successLight) {
@@ -106,6 +105,11 @@ void Codelock::WireKeypad() {
 }
 
 void Codelock::Enable() {
+    // Drawn when the lock is first armed, not at load: the game's seeded draws before the story reaches
+    // the lock stay as they were.
+    if (secretDigit_ == 0) {
+        secretDigit_ = GetWorld().GetRandom().Range(1, 10);
+    }
     JoinTicks();
     TaskObject::Enable();
 }

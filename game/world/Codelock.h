@@ -27,7 +27,7 @@ class Player;
 // answered on the display for 2 s ("Denied!!!", blank, "Denied!!!", the code again), during which
 // presses do nothing; the right one opens the shutter and gives the view back.
 //
-// The hidden digit is drawn from 1 to 9 when the lock starts and never changes. A run that starts at
+// The hidden digit is drawn from 1 to 9 when the lock is first armed and never changes. A run that starts at
 // `openFromTask` or later finds the shutter open and the lock spent.
 //
 // Content fields: those of TaskObject, "successLight", "rolletDoor" (the shutter's clip player),
@@ -72,6 +72,7 @@ public:
     void ForceExit();
     void Tick(float deltaTime) override;
 
+    // 1 to 9 once armed; 0 before.
     int GetSecretDigit() const { return secretDigit_; }
     int GetState() const { return state_; }
     const std::string& GetCodeString() const { return codeString_; }
@@ -107,7 +108,7 @@ private:
     glm::quat baseCameraRotation_{1.0F, 0.0F, 0.0F, 0.0F};
     glm::vec3 baseScreenCameraPosition_{0.0F};
     glm::quat baseScreenCameraRotation_{1.0F, 0.0F, 0.0F, 0.0F};
-    int secretDigit_ = 1;
+    int secretDigit_ = 0;  // 0 until first armed
     ValueEvaluator codeEvaluator_;
     ValueEvaluator evaluator_;
     std::string codeString_;

@@ -77,6 +77,9 @@ TEST_P(OfficeDoorSwing, SwingsAwayFromWhoeverComesAndClosesBehindThem) {
     Seconds(0.4F);
     EXPECT_NEAR(office().GetAngle(), c.angle, 1e-3F);
     EXPECT_NEAR(glm::degrees(glm::angle(office().doorHinge->GetLocalRotation())), 90.0F, 1e-2F);
+    // Away from whoever came: the panel lies on the other side of the wall.
+    const float panelX = Path(session, "World/Doors/OfficeDoor/Hinge/Panel").GetWorldPosition().x;
+    EXPECT_LT((panelX + 8.0F) * (c.at.x + 8.0F), 0.0F);
 
     if (monster != nullptr) {
         monster->SetWorldPosition(kAway);
@@ -93,10 +96,10 @@ TEST_P(OfficeDoorSwing, SwingsAwayFromWhoeverComesAndClosesBehindThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sides, OfficeDoorSwing,
-    ::testing::Values(SwingCase{"the player from the corridor", false, {-7.0F, 0.0F, 5.0F}, 90.0F},
-                      SwingCase{"the player from the office", false, {-9.0F, 0.0F, 5.0F}, -90.0F},
-                      SwingCase{"the monster from the corridor", true, {-7.0F, 1.0F, 5.0F}, 90.0F},
-                      SwingCase{"the monster from the office", true, {-9.0F, 1.0F, 5.0F}, -90.0F}));
+    ::testing::Values(SwingCase{"the player from the corridor", false, {-7.0F, 0.0F, 5.0F}, -90.0F},
+                      SwingCase{"the player from the office", false, {-9.0F, 0.0F, 5.0F}, 90.0F},
+                      SwingCase{"the monster from the corridor", true, {-7.0F, 1.0F, 5.0F}, -90.0F},
+                      SwingCase{"the monster from the office", true, {-9.0F, 1.0F, 5.0F}, 90.0F}));
 
 TEST_F(Doors, TheFirstOfTwoToLeaveClosesTheDoor) {
     engine::Node& monster = Monster({-9.0F, 1.0F, 5.0F});

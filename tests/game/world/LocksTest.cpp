@@ -66,6 +66,7 @@ protected:
 TEST_F(CodeLock, TheDisplayHidesTheLastDigitWhichLiesBetweenOneAndNine) {
     EXPECT_EQ(lock().GetCodeString(), "PIN: 472");
     EXPECT_EQ(Display(), "PIN: 472_");
+    lock().Enable();
     EXPECT_GE(lock().GetSecretDigit(), 1);
     EXPECT_LE(lock().GetSecretDigit(), 9);
     EXPECT_EQ(lock().ExtraData(), "Codelock");
@@ -97,7 +98,7 @@ struct FeedbackCase {
 };
 
 void PrintTo(const FeedbackCase& c, std::ostream* out) {
-    *out << c.after << " s: \"" << c.shown << "\"";
+    *out << "after " << c.after << " s";
 }
 
 class CodeLockFeedback : public CodeLock, public ::testing::WithParamInterface<FeedbackCase> {};
