@@ -53,6 +53,29 @@
 #include "game/world/DroppedItemWithText.h"
 #include "game/world/TaskObject.h"
 
+// The story's tasks and task objects.
+#include "game/tasks/BroomingTask.h"
+#include "game/tasks/CompleteMinigamesTask.h"
+#include "game/tasks/ConnectTvTask.h"
+#include "game/tasks/EndTask.h"
+#include "game/tasks/FirstCutsceneTask.h"
+#include "game/tasks/HiddenTravelTask.h"
+#include "game/tasks/HideInOfficeTask.h"
+#include "game/tasks/PlayFloppyTask.h"
+#include "game/tasks/RunTask.h"
+#include "game/tasks/SaveMiaTask.h"
+#include "game/tasks/SolvePuzzleTask.h"
+#include "game/tasks/TalkToMiaTask.h"
+#include "game/tasks/TravelTask.h"
+#include "game/tasks/TurnOnElectricityTask.h"
+#include "game/world/Generator.h"
+#include "game/world/PCWithMia.h"
+#include "game/world/Shelf.h"
+#include "game/world/Transformer.h"
+#include "game/world/TrashPile.h"
+#include "game/world/TVWithWire.h"
+#include "game/world/Wardrobe.h"
+
 namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -97,6 +120,29 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<DroppedItem>("DroppedItem");
     registry.Register<DroppedItemWithText>("DroppedItemWithText");
     registry.Register<TaskObject>("TaskObject");
+
+    // The story's tasks and task objects.
+    registry.Register<BroomingTask>("BroomingTask");
+    registry.Register<CompleteMinigamesTask>("CompleteMinigamesTask");
+    registry.Register<ConnectTvTask>("ConnectTvTask");
+    registry.Register<EndTask>("EndTask");
+    registry.Register<FirstCutsceneTask>("FirstCutsceneTask");
+    registry.Register<HiddenTravelTask>("HiddenTravelTask");
+    registry.Register<HideInOfficeTask>("HideInOfficeTask");
+    registry.Register<PlayFloppyTask>("PlayFloppyTask");
+    registry.Register<RunTask>("RunTask");
+    registry.Register<SaveMiaTask>("SaveMiaTask");
+    registry.Register<SolvePuzzleTask>("SolvePuzzleTask");
+    registry.Register<TalkToMiaTask>("TalkToMiaTask");
+    registry.Register<TravelTask>("TravelTask");
+    registry.Register<TurnOnElectricityTask>("TurnOnElectricityTask");
+    registry.Register<Generator>("Generator");
+    registry.Register<PCWithMia>("PCWithMia");
+    registry.Register<Shelf>("Shelf");
+    registry.Register<Transformer>("Transformer");
+    registry.Register<TrashPile>("TrashPile");
+    registry.Register<TVWithWire>("TVWithWire");
+    registry.Register<Wardrobe>("Wardrobe");
 }
 
 }  // namespace game
