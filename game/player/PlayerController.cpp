@@ -9,6 +9,7 @@
 #include "engine/render/CameraRig.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "game/core/Game.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/Stamina.h"
@@ -307,6 +308,10 @@ void PlayerController::ApplyBob(float dt) {
 
 void PlayerController::OnJumpClick() {
     if (!isControlsEnabled_ || jumpTimeoutDelta_ > 0.0F || isSomethingAboveHead_) {
+        return;
+    }
+    // While a dialogue shows, jump only turns its pages: the player stands still and spends nothing.
+    if (const Game* game = Game::GetInstance(); game != nullptr && game->GetStoryboard() != nullptr) {
         return;
     }
     Stamina* stamina = player_ != nullptr ? player_->GetStamina() : nullptr;
