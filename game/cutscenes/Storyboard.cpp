@@ -241,7 +241,7 @@ void Storyboard::Subscribe() {
     if (boundInput_ == nullptr && game != nullptr && game->GetPlayer() != nullptr) {
         boundInput_ = game->GetPlayer()->GetInput();
         if (boundInput_ != nullptr) {
-            boundInput_->OnJumpClick.Add(this, &Storyboard::OnSkipClick);
+            boundInput_->OnJumpClick.Add(this, &Storyboard::OnJumpClick);
         }
     }
 }
@@ -258,7 +258,7 @@ void Storyboard::Unsubscribe() {
     }
     subscribed_ = false;
     if (boundInput_ != nullptr) {
-        boundInput_->OnJumpClick.Remove(this, &Storyboard::OnSkipClick);
+        boundInput_->OnJumpClick.Remove(this, &Storyboard::OnJumpClick);
         boundInput_ = nullptr;
     }
 }
@@ -307,6 +307,13 @@ void Storyboard::OnSkipClick() {
     isTextShown_ = true;
     currentLetterNumber_ = std::max(0, maxLetterNumber_ - 1);
     NextLetter();
+}
+
+void Storyboard::OnJumpClick() {
+    // The jump event comes at the press and again at the release; one tap turns one page.
+    if (boundInput_ != nullptr && boundInput_->isJumpingButtonPressed) {
+        OnSkipClick();
+    }
 }
 
 char16_t Storyboard::LetterAt(int index) const {

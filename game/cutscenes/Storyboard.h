@@ -72,6 +72,8 @@ public:
     void Show(const std::vector<StoryFrame>& storyFrames);
     // The jump handler: completes the caption, or moves on when it is complete.
     void OnSkipClick();
+    // The player's jump: a press is a skip click.
+    void OnJumpClick();
     void ShowNext();
     void Subscribe();
     void Unsubscribe();
