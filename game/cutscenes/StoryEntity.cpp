@@ -22,6 +22,9 @@ std::string_view Trim(std::string_view text) {
 
 }  // namespace
 
+StoryEntity::StoryEntity() = default;
+StoryEntity::~StoryEntity() = default;
+
 void StoryEntity::DescribeFields(engine::FieldVisitor& fields) {
     fields("storyboard", storyboard);
     fields("sprites", sprites);
@@ -96,7 +99,8 @@ void StoryEntity::Load(const std::string& locale) {
 
 bool StoryEntity::Save(const std::string& locale) const {
     const Data* data = Data::GetInstance();
-    if (data == nullptr) {
+    // A dialogue is one folder of its own: a name that is empty or reaches into others is refused.
+    if (data == nullptr || _name.empty() || _name.find_first_of("/\\") != std::string::npos) {
         return false;
     }
     return data->WriteFile(locale, WriteText(frames), std::string(kFolder) + "/", _name);

@@ -38,6 +38,10 @@ public:
         std::optional<Fault> fault;
     };
 
+    // Out of line: the references' types are complete only there.
+    StoryEntity();
+    ~StoryEntity() override;
+
     void DescribeFields(engine::FieldVisitor& fields) override;
 
     // The text parsed: split at every ">>" (an empty piece is a frame too), each piece trimmed of white
