@@ -26,6 +26,16 @@ struct ParseCase {
     std::size_t faultFrame;  // 0: none
 };
 
+}  // namespace
+
+namespace game {
+void PrintTo(const StoryFrame& frame, std::ostream* out) {
+    *out << "[" << frame.spriteNames << "|" << frame.name << "|" << frame.text << "]";
+}
+}  // namespace game
+
+namespace {
+
 void PrintTo(const ParseCase& c, std::ostream* out) {
     *out << c.label;
 }
@@ -66,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"a frame with two parts keeps them", "a<>b<>c>>d<>e>>f<>g<>h",
                   {{"a", "b", "c"}, {"d", "e", ""}, {"f", "g", "h"}}, 2},
         ParseCase{"an empty caption", "a<>b<>c>>d<>e<>", {{"a", "b", "c"}, {"d", "e", ""}}, 2},
-        ParseCase{"a caption of white space only", "a<>b<> \t ", {{"a", "b", " \t "}}, 1},
+        ParseCase{"a caption of white space only is empty", "a<>b<> \t ", {{"a", "b", ""}}, 1},
         ParseCase{"an empty resource is one empty frame", "", {{"", "", ""}}, 1},
         ParseCase{"the first of two faults is named", "a<>b>>c<>d<>", {{"a", "b", ""}, {"c", "d", ""}}, 1}));
 

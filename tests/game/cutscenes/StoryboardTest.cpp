@@ -266,8 +266,9 @@ TEST_P(StoryboardRefuses, LogsOnceCallsTheEndAtOnceAndNotifiesSoTheStoryGoesOn) 
     engine::test::LogCapture log;
     Board().Show(c.dialogue, [&calls] { calls.emplace_back("ended"); });
     EXPECT_EQ(calls, (std::vector<std::string>{"ended", "notified"}));
-    ASSERT_EQ(log.AtLeast(engine::LogLevel::Warning).size(), 1U);
-    const std::string& line = log.AtLeast(engine::LogLevel::Warning).front().text;
+    const auto lines = log.AtLeast(engine::LogLevel::Warning);
+    ASSERT_EQ(lines.size(), 1U);
+    const std::string& line = lines.front().text;
     EXPECT_NE(line.find("'" + c.dialogue + "'"), std::string::npos) << line;
     EXPECT_NE(line.find(c.message), std::string::npos) << line;
     EXPECT_FALSE(Board().IsShow());
