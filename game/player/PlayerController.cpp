@@ -154,8 +154,18 @@ void PlayerController::DisableInput() {
     }
 }
 
+namespace {
+
+// While a dialogue shows, the world waits: the player neither moves, looks round nor falls.
+bool DialogueShows() {
+    const Game* game = Game::GetInstance();
+    return game != nullptr && game->GetStoryboard() != nullptr;
+}
+
+}  // namespace
+
 void PlayerController::OnFrame(float dt) {
-    if (!isControlsEnabled_) {
+    if (!isControlsEnabled_ || DialogueShows()) {
         return;
     }
     ReadInput();
@@ -166,14 +176,14 @@ void PlayerController::OnFrame(float dt) {
 }
 
 void PlayerController::OnLateFrame(float dt) {
-    if (isControlsEnabled_) {
+    if (isControlsEnabled_ && !DialogueShows()) {
         ReadInput();
         CameraRotation(dt);
     }
 }
 
 void PlayerController::OnPhysicsStep(float dt) {
-    if (!isControlsEnabled_) {
+    if (!isControlsEnabled_ || DialogueShows()) {
         return;
     }
     ReadInput();
@@ -310,8 +320,8 @@ void PlayerController::OnJumpClick() {
     if (!isControlsEnabled_ || jumpTimeoutDelta_ > 0.0F || isSomethingAboveHead_) {
         return;
     }
-    // While a dialogue shows, jump only turns its pages: the player stands still and spends nothing.
-    if (const Game* game = Game::GetInstance(); game != nullptr && game->GetStoryboard() != nullptr) {
+    // While a dialogue shows, jump only turns its pages: the player spends nothing.
+    if (DialogueShows()) {
         return;
     }
     Stamina* stamina = player_ != nullptr ? player_->GetStamina() : nullptr;

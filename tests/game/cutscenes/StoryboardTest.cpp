@@ -22,8 +22,8 @@
 namespace {
 
 using game::Game;
-using game::StoryFrame;
 using game::Storyboard;
+using game::StoryFrame;
 using testing_support::SessionFixture;
 
 constexpr float kDt = 0.01F;
@@ -83,9 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "<color=#FF5A4A>No</color>!",
                    {"<color=#FF5A4A>", "<color=#FF5A4A>N", "<color=#FF5A4A>No", "<color=#FF5A4A>No</color>",
                     "<color=#FF5A4A>No</color>!"}},
-        TypingCase{"a tag of another length is typed as letters",
-                   "<br>x",
-                   {"<", "<b", "<br", "<br>", "<br>x"}},
+        TypingCase{
+            "a tag of another length is typed as letters", "<br>x", {"<", "<b", "<br", "<br>", "<br>x"}},
         TypingCase{"a tag at the very end completes the caption", "ok<i>", {"o", "ok", "ok<i>"}},
         TypingCase{"a cut closing tag at the end does not read past the caption", "a</i", {"a", "a</i"}},
         TypingCase{"Cyrillic letters one at a time", "Мия.", {"М", "Ми", "Мия", "Мия."}}));
@@ -184,8 +183,9 @@ TEST_P(StoryboardLayout, ShowsThePortraitsNamedAndTheSpeakerAboveTheCaption) {
     EXPECT_EQ(Path("Storyboard/Panel/Pictures/SecondSprite").IsActiveSelf(), c.secondShown);
     const engine::Node& name = Path("Storyboard/Panel/Box/Name");
     EXPECT_EQ(name.GetComponent<engine::Text>()->IsEnabled(), c.nameShown);
-    EXPECT_FLOAT_EQ(Path("Storyboard/Panel/Box/TextBlock").GetComponent<engine::RectTransform>()->anchoredPosition.y,
-                    c.nameShown ? -55.0F : 0.0F);
+    EXPECT_FLOAT_EQ(
+        Path("Storyboard/Panel/Box/TextBlock").GetComponent<engine::RectTransform>()->anchoredPosition.y,
+        c.nameShown ? -55.0F : 0.0F);
     if (c.mainShown) {
         const auto* image = Path("Storyboard/Panel/Pictures/Sprite").GetComponent<engine::UiImage>();
         EXPECT_EQ(image->sprite, "portraits/" + c.frame.spriteNames.substr(0, c.frame.spriteNames.find(' ')));
@@ -196,19 +196,24 @@ TEST_P(StoryboardLayout, ShowsThePortraitsNamedAndTheSpeakerAboveTheCaption) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, StoryboardLayout,
-    ::testing::Values(LayoutCase{"no portraits, no speaker", {"", "", "x"}, false, false, false},
-                      LayoutCase{"one portrait", {"mia_sad", "Mia", "x"}, true, false, true},
-                      LayoutCase{"two portraits", {"mia_sad player_worried", "Mia", "x"}, true, true, true},
-                      LayoutCase{"a third name is ignored", {"tvman_calm mia_scared player_neutral", "TV man", "x"},
-                                 true, true, true},
-                      LayoutCase{"an unknown second portrait hides its slot", {"mia_sad nobody", "", "x"}, true,
-                                 false, false},
-                      LayoutCase{"an unknown main portrait hides both", {"nobody mia_sad", "Mia", "x"}, false,
-                                 false, true}));
+    ::testing::Values(
+        LayoutCase{"no portraits, no speaker", {"", "", "x"}, false, false, false},
+        LayoutCase{"one portrait", {"mia_sad", "Mia", "x"}, true, false, true},
+        LayoutCase{"two portraits", {"mia_sad player_worried", "Mia", "x"}, true, true, true},
+        LayoutCase{"a third name is ignored",
+                   {"tvman_calm mia_scared player_neutral", "TV man", "x"},
+                   true,
+                   true,
+                   true},
+        LayoutCase{
+            "an unknown second portrait hides its slot", {"mia_sad nobody", "", "x"}, true, false, false},
+        LayoutCase{
+            "an unknown main portrait hides both", {"nobody mia_sad", "Mia", "x"}, false, false, true}));
 
 TEST_F(StoryboardTest, ThePanelSlidesThePortraitInAndThePulseStaysWithinItsRange) {
     Board().Show(std::vector<StoryFrame>{{"mia_smile", "Mia", "Hi"}});
-    auto* rect = session.World().FindPath("Storyboard/Panel/Pictures/Sprite")->GetComponent<engine::RectTransform>();
+    auto* rect =
+        session.World().FindPath("Storyboard/Panel/Pictures/Sprite")->GetComponent<engine::RectTransform>();
     Board().Tick(kDt);
     EXPECT_LT(rect->anchoredPosition.x, -90.0F);
     for (int i = 0; i < 60; ++i) {
@@ -284,7 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"an empty caption", "NoCaption", "frame 3 has an empty caption"}));
 
 TEST(StoryboardLanguage, ShowsTheCurrentLanguageAndFallsBackToEnglish) {
-    const StoryContent content({{"OnlyEnglish/en", "<><>In English."}, {"Broken/en", "<><>Fine in English."},
+    const StoryContent content({{"OnlyEnglish/en", "<><>In English."},
+                                {"Broken/en", "<><>Fine in English."},
                                 {"Broken/ru", "<><>"}});
     SessionFixture session(content.Path());
     session.Load();
@@ -303,7 +309,8 @@ TEST(StoryboardLanguage, ShowsTheCurrentLanguageAndFallsBackToEnglish) {
     EXPECT_EQ(firstCaption("OnlyEnglish"), "In English.");
     engine::test::LogCapture log;
     EXPECT_EQ(firstCaption("Broken"), "Fine in English.");
-    EXPECT_TRUE(log.Contains("Broken/ru, frame 1 has an empty caption")) << log.AtLeast(engine::LogLevel::Debug).size();
+    EXPECT_TRUE(log.Contains("Broken/ru, frame 1 has an empty caption"))
+        << log.AtLeast(engine::LogLevel::Debug).size();
 }
 
 }  // namespace
