@@ -122,7 +122,7 @@ TEST(StoryEntitySave, RefusesANameThatLeavesItsFolder) {
     session.Load();
     auto& entity = session.World().CreateRoot("Authoring").AddComponent<StoryEntity>();
     entity.Parse("a<>b<>c");
-    for (const std::string name : {"../Escape", "/tmp/Escape", ""}) {
+    for (const char* name : {"../Escape", "/tmp/Escape", ""}) {
         entity._name = name;
         EXPECT_FALSE(entity.Save("en")) << name;
     }
