@@ -299,7 +299,7 @@ TEST(StoryboardLanguage, ShowsTheCurrentLanguageAndFallsBackToEnglish) {
     auto firstCaption = [](const std::string& name) {
         Board().Show(name, {});
         Board().OnSkipClick();
-        const std::string caption = Board().GetShownText();
+        std::string caption = Board().GetShownText();
         while (Board().IsShow()) {
             Board().OnSkipClick();
         }
