@@ -15,6 +15,7 @@
 #include "game/base/GameError.h"
 #include "game/core/ComponentTypes.h"
 #include "game/core/Game.h"
+#include "game/cutscenes/Storyboard.h"
 
 namespace app {
 namespace {
@@ -119,6 +120,15 @@ Session::Session(const SessionConfig& config) {
     loader_ = MakeContentLoader(config.contentDir);
     world_->SetSceneSource(loader_.get());
     scriptInput_ = std::make_unique<engine::ScriptInput>(*world_, input_, *ui_);
+    // A dialogue shown from a script, as a task would show it, to see and test it without the story.
+    scriptInput_->SetCommand("dialogue", [](const engine::InputAction& action) -> std::optional<std::string> {
+        game::Storyboard* storyboard = game::Storyboard::GetInstance();
+        if (storyboard == nullptr) {
+            return "there is no storyboard to show the dialogue '" + action.words.at(0) + "'";
+        }
+        storyboard->Show(action.words.at(0), {});
+        return std::nullopt;
+    });
 }
 
 std::unique_ptr<engine::ContentLoader> Session::MakeContentLoader(const std::filesystem::path& contentDir) {

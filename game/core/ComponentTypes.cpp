@@ -20,6 +20,8 @@
 #include "game/core/Lights.h"
 #include "game/core/ShouldBeTranslated.h"
 #include "game/core/Sounds.h"
+#include "game/cutscenes/StoryEntity.h"
+#include "game/cutscenes/StorySprites.h"
 #include "game/cutscenes/Storyboard.h"
 #include "game/minigames/Minigames.h"
 #include "game/monster/Monster.h"
@@ -47,6 +49,10 @@
 #include "game/ui/PopupWindow.h"
 #include "game/ui/SettingsUI.h"
 #include "game/ui/Subtitles.h"
+#include "game/ui/Tablet.h"
+#include "game/ui/TabletItem.h"
+#include "game/ui/TabletOpener.h"
+#include "game/ui/TabletPage.h"
 #include "game/ui/TaskWindow.h"
 #include "game/ui/UI.h"
 #include "game/world/DroppedItem.h"
@@ -89,6 +95,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Sounds>("Sounds");
 
     registry.Register<Storyboard>("Storyboard");
+    registry.Register<StoryEntity>("StoryEntity");
+    registry.Register<StorySprites>("StorySprites");
+    registry.Register<Tablet>("Tablet");
+    registry.Register<TabletPage>("TabletPage");
+    registry.Register<TabletItem>("TabletItem");
+    registry.Register<TabletOpener>("TabletOpener");
     registry.Register<Minigames>("Minigames");
     registry.Register<Monster>("Monster");
     registry.Register<PatrolPath>("PatrolPath");
