@@ -168,8 +168,9 @@ template <typename Load>
 int LoadFuzzedContent(const char* folder, const std::uint8_t* data, std::size_t size, Load&& load) {
     ContentSetup& setup = SharedContentSetup();
     WriteFile(setup.content / folder / "Fuzz.json", AsText(data, size));
-    engine::ContentLoader loader(setup.content, setup.session->GetRegistry());
-    ScratchWorld scratch(*setup.session, loader);
+    // Checked as the game's own loader checks, so the input is refused where the game would refuse it.
+    const std::unique_ptr<engine::ContentLoader> loader = setup.session->MakeContentLoader(setup.content);
+    ScratchWorld scratch(*setup.session, *loader);
     try {
         load(scratch.Get());
     } catch (const engine::ContentError& error) {

@@ -35,5 +35,6 @@ case "$target" in
     scene) copy_tree "$content/scenes"; copy_tree "$here/seeds/scene" ;;
     template) copy_tree "$content/templates"; copy_tree "$here/seeds/template" ;;
     animation_clip) copy_tree "$content/animations"; copy_tree "$here/seeds/animation_clip" ;;
+    story) copy_tree "$content/Resources/Language/Story"; copy_tree "$here/seeds/story" ;;
     *) echo "seed-corpus.sh: no target named '$target'" >&2; exit 2 ;;
 esac

@@ -15,6 +15,7 @@
 #include "game/base/GameError.h"
 #include "game/core/ComponentTypes.h"
 #include "game/core/Game.h"
+#include "game/cutscenes/Storyboard.h"
 
 namespace app {
 namespace {
@@ -116,14 +117,28 @@ Session::Session(const SessionConfig& config) {
     navigation_.SetWorld(*world_);
     engine::RegisterEngineComponents(registry_);
     game::RegisterGameComponents(registry_);
-    loader_ = std::make_unique<engine::ContentLoader>(config.contentDir, registry_);
+    loader_ = MakeContentLoader(config.contentDir);
+    world_->SetSceneSource(loader_.get());
+    scriptInput_ = std::make_unique<engine::ScriptInput>(*world_, input_, *ui_);
+    // A dialogue shown from a script, as a task would show it, to see and test it without the story.
+    scriptInput_->SetCommand("dialogue", [](const engine::InputAction& action) -> std::optional<std::string> {
+        game::Storyboard* storyboard = game::Storyboard::GetInstance();
+        if (storyboard == nullptr) {
+            return "there is no storyboard to show the dialogue '" + action.words.at(0) + "'";
+        }
+        storyboard->Show(action.words.at(0), {});
+        return std::nullopt;
+    });
+}
+
+std::unique_ptr<engine::ContentLoader> Session::MakeContentLoader(const std::filesystem::path& contentDir) {
+    auto loader = std::make_unique<engine::ContentLoader>(contentDir, registry_);
     // What content names for drawing is found as it loads, so that bad content stops the load, not a frame.
-    loader_->SetComponentCheck(
+    loader->SetComponentCheck(
         [this](const engine::Component& component, const std::string& file, const std::string& place) {
             renderer_->ResolveNamesOf(component, file, place);
         });
-    world_->SetSceneSource(loader_.get());
-    scriptInput_ = std::make_unique<engine::ScriptInput>(*world_, input_, *ui_);
+    return loader;
 }
 
 Session::~Session() {

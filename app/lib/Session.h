@@ -92,6 +92,9 @@ public:
     engine::Renderer& GetRenderer() { return *renderer_; }
     // Every component type the content may name (tools load their own content through it).
     const engine::ComponentRegistry& GetRegistry() const { return registry_; }
+    // A content loader over `contentDir` that checks what it reads as the session's own does (the
+    // names content gives for drawing are found as it loads), for tools that load content of their own.
+    std::unique_ptr<engine::ContentLoader> MakeContentLoader(const std::filesystem::path& contentDir);
     // The run time of the frame under way (or the last one).
     double RunTime() const { return runTime_; }
 

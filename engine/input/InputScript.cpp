@@ -110,6 +110,14 @@ std::string ReadUi(Values values, InputAction& action) {
     return ReadNumbers(values.subspan(1), action);
 }
 
+std::string ReadName(Values values, InputAction& action) {
+    if (!IsDottedName(values[0])) {
+        return "bad name " + Quoted(values[0]);
+    }
+    action.words.emplace_back(values[0]);
+    return {};
+}
+
 std::string ReadTouch(Values values, InputAction& action) {
     const std::string_view phase = values[0];
     if (phase != "down" && phase != "move" && phase != "up") {
@@ -143,7 +151,7 @@ struct ActionForm {
     ValueReader read;
 };
 
-constexpr std::array<ActionForm, 13> kForms{{
+constexpr std::array<ActionForm, 14> kForms{{
     {"move", 2, 2, "X Y", ReadNumbers},
     {"look", 2, 2, "DX DY", ReadNumbers},
     {"interact", 0, 0, "no values", ReadNumbers},
@@ -157,6 +165,7 @@ constexpr std::array<ActionForm, 13> kForms{{
     {"ui", 1, 2, "NAME or NAME VALUE", ReadUi},
     {"touch", 1, 3, "down X Y, move X Y or up", ReadTouch},
     {"key", 2, 2, "NAME down|up", ReadKey},
+    {"dialogue", 1, 1, "a dialogue's name", ReadName},
 }};
 
 const ActionForm* FindForm(std::string_view name) {

@@ -43,6 +43,10 @@ glm::vec2 Point(const InputAction& action) {
 
 std::optional<std::string> ScriptInput::Apply(const InputAction& action) {
     const std::string word = action.words.empty() ? std::string() : action.words[0];
+    if (const auto command = commands_.find(action.name); command != commands_.end()) {
+        std::optional<std::string> fault = command->second(action);
+        return fault ? std::optional<std::string>(LinePrefix(action) + *fault) : std::nullopt;
+    }
     for (const auto& [name, inputAction] : kTaps) {
         if (action.name == name) {
             input_.TapAction(std::string(inputAction));

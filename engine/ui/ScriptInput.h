@@ -2,6 +2,7 @@
 #define ENGINE_UI_SCRIPTINPUT_H
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,6 +30,7 @@ struct InputAction;
 //   touch down|move X Y, touch up
 //                     one finger
 //   key NAME down|up  the key
+//   dialogue NAME     whatever the program set as the "dialogue" command (the game shows that dialogue)
 // A press the interface refuses (a hidden, disabled or covered control) is a warning. Naming a
 // control or key that does not exist, or giving a button a value or a slider none, is a fault of
 // the script: Apply returns the message (with the script line) and the run should stop.
@@ -37,6 +39,13 @@ public:
     ScriptInput(World& world, InputSystem& input, UiSystem& ui) : world_(world), input_(input), ui_(ui) {}
 
     std::optional<std::string> Apply(const InputAction& action);
+
+    // What the program does for an action the devices have no path for; the command returns a fault
+    // of the script, as Apply does, or nothing.
+    using Command = std::function<std::optional<std::string>(const InputAction& action)>;
+    void SetCommand(std::string action, Command command) {
+        commands_[std::move(action)] = std::move(command);
+    }
 
     // The script's name, which messages give before the line number; none gives "input script line N".
     void SetScriptName(std::string name) { scriptName_ = std::move(name); }
@@ -56,6 +65,7 @@ private:
     InputSystem& input_;
     UiSystem& ui_;
     glm::vec2 touch_{0.0F};
+    std::map<std::string, Command, std::less<>> commands_;
 };
 
 }  // namespace engine

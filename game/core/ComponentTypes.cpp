@@ -20,6 +20,8 @@
 #include "game/core/Lights.h"
 #include "game/core/ShouldBeTranslated.h"
 #include "game/core/Sounds.h"
+#include "game/cutscenes/StoryEntity.h"
+#include "game/cutscenes/StorySprites.h"
 #include "game/cutscenes/Storyboard.h"
 #include "game/minigames/Minigames.h"
 #include "game/monster/Monster.h"
@@ -47,6 +49,10 @@
 #include "game/ui/PopupWindow.h"
 #include "game/ui/SettingsUI.h"
 #include "game/ui/Subtitles.h"
+#include "game/ui/Tablet.h"
+#include "game/ui/TabletItem.h"
+#include "game/ui/TabletOpener.h"
+#include "game/ui/TabletPage.h"
 #include "game/ui/TaskWindow.h"
 #include "game/ui/UI.h"
 #include "game/world/ButtonLock.h"
@@ -66,6 +72,29 @@
 #include "game/world/DroppedItemWithText.h"
 #include "game/world/TaskObject.h"
 
+// The story's tasks and task objects.
+#include "game/tasks/BroomingTask.h"
+#include "game/tasks/CompleteMinigamesTask.h"
+#include "game/tasks/ConnectTvTask.h"
+#include "game/tasks/EndTask.h"
+#include "game/tasks/FirstCutsceneTask.h"
+#include "game/tasks/HiddenTravelTask.h"
+#include "game/tasks/HideInOfficeTask.h"
+#include "game/tasks/PlayFloppyTask.h"
+#include "game/tasks/RunTask.h"
+#include "game/tasks/SaveMiaTask.h"
+#include "game/tasks/SolvePuzzleTask.h"
+#include "game/tasks/TalkToMiaTask.h"
+#include "game/tasks/TravelTask.h"
+#include "game/tasks/TurnOnElectricityTask.h"
+#include "game/world/Generator.h"
+#include "game/world/PCWithMia.h"
+#include "game/world/Shelf.h"
+#include "game/world/Transformer.h"
+#include "game/world/TrashPile.h"
+#include "game/world/TVWithWire.h"
+#include "game/world/Wardrobe.h"
+
 namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -79,6 +108,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Sounds>("Sounds");
 
     registry.Register<Storyboard>("Storyboard");
+    registry.Register<StoryEntity>("StoryEntity");
+    registry.Register<StorySprites>("StorySprites");
+    registry.Register<Tablet>("Tablet");
+    registry.Register<TabletPage>("TabletPage");
+    registry.Register<TabletItem>("TabletItem");
+    registry.Register<TabletOpener>("TabletOpener");
     registry.Register<Minigames>("Minigames");
     registry.Register<Monster>("Monster");
     registry.Register<PatrolPath>("PatrolPath");
@@ -125,6 +160,29 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<CircuitTrigger>("CircuitTrigger");
     registry.Register<WhiteNoiseWall>("WhiteNoiseWall");
     registry.Register<DynamicLight>("DynamicLight");
+
+    // The story's tasks and task objects.
+    registry.Register<BroomingTask>("BroomingTask");
+    registry.Register<CompleteMinigamesTask>("CompleteMinigamesTask");
+    registry.Register<ConnectTvTask>("ConnectTvTask");
+    registry.Register<EndTask>("EndTask");
+    registry.Register<FirstCutsceneTask>("FirstCutsceneTask");
+    registry.Register<HiddenTravelTask>("HiddenTravelTask");
+    registry.Register<HideInOfficeTask>("HideInOfficeTask");
+    registry.Register<PlayFloppyTask>("PlayFloppyTask");
+    registry.Register<RunTask>("RunTask");
+    registry.Register<SaveMiaTask>("SaveMiaTask");
+    registry.Register<SolvePuzzleTask>("SolvePuzzleTask");
+    registry.Register<TalkToMiaTask>("TalkToMiaTask");
+    registry.Register<TravelTask>("TravelTask");
+    registry.Register<TurnOnElectricityTask>("TurnOnElectricityTask");
+    registry.Register<Generator>("Generator");
+    registry.Register<PCWithMia>("PCWithMia");
+    registry.Register<Shelf>("Shelf");
+    registry.Register<Transformer>("Transformer");
+    registry.Register<TrashPile>("TrashPile");
+    registry.Register<TVWithWire>("TVWithWire");
+    registry.Register<Wardrobe>("Wardrobe");
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/render/CameraRig.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "game/core/Game.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/Stamina.h"
@@ -153,8 +154,18 @@ void PlayerController::DisableInput() {
     }
 }
 
+namespace {
+
+// While a dialogue shows, the world waits: the player neither moves, looks round nor falls.
+bool DialogueShows() {
+    const Game* game = Game::GetInstance();
+    return game != nullptr && game->GetStoryboard() != nullptr;
+}
+
+}  // namespace
+
 void PlayerController::OnFrame(float dt) {
-    if (!isControlsEnabled_) {
+    if (!isControlsEnabled_ || DialogueShows()) {
         return;
     }
     ReadInput();
@@ -165,14 +176,14 @@ void PlayerController::OnFrame(float dt) {
 }
 
 void PlayerController::OnLateFrame(float dt) {
-    if (isControlsEnabled_) {
+    if (isControlsEnabled_ && !DialogueShows()) {
         ReadInput();
         CameraRotation(dt);
     }
 }
 
 void PlayerController::OnPhysicsStep(float dt) {
-    if (!isControlsEnabled_) {
+    if (!isControlsEnabled_ || DialogueShows()) {
         return;
     }
     ReadInput();
@@ -307,6 +318,10 @@ void PlayerController::ApplyBob(float dt) {
 
 void PlayerController::OnJumpClick() {
     if (!isControlsEnabled_ || jumpTimeoutDelta_ > 0.0F || isSomethingAboveHead_) {
+        return;
+    }
+    // While a dialogue shows, jump only turns its pages: the player spends nothing.
+    if (DialogueShows()) {
         return;
     }
     Stamina* stamina = player_ != nullptr ? player_->GetStamina() : nullptr;

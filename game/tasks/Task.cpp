@@ -27,6 +27,7 @@ std::optional<std::string> Task::GetFormattedObjective() const {
 
 void Task::SetCompleted() {
     current_ = required;
+    completed_ = true;
     for (const engine::NodeRef& node : disableAfterComplete) {
         if (node) {
             node->SetActive(false);
@@ -42,6 +43,7 @@ void Task::SetCompleted() {
 
 void Task::Subscribe() {
     current_ = 0.0F;
+    completed_ = false;
     Enable();
 }
 

@@ -43,6 +43,8 @@ public:
     PatrolPath* GetPatrolPath() const { return tvmanPath.get(); }
     float GetProgress() const { return current_ / required; }
     bool IsHintUsed() const { return isHintUsed_; }
+    // Completed since it was last subscribed.
+    bool IsCompleted() const { return completed_; }
 
     engine::Event<Task*> OnCompleted;
 
@@ -69,6 +71,7 @@ private:
 
     float current_ = 0.0F;
     bool isHintUsed_ = false;
+    bool completed_ = false;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/ReadFile.h"
 
 namespace recipes {
@@ -36,19 +37,26 @@ inline bool WriteAtomically(const std::filesystem::path& file, const std::string
     return !error;
 }
 
-// The recipe file as JSON; nullopt, with one message naming the file, when it cannot be read or parsed.
+// The recipe file as JSON; nullopt, with one message naming the file (and the place of a number too
+// large for a double), when it cannot be read or parsed.
 inline std::optional<nlohmann::json> ReadDocument(const std::filesystem::path& file) {
     const std::optional<std::string> text = engine::ReadFile(file);
     if (!text) {
         std::cerr << file.string() << ": cannot be read\n";
         return std::nullopt;
     }
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& error) {
-        std::cerr << file.string() << ": not valid JSON (" << error.what() << ")\n";
+    engine::JsonReader::Result read = engine::JsonReader::Read(*text);
+    if (!read.error.empty()) {
+        std::cerr << file.string() << ": not valid JSON (" << read.error << ")\n";
         return std::nullopt;
     }
+    if (!read.outOfRange.empty()) {
+        const engine::JsonReader::Number& first = read.outOfRange.front();
+        std::cerr << file.string() << ": " << first.place << ": the number " << first.text
+                  << " is too large\n";
+        return std::nullopt;
+    }
+    return std::move(read.value);
 }
 
 // Makes the output folder; false, with one message, when it cannot be made.

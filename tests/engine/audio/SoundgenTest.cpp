@@ -149,6 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{"SustainOutOfRange", WithLayer(R"({"wave": "sine", "envelope": {"sustain": 2},
                                 "notes": [{"start": 0, "length": 1, "frequency": 440}]})"),
                   "/sounds/bad/layers/0/envelope/sustain"},
+        BadRecipe{
+            "NumberTooLarge",
+            WithLayer(R"({"wave": "sine", "notes": [{"start": 0, "length": 1e400, "frequency": 440}]})"),
+            "/sounds/bad/layers/0/notes/0/length"},
         BadRecipe{"NameLeavesTheFolder", R"({"sounds": {"../up": {"duration": 1, "layers": []}}})",
                   "/sounds/..~1up"}),
     [](const ::testing::TestParamInfo<BadRecipe>& param) { return std::string(param.param.name); });

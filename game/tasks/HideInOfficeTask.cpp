@@ -1,0 +1,63 @@
+#include "game/tasks/HideInOfficeTask.h"
+
+#include "engine/scene/Node.h"
+#include "game/core/Game.h"
+#include "game/core/Lights.h"
+#include "game/monster/Monster.h"
+#include "game/monster/PatrolPath.h"
+#include "game/ui/UI.h"
+
+namespace game {
+
+void HideInOfficeTask::Subscribe() {
+    Task::Subscribe();
+    if (Game* game = Game::GetInstance()) {
+        game->OnTaskZoneEnter.Add(this, &HideInOfficeTask::OnTaskZoneEnter);
+    }
+}
+
+void HideInOfficeTask::Unsubscribe() {
+    Task::Unsubscribe();
+    if (Game* game = Game::GetInstance()) {
+        game->OnTaskZoneEnter.Remove(this, &HideInOfficeTask::OnTaskZoneEnter);
+    }
+}
+
+void HideInOfficeTask::OnTaskZoneEnter(engine::Node* zone) {
+    (void)zone;
+    UI* ui = UI::GetInstance();
+    if (ui == nullptr) {
+        SetCompleted();
+        return;
+    }
+    // Stop listening now: a second zone entered while the screen darkens must not start another wait.
+    if (Game* game = Game::GetInstance()) {
+        game->OnTaskZoneEnter.Remove(this, &HideInOfficeTask::OnTaskZoneEnter);
+    }
+    ui->BeginTimeLater(kLaterText, kCoverSeconds, kHoldSeconds, [this] { SetCompleted(); });
+}
+
+void HideInOfficeTask::SetCompleted() {
+    Task::SetCompleted();
+    if (Lights* lights = Lights::GetInstance()) {
+        lights->SwitchOffice(false);
+    }
+    Game* game = Game::GetInstance();
+    Monster* monster = game == nullptr ? nullptr : game->GetMonster();
+    if (monster == nullptr) {
+        return;
+    }
+    monster->EndChase();
+    PatrolPath* path = GetPatrolPath();
+    if (path != nullptr && path->GetPointCount() > 0) {
+        const engine::Node& first = path->GetPoint(0);
+        monster->GetNode().SetWorldPose(first.GetWorldPosition(), first.GetWorldRotation());
+    }
+    const std::vector<Task*> next = GetNextTasks();
+    if (!next.empty() && next.front() != nullptr) {
+        monster->SetPatrolPath(next.front()->GetPatrolPath());
+    }
+    monster->SetState(Monster::kPatrolling);
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#include "game/tasks/SaveMiaTask.h"
+
+#include "engine/core/Trace.h"
+#include "engine/scene/World.h"
+#include "game/core/Game.h"
+#include "game/tasks/Tasks.h"
+#include "game/ui/Subtitles.h"
+#include "game/world/IInteractable.h"
+
+namespace game {
+
+void SaveMiaTask::Subscribe() {
+    Task::Subscribe();
+    if (Game* game = Game::GetInstance()) {
+        game->OnInteract.Add(this, &SaveMiaTask::OnInteract);
+    }
+}
+
+void SaveMiaTask::Unsubscribe() {
+    Task::Unsubscribe();
+    if (Game* game = Game::GetInstance()) {
+        game->OnInteract.Remove(this, &SaveMiaTask::OnInteract);
+    }
+}
+
+void SaveMiaTask::SetCompleted() {
+    if (Subtitles* subtitles = Subtitles::GetInstance()) {
+        subtitles->Show("Well, get into the PDA...", 2.0F);
+    }
+    Tasks* tasks = Tasks::GetInstance();
+    if (tasks == nullptr) {
+        return;
+    }
+    // Unsubscribe empties the current list, this task with it; take the next one first.
+    const std::vector<Task*> next = GetNextTasks();
+    tasks->Unsubscribe();
+    GetWorld().GetTrace().Emit("task_completed", {{"id", GetTaskID()}});
+    if (!next.empty() && next.front() != nullptr) {
+        tasks->RegisterTask(next.front(), true);
+    }
+    if (Game* game = Game::GetInstance()) {
+        game->SetEndingType(1);
+    }
+}
+
+void SaveMiaTask::OnInteract(IInteractable* interactable) {
+    if (interactable != nullptr && interactable->ExtraData() == kTag) {
+        SetCompleted();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#ifndef GAME_WORLD_GENERATOR_H
+#define GAME_WORLD_GENERATOR_H
+
+#include <string>
+
+#include "engine/scene/Fields.h"
+#include "game/world/TaskObject.h"
+
+namespace engine {
+class ClipPlayer;
+}
+
+namespace game {
+
+// The generator: filled up with the gasoline held in hands (the can is used up), it starts with its
+// clip and is done for the night.
+//
+// Content fields: those of TaskObject, "_animation" (the clip player) and "clip" (its clip's name).
+class Generator final : public TaskObject {
+public:
+    static constexpr const char* kTag = "GeneratorTask";
+
+    // Out of line: the references below are made where their types are complete.
+    Generator();
+    ~Generator() override;
+
+    void DescribeFields(engine::FieldVisitor& fields) override;
+    void OnStart() override;
+    // Only its task arms it.
+    void OnActivated() override {}
+    void OnHighlight(Player& player, bool enable) override;
+    bool OnInteract(Player& player) override;
+
+    engine::ComponentRef<engine::ClipPlayer> _animation;
+    std::string clip;
+
+private:
+    void ChangeTip(const Player& player);
+};
+
+}  // namespace game
+
+#endif
