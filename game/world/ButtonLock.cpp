@@ -38,7 +38,8 @@ void ButtonLock::OnStart() {
     baseDoorPosition_ = rolletDoor->GetWorldPosition();
     currentOpenHeight_ = baseDoorPosition_.y;
     if (Game* game = Game::GetInstance()) {
-        game->OnPlayerInit.AddWithId(engine::CallbackId::Key(this), [this](Player* player) { OnPlayerInit(player); });
+        game->OnPlayerInit.AddWithId(engine::CallbackId::Key(this),
+                                     [this](Player* player) { OnPlayerInit(player); });
     }
 }
 

@@ -1,8 +1,8 @@
 #ifndef GAME_WORLD_CLOSECOLLIDER_H
 #define GAME_WORLD_CLOSECOLLIDER_H
 
-#include "engine/scene/Fields.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 
 namespace game {
 

@@ -60,7 +60,8 @@ void Codelock::OnCreate() {
     });
     if (!digits) {
         const engine::Node& node = GetNode();
-        throw engine::ContentError("scenes/" + node.GetSceneName() + ".json", node.GetPath() + "/Codelock/code",
+        throw engine::ContentError("scenes/" + node.GetSceneName() + ".json",
+                                   node.GetPath() + "/Codelock/code",
                                    "the code must be digits, not '" + code + "'");
     }
     RequirePart(*this, static_cast<bool>(rolletDoor), "Codelock", "rolletDoor");
@@ -78,7 +79,8 @@ void Codelock::OnStart() {
     }
     WireKeypad();
     if (Game* game = Game::GetInstance()) {
-        game->OnPlayerInit.AddWithId(engine::CallbackId::Key(this), [this](Player* player) { OnPlayerInit(player); });
+        game->OnPlayerInit.AddWithId(engine::CallbackId::Key(this),
+                                     [this](Player* player) { OnPlayerInit(player); });
     }
 }
 

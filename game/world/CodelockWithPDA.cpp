@@ -46,7 +46,8 @@ void CodelockWithPDA::OnStart() {
         startText_ = codeText->GetText();
     }
     if (Game* game = Game::GetInstance()) {
-        game->OnPlayerInit.AddWithId(engine::CallbackId::Key(this), [this](Player* player) { OnPlayerInit(player); });
+        game->OnPlayerInit.AddWithId(engine::CallbackId::Key(this),
+                                     [this](Player* player) { OnPlayerInit(player); });
     }
 }
 

@@ -71,7 +71,8 @@ void DoorWithHinge::Tick(float deltaTime) {
     }
     evaluator_.Update(deltaTime);
     currentRotationDegrees_ = evaluator_.GetValue();
-    doorHinge->SetLocalRotation(glm::angleAxis(glm::radians(currentRotationDegrees_), glm::vec3(0.0F, 1.0F, 0.0F)));
+    doorHinge->SetLocalRotation(
+        glm::angleAxis(glm::radians(currentRotationDegrees_), glm::vec3(0.0F, 1.0F, 0.0F)));
 }
 
 }  // namespace game

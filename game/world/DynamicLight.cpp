@@ -38,7 +38,8 @@ void DynamicLight::OnStart() {
         return;
     }
     // Listening goes on after the first player too: each run makes a new one.
-    game->OnPlayerInit.AddWithId(engine::CallbackId::Key(this), [this](Player* player) { OnPlayerInit(player); });
+    game->OnPlayerInit.AddWithId(engine::CallbackId::Key(this),
+                                 [this](Player* player) { OnPlayerInit(player); });
     if (game->GetPlayer() != nullptr) {
         Follow(game->GetPlayer());
     }

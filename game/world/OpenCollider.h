@@ -1,8 +1,8 @@
 #ifndef GAME_WORLD_OPENCOLLIDER_H
 #define GAME_WORLD_OPENCOLLIDER_H
 
-#include "engine/scene/Fields.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 
 namespace game {
 

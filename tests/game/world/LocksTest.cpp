@@ -203,7 +203,9 @@ TEST_F(CodeLock, PulledOutTheLockStaysArmedWithTheSameDigit) {
 
 class ButtonLockTest : public player_tests::PlayingTest {
 protected:
-    game::ButtonLock& lock() { return *Path(session, "World/Locks/ButtonLock").GetComponent<game::ButtonLock>(); }
+    game::ButtonLock& lock() {
+        return *Path(session, "World/Locks/ButtonLock").GetComponent<game::ButtonLock>();
+    }
     float ShutterHeight() { return lock().rolletDoor->GetWorldPosition().y; }
 };
 
@@ -296,7 +298,8 @@ TEST_P(ShuttersAtRunStart, AShutterIsOpenWhenTheRunStartsPastItsTask) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SavedTasks, ShuttersAtRunStart,
-                         ::testing::Values(ShutterCase{3, false, false, false}, ShutterCase{14, true, false, false},
+                         ::testing::Values(ShutterCase{3, false, false, false},
+                                           ShutterCase{14, true, false, false},
                                            ShutterCase{23, true, true, true}));
 
 }  // namespace

@@ -91,13 +91,16 @@ TEST_P(NoiseWallAmount, FullAtFiveNoneAtFifteen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, NoiseWallAmount,
-                         ::testing::Values(NoiseCase{0.0F, 1.5F}, NoiseCase{5.0F, 1.0F}, NoiseCase{10.0F, 0.5F},
-                                           NoiseCase{15.0F, 0.0F}, NoiseCase{20.0F, -0.5F}));
+                         ::testing::Values(NoiseCase{0.0F, 1.5F}, NoiseCase{5.0F, 1.0F},
+                                           NoiseCase{10.0F, 0.5F}, NoiseCase{15.0F, 0.0F},
+                                           NoiseCase{20.0F, -0.5F}));
 
 TEST_F(Triggers, TheNoiseWallsMaterialFollowsThePlayer) {
     engine::Node& wall = Path(session, "World/Triggers/WhiteNoiseWall");
     const glm::vec3 at = wall.GetWorldPosition();
-    const auto amount = [&] { return wall.GetComponent<engine::MeshRenderer>()->GetMaterial()->GetFloat("_Amount"); };
+    const auto amount = [&] {
+        return wall.GetComponent<engine::MeshRenderer>()->GetMaterial()->GetFloat("_Amount");
+    };
     Put({at.x - 10.0F, 0.0F, at.z});
     EXPECT_NEAR(amount(), 0.5F, 0.02F);
     EXPECT_NEAR(wall.GetComponent<game::WhiteNoiseWall>()->GetAmount(), amount(), 1e-6F);

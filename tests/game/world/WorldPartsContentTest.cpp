@@ -81,22 +81,22 @@ TEST_P(BadWorldParts, StopTheLoadNamingFileAndPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Parts, BadWorldParts,
-    ::testing::Values(
-        BadPartCase{"a code with a letter", "World/Locks/Codelock", "Codelock", "code", "47a", "digits"},
-        BadPartCase{"an empty code", "World/Locks/Codelock", "Codelock", "code", "", "digits"},
-        BadPartCase{"a code lock without its shutter", "World/Locks/Codelock", "Codelock", "rolletDoor", nullptr,
-                    "missing"},
-        BadPartCase{"a button lock without its shutter", "World/Locks/ButtonLock", "ButtonLock", "rolletDoor",
-                    nullptr, "missing"},
-        BadPartCase{"a hinged door without its hinge", "World/Doors/OfficeDoor", "DoorWithHinge", "doorHinge",
-                    nullptr, "missing"},
-        BadPartCase{"a sliding door without a half", "World/Doors/GeneratorDoor", "DoorSlider", "rightPart",
-                    nullptr, "missing"},
-        BadPartCase{"an opening volume without its door", "World/Doors/OfficeDoor/OpenA", "OpenCollider", "door",
-                    nullptr, "missing"},
-        BadPartCase{"a closing volume without its door", "World/Doors/GeneratorDoor/Exit", "CloseCollider",
-                    "door", nullptr, "missing"},
-        BadPartCase{"a console door without its plate", "World/Doors/Console", "DoorWithConsole", "doorPlate",
-                    nullptr, "missing"}));
+    ::testing::Values(BadPartCase{"a code with a letter", "World/Locks/Codelock", "Codelock", "code", "47a",
+                                  "digits"},
+                      BadPartCase{"an empty code", "World/Locks/Codelock", "Codelock", "code", "", "digits"},
+                      BadPartCase{"a code lock without its shutter", "World/Locks/Codelock", "Codelock",
+                                  "rolletDoor", nullptr, "missing"},
+                      BadPartCase{"a button lock without its shutter", "World/Locks/ButtonLock", "ButtonLock",
+                                  "rolletDoor", nullptr, "missing"},
+                      BadPartCase{"a hinged door without its hinge", "World/Doors/OfficeDoor",
+                                  "DoorWithHinge", "doorHinge", nullptr, "missing"},
+                      BadPartCase{"a sliding door without a half", "World/Doors/GeneratorDoor", "DoorSlider",
+                                  "rightPart", nullptr, "missing"},
+                      BadPartCase{"an opening volume without its door", "World/Doors/OfficeDoor/OpenA",
+                                  "OpenCollider", "door", nullptr, "missing"},
+                      BadPartCase{"a closing volume without its door", "World/Doors/GeneratorDoor/Exit",
+                                  "CloseCollider", "door", nullptr, "missing"},
+                      BadPartCase{"a console door without its plate", "World/Doors/Console",
+                                  "DoorWithConsole", "doorPlate", nullptr, "missing"}));
 
 }  // namespace
