@@ -126,7 +126,8 @@ TEST_F(Triggers, ADynamicLightIsDimByThePlayerAndBrightAway) {
 TEST_F(Triggers, ADynamicLightFollowsTheNextRunsPlayer) {
     engine::Node& lamp = Path(session, "World/Triggers/HallLight");
     const auto& dynamic = *lamp.GetComponent<game::DynamicLight>();
-    ASSERT_TRUE(game_tests::StartRun(session, false));
+    TheGame().BeginGame(false);
+    ASSERT_TRUE(session.FramesUntil([&] { return session.TraceEvents("task_registered").size() == 2; }));
     EXPECT_EQ(dynamic.GetTarget(), player().GetCameraRoot());
     // The old player is gone: the lamp reads the new one's head.
     Put({lamp.GetWorldPosition().x, 0.0F, lamp.GetWorldPosition().z});
