@@ -181,15 +181,16 @@ void FirstCutsceneTask::Apply(float value) {
 void FirstCutsceneTask::SetCameraRotation(float factor) {
     if (cameraRoot_ != nullptr) {
         cameraRoot_->SetWorldRotation(glm::normalize(
-            glm::lerp(baseRotation_, glm::dot(baseRotation_, targetRotation_) < 0.0F ? -targetRotation_
-                                                                                     : targetRotation_,
+            glm::lerp(baseRotation_,
+                      glm::dot(baseRotation_, targetRotation_) < 0.0F ? -targetRotation_ : targetRotation_,
                       std::clamp(factor, 0.0F, 1.0F))));
     }
 }
 
 void FirstCutsceneTask::SetPlayerPosition(float factor) {
     if (player_ != nullptr) {
-        player_->SetPosition(basePosition_ + (targetPosition_ - basePosition_) * std::clamp(factor, 0.0F, 1.0F));
+        player_->SetPosition(basePosition_ +
+                             (targetPosition_ - basePosition_) * std::clamp(factor, 0.0F, 1.0F));
     }
 }
 
