@@ -83,6 +83,10 @@ void FirstCutsceneTask::Unsubscribe() {
 
 void FirstCutsceneTask::OnTaskZoneEnter(engine::Node* zone) {
     (void)zone;
+    // The scene walks the player about; a zone it walks them into must not start it over.
+    if (playing_) {
+        return;
+    }
     Game* game = Game::GetInstance();
     Player* player = game == nullptr ? nullptr : game->GetPlayer();
     if (player == nullptr || player->GetCameraRoot() == nullptr || !cameraPosition) {
@@ -210,6 +214,8 @@ void FirstCutsceneTask::EndSequence() {
     }
     Monster* monster = game == nullptr ? nullptr : game->GetMonster();
     if (tvManAppearnce && tvManAppearnce->GetNode().GetChildCount() > 0) {
+        // Its tracks would bring the figure back while they still run.
+        tvManAppearnce->Stop();
         engine::Node& figure = tvManAppearnce->GetNode().GetChild(0);
         figure.SetActive(false);
         if (monster != nullptr) {
