@@ -55,7 +55,20 @@
 #include "game/ui/TabletPage.h"
 #include "game/ui/TaskWindow.h"
 #include "game/ui/UI.h"
+#include "game/world/ButtonLock.h"
+#include "game/world/CircuitTrigger.h"
+#include "game/world/CloseCollider.h"
+#include "game/world/Codelock.h"
+#include "game/world/CodelockWithPDA.h"
+#include "game/world/DoorSlider.h"
+#include "game/world/DoorWithConsole.h"
+#include "game/world/DoorWithHinge.h"
 #include "game/world/DroppedItem.h"
+#include "game/world/DynamicLight.h"
+#include "game/world/LightTrigger.h"
+#include "game/world/OpenCollider.h"
+#include "game/world/SubtitlesTrigger.h"
+#include "game/world/WhiteNoiseWall.h"
 #include "game/world/DroppedItemWithText.h"
 #include "game/world/TaskObject.h"
 
@@ -132,6 +145,21 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<DroppedItem>("DroppedItem");
     registry.Register<DroppedItemWithText>("DroppedItemWithText");
     registry.Register<TaskObject>("TaskObject");
+
+    // Locks, doors, triggers and ambient.
+    registry.Register<ButtonLock>("ButtonLock");
+    registry.Register<Codelock>("Codelock");
+    registry.Register<CodelockWithPDA>("CodelockWithPDA");
+    registry.Register<DoorWithHinge>("DoorWithHinge");
+    registry.Register<DoorSlider>("DoorSlider");
+    registry.Register<OpenCollider>("OpenCollider");
+    registry.Register<CloseCollider>("CloseCollider");
+    registry.Register<DoorWithConsole>("DoorWithConsole");
+    registry.Register<LightTrigger>("LightTrigger");
+    registry.Register<SubtitlesTrigger>("SubtitlesTrigger");
+    registry.Register<CircuitTrigger>("CircuitTrigger");
+    registry.Register<WhiteNoiseWall>("WhiteNoiseWall");
+    registry.Register<DynamicLight>("DynamicLight");
 
     // The story's tasks and task objects.
     registry.Register<BroomingTask>("BroomingTask");

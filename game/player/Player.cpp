@@ -26,6 +26,7 @@
 #include "game/ui/InteractionWindow.h"
 #include "game/ui/TaskWindow.h"
 #include "game/ui/UI.h"
+#include "game/world/Codelock.h"
 #include "game/world/IInteractable.h"
 
 namespace game {
@@ -159,6 +160,12 @@ void Player::Revoke() {
         hands->Show();
     }
     Subscribe();
+}
+
+void Player::UnlinkScreens() {
+    if (linkedCodelock_ != nullptr) {
+        linkedCodelock_->ForceExit();
+    }
 }
 
 void Player::SetTransform(const engine::Node& spawn) {

@@ -18,6 +18,7 @@ class Node;
 
 namespace game {
 
+class Codelock;
 class GameUI;
 class Hands;
 class IInteractable;
@@ -84,6 +85,12 @@ public:
     bool IsSubscribed() const { return subscribed_; }
     // Back after a revive: the camera at standing height, HUD and hands shown, Subscribe.
     void Revoke();
+    // The code lock whose keypad the player stands at, or nullptr; the lock sets and clears it.
+    void LinkCodelock(Codelock* codelock) { linkedCodelock_ = codelock; }
+    Codelock* GetLinkedCodelock() const { return linkedCodelock_; }
+    // Pulls the player out of whatever screen holds the view (the scream calls it as it begins): a
+    // code lock's keypad lets go of the camera at once.
+    void UnlinkScreens();
     // Puts the player at the pose of `spawn` (a task's spawn point).
     void SetTransform(const engine::Node& spawn);
     // The frame's work (Game calls it while the run plays or the scream runs): the input, the HUD, the
@@ -178,6 +185,7 @@ private:
     Monster* monster_ = nullptr;
     engine::Collider* lastRaycastCollider_ = nullptr;
     IInteractable* lastInteractable_ = nullptr;
+    Codelock* linkedCodelock_ = nullptr;
     engine::LayerMask layerMask_;
     glm::vec3 cameraRootPosition_{0.0F, kStandingCameraHeight, 0.0F};
     PlayerState state_ = PlayerState::Idle;

@@ -279,6 +279,11 @@ TEST_F(PlayerRun, EveryRoomOfTheBuildingIsReachedOnFootFromTheStore) {
         {"", {7.5F, 4.0F}},            {"storage room", {8.0F, 6.0F}},
         {"", {5.5F, -3.0F}},           {"store", {2.0F, -3.0F}},
     };
+    // The shutters of the warehouse, the server room and the archive up, as the story leaves them.
+    for (const char* shutter : {"WarehouseShutter", "ServerShutter", "ArchiveShutter"}) {
+        engine::Node& panel = *game.World().FindPath(std::string("World/Locks/") + shutter + "/Panel");
+        panel.SetLocalPosition({0.0F, 4.4F, 0.0F});
+    }
     Input().OnMove({0.0F, 1.0F});
     std::vector<std::string> reached;
     for (const Waypoint& point : route) {

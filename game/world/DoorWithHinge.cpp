@@ -1,0 +1,78 @@
+#include "game/world/DoorWithHinge.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/Node.h"
+#include "game/core/Game.h"
+#include "game/world/ContentParts.h"
+
+namespace game {
+
+DoorWithHinge::DoorWithHinge() = default;
+
+DoorWithHinge::~DoorWithHinge() {
+    if (ticking_) {
+        if (Game* game = Game::GetInstance()) {
+            game->RemoveTickable(*this);
+        }
+    }
+}
+
+void DoorWithHinge::DescribeFields(engine::FieldVisitor& fields) {
+    fields("doorHinge", doorHinge);
+    fields("firstCollider", firstCollider);
+    fields("secondCollider", secondCollider);
+    fields("exitCollider", exitCollider);
+    fields("openTime", openTime);
+}
+
+void DoorWithHinge::OnCreate() {
+    RequirePart(*this, static_cast<bool>(doorHinge), "DoorWithHinge", "doorHinge");
+    RequirePart(*this, static_cast<bool>(firstCollider), "DoorWithHinge", "firstCollider");
+    RequirePart(*this, static_cast<bool>(secondCollider), "DoorWithHinge", "secondCollider");
+    RequirePart(*this, static_cast<bool>(exitCollider), "DoorWithHinge", "exitCollider");
+}
+
+void DoorWithHinge::OnStart() {
+    if (Game* game = Game::GetInstance()) {
+        game->AddTickable(*this);
+        ticking_ = true;
+    }
+    SetVolumes(false);
+}
+
+void DoorWithHinge::Open(bool direction) {
+    SetVolumes(true);
+    isOpened_ = true;
+    SwingTo(direction ? -kOpenAngle : kOpenAngle);
+}
+
+void DoorWithHinge::Close() {
+    SetVolumes(false);
+    isOpened_ = false;
+    SwingTo(0.0F);
+}
+
+void DoorWithHinge::SwingTo(float angle) {
+    evaluator_.Stop();
+    evaluator_.EvaluateInOut(currentRotationDegrees_, angle, openTime);
+}
+
+void DoorWithHinge::SetVolumes(bool opened) {
+    firstCollider->SetEnabled(!opened);
+    secondCollider->SetEnabled(!opened);
+    exitCollider->SetEnabled(opened);
+}
+
+void DoorWithHinge::Tick(float deltaTime) {
+    if (!evaluator_.IsEvaluate()) {
+        return;
+    }
+    evaluator_.Update(deltaTime);
+    currentRotationDegrees_ = evaluator_.GetValue();
+    doorHinge->SetLocalRotation(
+        glm::angleAxis(glm::radians(currentRotationDegrees_), glm::vec3(0.0F, 1.0F, 0.0F)));
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#include "game/world/SubtitlesTrigger.h"
+
+#include "engine/scene/Node.h"
+#include "game/core/Language.h"
+#include "game/ui/Subtitles.h"
+
+namespace game {
+
+void SubtitlesTrigger::DescribeFields(engine::FieldVisitor& fields) {
+    fields("subtitles", subtitles);
+}
+
+void SubtitlesTrigger::OnTriggerEnter(const engine::ContactInfo& contact) {
+    if (contact.other == nullptr || !contact.other->CompareTag("Player")) {
+        return;
+    }
+    Subtitles* display = Subtitles::GetInstance();
+    if (display == nullptr) {
+        return;
+    }
+    for (const Line& line : subtitles) {
+        display->Show(Language::GetTranslation(line.text), line.seconds);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,136 @@
+// The building's triggers and ambient pieces: subtitle volumes speaking on every entry, the lamp that
+// dies once, the circuit that drops the stun baton, the white-noise wall's strength by the player's
+// distance and the lamps that are dim by the player.
+#include "game/world/WhiteNoiseWall.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/ui/Subtitles.h"
+#include "game/world/DynamicLight.h"
+#include "tests/game/player/PlayerTestSupport.h"
+
+namespace {
+
+using game_tests::Path;
+using game_tests::TheGame;
+
+const glm::vec3 kAway(2.0F, 0.0F, -6.0F);
+
+class Triggers : public player_tests::PlayingTest {
+protected:
+    void Put(const glm::vec3& at) {
+        player().SetPosition(at);
+        Seconds(0.1F);
+    }
+};
+
+TEST_F(Triggers, ASubtitleVolumeSpeaksItsLinesInOrderOnEveryEntry) {
+    Put({-7.0F, 0.0F, -10.5F});
+    Put(kAway);
+    Put({-7.0F, 0.0F, -10.5F});
+    const std::vector<std::string> once = {"The warehouse shutter has a keypad on it.",
+                                           "Somebody must have written the code down somewhere."};
+    EXPECT_EQ(game_tests::TraceValues(session, "subtitle", "text"), std::vector<std::string>{once[0]});
+    EXPECT_EQ(game::Subtitles::GetInstance()->QueuedCount(), 3U);
+    Seconds(14.0F);
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(game_tests::TraceValues(session, "subtitle", "text"), twice);
+}
+
+TEST_F(Triggers, TheDyingLampGoesOutOnceWithItsVolume) {
+    engine::Node& lamp = Path(session, "World/Triggers/DyingLamp");
+    ASSERT_TRUE(lamp.IsActiveSelf());
+    Put({11.0F, 0.0F, -4.5F});
+    EXPECT_FALSE(lamp.IsActiveSelf());
+    EXPECT_FALSE(Path(session, "World/Triggers/DyingLamp/Trigger").IsActiveInHierarchy());
+    Put(kAway);
+    Put({11.0F, 0.0F, -4.5F});
+    EXPECT_FALSE(lamp.IsActiveSelf());
+}
+
+TEST_F(Triggers, TheCircuitDropsTheStunBatonOnceAndItsLightDies) {
+    engine::Node& baton = Path(session, "World/DroppedItems/StunBaton");
+    baton.SetActive(true);
+    Seconds(0.1F);
+    const float hung = baton.GetWorldPosition().y;
+    ASSERT_GT(hung, 1.5F);
+    ASSERT_TRUE(baton.GetComponent<engine::RigidBody>()->IsKinematic());
+    Put({14.5F, 0.0F, -1.0F});
+    EXPECT_FALSE(Path(session, "World/Triggers/Circuit").IsActiveSelf());
+    EXPECT_FALSE(Path(session, "World/Triggers/CircuitLight").IsActiveSelf());
+    EXPECT_FALSE(baton.GetComponent<engine::RigidBody>()->IsKinematic());
+    EXPECT_TRUE(baton.GetComponent<engine::Collider>()->IsEnabled());
+    Seconds(2.0F);
+    EXPECT_LT(baton.GetWorldPosition().y, 0.3F);  // on the floor, to be picked up
+}
+
+// The white-noise wall's strength by the player's distance: not clamped either way.
+struct NoiseCase {
+    float distance;
+    float amount;
+};
+
+void PrintTo(const NoiseCase& c, std::ostream* out) {
+    *out << c.distance << " units";
+}
+
+class NoiseWallAmount : public ::testing::TestWithParam<NoiseCase> {};
+
+TEST_P(NoiseWallAmount, FullAtFiveNoneAtFifteen) {
+    EXPECT_NEAR(game::WhiteNoiseWall::AmountForDistance(GetParam().distance), GetParam().amount, 1e-6F);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, NoiseWallAmount,
+                         ::testing::Values(NoiseCase{0.0F, 1.5F}, NoiseCase{5.0F, 1.0F},
+                                           NoiseCase{10.0F, 0.5F}, NoiseCase{15.0F, 0.0F},
+                                           NoiseCase{20.0F, -0.5F}));
+
+TEST_F(Triggers, TheNoiseWallsMaterialFollowsThePlayer) {
+    engine::Node& wall = Path(session, "World/Triggers/WhiteNoiseWall");
+    const glm::vec3 at = wall.GetWorldPosition();
+    const auto amount = [&] {
+        return wall.GetComponent<engine::MeshRenderer>()->GetMaterial()->GetFloat("_Amount");
+    };
+    Put({at.x - 10.0F, 0.0F, at.z});
+    EXPECT_NEAR(amount(), 0.5F, 0.02F);
+    EXPECT_NEAR(wall.GetComponent<game::WhiteNoiseWall>()->GetAmount(), amount(), 1e-6F);
+    Put({at.x - 4.0F, 0.0F, at.z - 2.0F});
+    EXPECT_GT(amount(), 1.0F);
+}
+
+TEST_F(Triggers, ADynamicLightIsDimByThePlayerAndBrightAway) {
+    engine::Node& lamp = Path(session, "World/Triggers/HallLight");
+    const auto& light = *lamp.GetComponent<engine::Light>();
+    const auto& dynamic = *lamp.GetComponent<game::DynamicLight>();
+    ASSERT_EQ(dynamic.GetTarget(), player().GetCameraRoot());
+    const glm::vec3 at = lamp.GetWorldPosition();
+    Put({at.x, 0.0F, at.z});
+    EXPECT_FLOAT_EQ(light.GetIntensity(), dynamic.minLight);  // the head is 1.2 below the lamp
+    Put({at.x - 3.0F, 0.0F, at.z - 1.5F});
+    const glm::vec3 head = player().GetCameraRoot()->GetWorldPosition();
+    EXPECT_NEAR(light.GetIntensity(), glm::distance(at, head), 1e-3F);
+    Put(kAway);
+    EXPECT_FLOAT_EQ(light.GetIntensity(), dynamic.maxLight);
+}
+
+TEST_F(Triggers, ADynamicLightFollowsTheNextRunsPlayer) {
+    engine::Node& lamp = Path(session, "World/Triggers/HallLight");
+    const auto& dynamic = *lamp.GetComponent<game::DynamicLight>();
+    ASSERT_TRUE(game_tests::StartRun(session, false));
+    EXPECT_EQ(dynamic.GetTarget(), player().GetCameraRoot());
+    // The old player is gone: the lamp reads the new one's head.
+    Put({lamp.GetWorldPosition().x, 0.0F, lamp.GetWorldPosition().z});
+    EXPECT_FLOAT_EQ(lamp.GetComponent<engine::Light>()->GetIntensity(), dynamic.minLight);
+}
+
+}  // namespace
