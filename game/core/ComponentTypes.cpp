@@ -90,9 +90,9 @@
 #include "game/world/Generator.h"
 #include "game/world/PCWithMia.h"
 #include "game/world/Shelf.h"
+#include "game/world/TVWithWire.h"
 #include "game/world/Transformer.h"
 #include "game/world/TrashPile.h"
-#include "game/world/TVWithWire.h"
 #include "game/world/Wardrobe.h"
 
 namespace game {

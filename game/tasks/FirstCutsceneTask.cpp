@@ -83,6 +83,10 @@ void FirstCutsceneTask::Unsubscribe() {
 
 void FirstCutsceneTask::OnTaskZoneEnter(engine::Node* zone) {
     (void)zone;
+    // The scene walks the player about; a zone it walks them into must not start it over.
+    if (playing_) {
+        return;
+    }
     Game* game = Game::GetInstance();
     Player* player = game == nullptr ? nullptr : game->GetPlayer();
     if (player == nullptr || player->GetCameraRoot() == nullptr || !cameraPosition) {
@@ -181,15 +185,16 @@ void FirstCutsceneTask::Apply(float value) {
 void FirstCutsceneTask::SetCameraRotation(float factor) {
     if (cameraRoot_ != nullptr) {
         cameraRoot_->SetWorldRotation(glm::normalize(
-            glm::lerp(baseRotation_, glm::dot(baseRotation_, targetRotation_) < 0.0F ? -targetRotation_
-                                                                                     : targetRotation_,
+            glm::lerp(baseRotation_,
+                      glm::dot(baseRotation_, targetRotation_) < 0.0F ? -targetRotation_ : targetRotation_,
                       std::clamp(factor, 0.0F, 1.0F))));
     }
 }
 
 void FirstCutsceneTask::SetPlayerPosition(float factor) {
     if (player_ != nullptr) {
-        player_->SetPosition(basePosition_ + (targetPosition_ - basePosition_) * std::clamp(factor, 0.0F, 1.0F));
+        player_->SetPosition(basePosition_ +
+                             (targetPosition_ - basePosition_) * std::clamp(factor, 0.0F, 1.0F));
     }
 }
 
@@ -209,6 +214,8 @@ void FirstCutsceneTask::EndSequence() {
     }
     Monster* monster = game == nullptr ? nullptr : game->GetMonster();
     if (tvManAppearnce && tvManAppearnce->GetNode().GetChildCount() > 0) {
+        // Its tracks would bring the figure back while they still run.
+        tvManAppearnce->Stop();
         engine::Node& figure = tvManAppearnce->GetNode().GetChild(0);
         figure.SetActive(false);
         if (monster != nullptr) {

@@ -83,7 +83,8 @@ void RunTask::Tick(float deltaTime) {
 
 void RunTask::Apply(float value) {
     const float factor = std::clamp(value, 0.0F, 1.0F);
-    const glm::quat target = glm::dot(baseRotation_, targetRotation_) < 0.0F ? -targetRotation_ : targetRotation_;
+    const glm::quat target =
+        glm::dot(baseRotation_, targetRotation_) < 0.0F ? -targetRotation_ : targetRotation_;
     cameraRoot_->SetWorldRotation(glm::normalize(glm::lerp(baseRotation_, target, factor)));
     player_->SetPosition(basePosition_ + (targetPosition_ - basePosition_) * factor);
     player_->SetFOV(60.0F - 30.0F * value);

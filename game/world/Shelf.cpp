@@ -179,8 +179,10 @@ void Shelf::DropItem(const ItemRef& item) {
     game->SpawnItem(copy);
     if (auto* body = copy.GetComponentInChildren<engine::RigidBody>(true)) {
         engine::Random& random = GetWorld().GetRandom();
-        body->AddTorque((kWorldLeft + forward) * random.Range(-kThrowSpin, kThrowSpin), engine::ForceMode::Impulse);
-        body->AddForce(kWorldLeft - forward * random.Range(-kThrowPush, kThrowPush), engine::ForceMode::Impulse);
+        body->AddTorque((kWorldLeft + forward) * random.Range(-kThrowSpin, kThrowSpin),
+                        engine::ForceMode::Impulse);
+        body->AddForce(kWorldLeft - forward * random.Range(-kThrowPush, kThrowPush),
+                       engine::ForceMode::Impulse);
     }
 }
 

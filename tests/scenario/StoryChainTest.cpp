@@ -152,8 +152,13 @@ TEST_F(StoryChain, ANewGamePlaysTheFirstNineTasksInOrder) {
     EXPECT_FALSE(LightOn("Store"));
 
     // 7: hide in the office; a while later the chase is over and the office is dark.
-    ASSERT_TRUE(walker.WalkThrough({{2.5F, 3.2F}, {-5.0F, 3.2F}, {-5.0F, 0.0F}, {-7.0F, 0.0F}, {-7.0F, 5.0F},
-                                    {-10.0F, 5.0F}, {-12.5F, 5.0F}}));
+    ASSERT_TRUE(walker.WalkThrough({{2.5F, 3.2F},
+                                    {-5.0F, 3.2F},
+                                    {-5.0F, 0.0F},
+                                    {-7.0F, 0.0F},
+                                    {-7.0F, 5.0F},
+                                    {-10.0F, 5.0F},
+                                    {-12.5F, 5.0F}}));
     walker.Wait(2.6);
     ASSERT_NO_FATAL_FAILURE(ExpectCompletedUpTo(7));
     EXPECT_EQ(game.TraceEvents("state").size(), 1U) << "the transition does not leave play";

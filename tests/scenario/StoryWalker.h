@@ -73,7 +73,8 @@ public:
                 return;
             }
             char look[64];
-            std::snprintf(look, sizeof look, "look %.2f %.2f", dyaw / DegreesPerPixel(), dpitch / DegreesPerPixel());
+            std::snprintf(look, sizeof look, "look %.2f %.2f", dyaw / DegreesPerPixel(),
+                          dpitch / DegreesPerPixel());
             Play({{0.0, look}}, 0.0);
         }
     }
@@ -98,7 +99,8 @@ public:
             const double seconds = std::max(0.1, std::min(2.5, 0.85 * distance / kWalkSpeed));
             Play({{0.0, "move 0 1"}, {seconds, "move 0 0"}}, 0.15);
         }
-        ADD_FAILURE() << "could not walk to " << x << ", " << z << " (at " << Where().x << ", " << Where().z << ")";
+        ADD_FAILURE() << "could not walk to " << x << ", " << z << " (at " << Where().x << ", " << Where().z
+                      << ")";
         return false;
     }
     // Walks through the points in order.

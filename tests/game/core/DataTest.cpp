@@ -308,7 +308,7 @@ TEST_F(DataSaveString, RotationsAreDegreesBetweenZeroAndThreeSixty) {
     }
 }
 
-// What a continued game restores from a save on the real content, where the table has task 0 only.
+// What a continued game restores from a save on the real content, whose table ends at task 27.
 struct RestoreCase {
     const char* save;
     int warnings;
@@ -368,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"42>2>><<0<<", 1, 2, -1, {}, {}},
         // No save is a new game without a word; never half a save: a new game with one warning.
         RestoreCase{"", 0, -1, -1, {}, {}}, RestoreCase{"garbage", 1, -1, -1, {}, {}},
-        RestoreCase{">2>><<1<<4_1.5_0_-2_0_0_0>", 1, -1, -1, {}, {}},
+        RestoreCase{">2>><<28<<4_1.5_0_-2_0_0_0>", 1, -1, -1, {}, {}},
         RestoreCase{">2>><<-1<<", 1, -1, -1, {}, {}}, RestoreCase{">2>><<x<<", 1, -1, -1, {}, {}},
         RestoreCase{">2>>><<0<<", 1, -1, -1, {}, {}},
         RestoreCase{">2>><<0<<4_1.5_0_-2_0_0>", 1, -1, -1, {}, {}}));

@@ -154,7 +154,7 @@ TEST_F(TasksOnTheChain, ASecondRunAfterQuittingRegistersTheNextTasksOnce) {
 }
 
 TEST(PickupItemTask, WaitsForItsOwnItemOnly) {
-    SessionFixture session;  // the real content: task 0 waits for the broom and leads nowhere yet
+    SessionFixture session;  // the real content: task 0 waits for the broom, then the sweeping follows
     session.Load();
     ASSERT_TRUE(StartRun(session, false));
     const std::string text = HudText();
@@ -162,12 +162,15 @@ TEST(PickupItemTask, WaitsForItsOwnItemOnly) {
 
     player.OnItemPickupSuccess(game_tests::Item(3));
     EXPECT_EQ(CurrentIds(), std::vector<int>{0});
+    EXPECT_EQ(HudText(), text);
     player.OnItemPickupSuccess(game_tests::Item(0));
-    EXPECT_TRUE(CurrentIds().empty());
+    EXPECT_EQ(CurrentIds(), std::vector<int>{1});
+    const std::string next = HudText();
     player.OnItemPickupSuccess(game_tests::Item(0));
 
     EXPECT_EQ(TraceValues(session, "task_completed", "id"), std::vector<std::string>{"0"});
-    EXPECT_EQ(HudText(), text);  // nothing follows, so the text stays
+    EXPECT_EQ(CurrentIds(), std::vector<int>{1});
+    EXPECT_EQ(HudText(), next);
 }
 
 struct TextCase {
