@@ -92,6 +92,7 @@ public:
         }
         config.seed = options_.seedGiven ? options_.seed : static_cast<std::uint64_t>(SDL_GetTicks64());
         config.touch = options_.touch;
+        config.offline = options_.offline;
         session_ = std::make_unique<Session>(config);
         SetUpInput();
         if (!SetUpTrace() || !LoadInputScript()) {

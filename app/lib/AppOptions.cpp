@@ -28,6 +28,7 @@ std::string UsageText() {
            "  --screenshot FILE       write a PNG of the last frame\n"
            "  --autoplay              the built-in player plays the story\n"
            "  --touch                 show the touch controls on desktop\n"
+           "  --offline               the device reports no internet reachability (adverts grant nothing)\n"
            "  --profile               print each frame phase's mean and worst time at exit\n"
            "  --help                  this text\n";
 }
@@ -49,6 +50,8 @@ std::variant<AppOptions, OptionsError> ParseOptions(const std::vector<std::strin
             options.autoplay = true;
         } else if (option == "--touch") {
             options.touch = true;
+        } else if (option == "--offline") {
+            options.offline = true;
         } else if (option == "--profile") {
             options.profile = true;
         } else if (option == "--help" || option == "-h") {

@@ -24,6 +24,7 @@ struct AppOptions {
     std::string screenshotPath;
     bool autoplay = false;
     bool touch = false;
+    bool offline = false;  // the device reports no internet reachability
     bool profile = false;  // time the frame's scopes and print them at exit
     bool help = false;
 };

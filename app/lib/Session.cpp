@@ -75,6 +75,8 @@ Session::Session(const SessionConfig& config) {
     resources_ = std::make_unique<engine::TextResources>(config.contentDir / "Resources");
     files_ = std::make_unique<engine::DataFiles>(config.prefsDir, *resources_);
     appServices_ = std::make_unique<engine::AppServices>(config.localeSource, config.urlOpener);
+    appServices_->SetOffline(config.offline);
+    adverts_ = std::make_unique<engine::HouseAdvertService>(config.advertSeconds);
     random_.Seed(config.seed);
     audio_ = engine::AudioSystem::Create(config.audio, config.soundsDir);
     engine::RendererConfig renderConfig;
@@ -101,6 +103,7 @@ Session::Session(const SessionConfig& config) {
     services.resources = resources_.get();
     services.files = files_.get();
     services.app = appServices_.get();
+    services.adverts = adverts_.get();
     services.vibration = &vibration_;
     services.audio = audio_.get();
     services.trace = &trace_;
@@ -182,6 +185,8 @@ void Session::Frame(double rawSeconds) {
         });
     }
     RunStep([this] { input_.Update(); });
+    // The advert service's notifications arrive here, on the game's thread, before the world's frame.
+    RunStep([this] { adverts_->Update(clock_.RealDeltaTime()); });
     // Each call-in guards itself: an error in one leaves the rest of the frame to run.
     world_->RunFrame(clock_.FixedStepsDue());
     audio_->Update(clock_.RealDeltaTime());

@@ -21,6 +21,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/DataFiles.h"
+#include "engine/platform/HouseAdvertService.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/TextResources.h"
 #include "engine/platform/Vibration.h"
@@ -46,6 +47,10 @@ struct SessionConfig {
     std::filesystem::path fontDir;
     // Desktop with --touch: the mouse acts as one finger and the on-screen controls show.
     bool touch = false;
+    // The device reports no internet reachability (--offline): adverts neither show nor grant.
+    bool offline = false;
+    // How long the house advert runs before it counts as watched.
+    float advertSeconds = engine::HouseAdvertService::kDefaultAdvertSeconds;
     // The device's services; tests pose as another device through them.
     engine::AppServices::LocaleSource localeSource;
     engine::AppServices::UrlOpener urlOpener;
@@ -83,6 +88,7 @@ public:
     engine::FrameClock& GetClock() { return clock_; }
     engine::Preferences& GetPreferences() { return preferences_; }
     engine::AppServices& GetAppServices() { return *appServices_; }
+    engine::HouseAdvertService& GetAdverts() { return *adverts_; }
     engine::AudioSystem& GetAudio() { return *audio_; }
     engine::InputSystem& GetInput() { return input_; }
     engine::UiSystem& GetUi() { return *ui_; }
@@ -106,6 +112,7 @@ private:
     std::unique_ptr<engine::TextResources> resources_;
     std::unique_ptr<engine::DataFiles> files_;
     std::unique_ptr<engine::AppServices> appServices_;
+    std::unique_ptr<engine::HouseAdvertService> adverts_;
     engine::Vibration vibration_;
     engine::Random random_;
     std::unique_ptr<engine::AudioSystem> audio_;

@@ -1,9 +1,6 @@
 #include "engine/platform/AppServices.h"
 
 #include <SDL.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -135,23 +132,6 @@ std::string AppServices::SystemLanguage() const {
         }
     }
     return "en";
-}
-
-bool AppServices::IsInternetReachable() const {
-    ifaddrs* interfaces = nullptr;
-    if (getifaddrs(&interfaces) != 0) {
-        return false;
-    }
-    bool reachable = false;
-    for (const ifaddrs* entry = interfaces; entry != nullptr && !reachable; entry = entry->ifa_next) {
-        const unsigned flags = entry->ifa_flags;
-        const bool up = (flags & IFF_UP) != 0 && (flags & IFF_RUNNING) != 0 && (flags & IFF_LOOPBACK) == 0;
-        const bool addressed = entry->ifa_addr != nullptr && (entry->ifa_addr->sa_family == AF_INET ||
-                                                              entry->ifa_addr->sa_family == AF_INET6);
-        reachable = up && addressed;
-    }
-    freeifaddrs(interfaces);
-    return reachable;
 }
 
 bool AppServices::OpenUrl(std::string_view url) const {

@@ -57,9 +57,11 @@ public:
     // source, else "en".
     std::string SystemLanguage() const;
 
-    // True when a network interface other than loopback is up and has an address. Never blocks and never
-    // sends anything, so it says the device could reach the internet, not that it can.
-    bool IsInternetReachable() const;
+    // Whether the device reports any internet reachability. What the game reaches is its own house
+    // advert, which needs no network, so the device reports reachable unless it was set offline.
+    bool IsInternetReachable() const { return !offline_; }
+    // Offline (--offline): the device reports no reachability, so no advert shows and none grants.
+    void SetOffline(bool offline) { offline_ = offline; }
 
     // Opens the address in the system's browser. Only http:// and https:// are accepted; anything else
     // is refused with a warning. Returns true when the address was accepted and handed over.
@@ -77,6 +79,7 @@ private:
     UrlOpener urlOpener_;
     int targetFrameRate_ = 60;
     bool quitRequested_ = false;
+    bool offline_ = false;
 };
 
 }  // namespace engine

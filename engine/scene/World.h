@@ -18,6 +18,7 @@ class Preferences;
 class TextResources;
 class DataFiles;
 class AppServices;
+class AdvertService;
 class Vibration;
 class AudioSystem;
 class Trace;
@@ -65,6 +66,7 @@ struct Services {
     TextResources* resources = nullptr;
     DataFiles* files = nullptr;
     AppServices* app = nullptr;
+    AdvertService* adverts = nullptr;
     Vibration* vibration = nullptr;
     AudioSystem* audio = nullptr;
     Trace* trace = nullptr;
@@ -147,6 +149,7 @@ public:
     TextResources& GetResources() const { return Require(services_.resources, "text resources"); }
     DataFiles& GetFiles() const { return Require(services_.files, "data files"); }
     AppServices& GetApp() const { return Require(services_.app, "app services"); }
+    AdvertService& GetAdverts() const { return Require(services_.adverts, "advert service"); }
     Vibration& GetVibration() const { return Require(services_.vibration, "vibration"); }
     AudioSystem& GetAudio() const { return Require(services_.audio, "audio"); }
     Trace& GetTrace() const { return Require(services_.trace, "trace"); }

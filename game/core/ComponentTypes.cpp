@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 
+#include "game/ads/HouseAdvertScreen.h"
 #include "game/core/Data.h"
 #include "game/core/DroppedItems.h"
 #include "game/core/Game.h"
@@ -41,6 +42,8 @@
 #include "game/player/VirtualLook.h"
 #include "game/rendering/BlitRendererFeature.h"
 #include "game/rendering/Postprocessing.h"
+#include "game/tasks/HintPointer.h"
+#include "game/tasks/Hints.h"
 #include "game/tasks/PickupItemTask.h"
 #include "game/tasks/Tasks.h"
 #include "game/ui/GameUI.h"
@@ -183,6 +186,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<TrashPile>("TrashPile");
     registry.Register<TVWithWire>("TVWithWire");
     registry.Register<Wardrobe>("Wardrobe");
+
+    // Hints and the house advert.
+    registry.Register<Hints>("Hints");
+    registry.Register<HintPointer>("HintPointer");
+    registry.Register<HouseAdvertScreen>("HouseAdvertScreen");
 }
 
 }  // namespace game

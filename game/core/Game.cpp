@@ -102,6 +102,7 @@ void Game::SetState(int state) {
 }
 
 void Game::OnFrame(float deltaTime) {
+    routines_.Update(deltaTime);
     if (ui) {
         ui->Tick(GetWorld().GetTimes().realDelta);
     }

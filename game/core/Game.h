@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/RoutineHost.h"
 #include "engine/scene/Component.h"
 #include "game/ads/Ads.h"
 #include "game/base/ITickable.h"
@@ -62,6 +63,8 @@ public:
     void OnPhysicsStep(float deltaTime) override;
 
     static Ads& GetAds();
+    // The timed routines the game object hosts (the adverts'), advanced in its frame step.
+    engine::RoutineHost& GetRoutines() { return routines_; }
     Minigames* GetMinigames() const { return minigames_; }
     Monster* GetMonster() const { return monster.get(); }
     Player* GetPlayer() const { return player_; }
@@ -147,6 +150,8 @@ private:
     void OnPlayerItemPickup(const ItemObject* item);
     void OnPlayerTaskZoneEnter(engine::Node* zone);
 
+    engine::RoutineHost routines_;
+    // After the routines, so that it goes before them.
     Ads ads_;
     engine::Node* playerSceneObject_ = nullptr;
     Player* player_ = nullptr;

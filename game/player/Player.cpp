@@ -118,6 +118,7 @@ GameUI* Player::GetHud() const {
 void Player::Subscribe() {
     if (PlayerInput* input = GetInput(); input != nullptr && !subscribed_) {
         input->OnEscapeClick.Add(this, &Player::OnEscapeClick);
+        input->OnHintKeyClick.Add(this, &Player::OnHintClick);
         input->OnUseItemClick.Add(this, &Player::OnUseItem);
         input->OnInteractClick.Add(this, &Player::OnInteractClick);
         input->OnSlotClick.Add(this, &Player::OnSlotKeyboardClick);
@@ -135,6 +136,7 @@ void Player::Subscribe() {
 void Player::Unsubscribe() {
     if (PlayerInput* input = GetInput(); input != nullptr && subscribed_) {
         input->OnEscapeClick.Remove(this, &Player::OnEscapeClick);
+        input->OnHintKeyClick.Remove(this, &Player::OnHintClick);
         input->OnUseItemClick.Remove(this, &Player::OnUseItem);
         input->OnInteractClick.Remove(this, &Player::OnInteractClick);
         input->OnSlotClick.Remove(this, &Player::OnSlotKeyboardClick);

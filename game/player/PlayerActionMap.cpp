@@ -56,6 +56,9 @@ engine::ActionMap PlayerActionMap() {
             .Bind(Binding::OfKey(slotKeys[i]))
             .Bind(Binding::OfGamepadButton(slotButtons[i]));
     }
+    map.Add("Hint", Type::Button)
+        .Bind(Binding::OfKey(Key::H))
+        .Bind(Binding::OfGamepadButton(GamepadButton::Back));
     map.Add("Escape", Type::Button)
         .Bind(Binding::OfKey(Key::Escape))
         .Bind(Binding::OfGamepadButton(GamepadButton::Start));

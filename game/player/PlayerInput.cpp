@@ -10,6 +10,7 @@
 #include "game/core/Game.h"
 #include "game/player/PlayerActionMap.h"
 #include "game/player/TouchInput.h"
+#include "game/ui/UI.h"
 
 namespace game {
 
@@ -44,6 +45,7 @@ void PlayerInput::OnStart() {
     actions->SetHandler("Jump", [this](const engine::ActionValue& v) { OnJump(v.pressed); });
     actions->SetHandler("Sprint", [this](const engine::ActionValue& v) { OnSprint(v.pressed); });
     actions->SetHandler("Escape", [this](const engine::ActionValue&) { OnEscape(); });
+    actions->SetHandler("Hint", [this](const engine::ActionValue&) { OnHint(); });
     actions->SetHandler("Crouch", [this](const engine::ActionValue&) { OnCrouch(); });
     actions->SetHandler("Use", [this](const engine::ActionValue&) { OnUse(); });
     actions->SetHandler("Interact", [this](const engine::ActionValue& v) { OnInteract(v.pressed); });
@@ -87,6 +89,12 @@ void PlayerInput::OnSprint(bool pressed) {
 void PlayerInput::OnEscape() {
     if (enabled_) {
         OnEscapeClick.Invoke();
+    }
+}
+
+void PlayerInput::OnHint() {
+    if (enabled_) {
+        OnHintKeyClick.Invoke();
     }
 }
 
@@ -205,7 +213,11 @@ void PlayerInput::UpdateCursor() {
     const Game* game = Game::GetInstance();
     const bool playing =
         game != nullptr && game->GetState() == Game::kPlaying && GetWorld().GetTimeScale() > 0.0F;
-    const bool locked = cursorLocked && enabled_ && playing && IsActiveAndEnabled() && !input->IsTouchUi();
+    // The hint offer is answered with the pointer.
+    const UI* ui = UI::GetInstance();
+    const bool offering = ui != nullptr && ui->hint && ui->hint->IsActiveSelf();
+    const bool locked =
+        cursorLocked && enabled_ && playing && !offering && IsActiveAndEnabled() && !input->IsTouchUi();
     input->SetCursorLocked(locked);
 }
 

@@ -45,6 +45,8 @@ public:
     void OnJump(bool pressed);
     void OnSprint(bool pressed);
     void OnEscape();
+    // The hint offer from the keyboard or gamepad, as the HUD's hint button gives it on screen.
+    void OnHint();
     void OnCrouch();
     void OnUse();
     // Not gated: raises OnInteractClick without a value or with a press.
@@ -82,6 +84,7 @@ public:
 
     engine::Event<> OnJumpClick;
     engine::Event<> OnEscapeClick;
+    engine::Event<> OnHintKeyClick;
     engine::Event<> OnCrouchClick;
     engine::Event<> OnUseItemClick;
     engine::Event<> OnInteractClick;

@@ -1,7 +1,11 @@
 #include "game/tasks/Task.h"
 
+#include "engine/core/Trace.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 #include "game/monster/PatrolPath.h"
+#include "game/tasks/HintPointer.h"
+#include "game/tasks/Hints.h"
 #include "game/tasks/Tasks.h"
 #include "game/world/TaskObject.h"
 
@@ -80,7 +84,29 @@ void Task::ShowHints() {
         return;
     }
     isHintUsed_ = true;
-    // The pointers themselves come with the hint system; until then nothing is pointed at.
+    Hints* hints = Hints::GetInstance();
+    if (hints == nullptr) {
+        return;
+    }
+    int pointers = 0;
+    for (const auto& trackable : trackableObjects) {
+        // An object another task already points at keeps its one pointer.
+        if (!trackable || !trackable->GetNode().IsActiveInHierarchy() || !trackable->IsTrackingEnabled() ||
+            trackable->GetHintPointer() != nullptr) {
+            continue;
+        }
+        HintPointer* pointer = hints->GetHintPointer();
+        if (pointer == nullptr) {
+            break;
+        }
+        pointer->SetTarget(&trackable->GetNode());
+        pointer->CheckVisibility();
+        trackable->LinkHintPointer(*pointer);
+        ++pointers;
+    }
+    if (engine::Trace* trace = GetWorld().GetServices().trace) {
+        trace->Emit("hints", {{"task", taskId}, {"pointers", pointers}});
+    }
 }
 
 void Task::HideHints() {

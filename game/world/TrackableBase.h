@@ -14,15 +14,9 @@ public:
     bool IsTrackingEnabled() const { return isTrackingEnabled_; }
     // Remembers the pointer now aimed at this object.
     void LinkHintPointer(HintPointer& pointer) { hintPointer_ = &pointer; }
-    // With a pointer linked: tracking ends and the pointer is let go. With none linked nothing happens
-    // (tracking stays as it was).
-    void UnlinkHintPointer() {
-        if (hintPointer_ != nullptr) {
-            isTrackingEnabled_ = false;
-            // Giving the pointer back to its pool is left to the hint system.
-            hintPointer_ = nullptr;
-        }
-    }
+    // With a pointer linked: tracking ends and the pointer goes back to the hint pool. With none
+    // linked nothing happens (tracking stays as it was).
+    void UnlinkHintPointer();
     HintPointer* GetHintPointer() const { return hintPointer_; }
 
 protected:
