@@ -34,6 +34,11 @@ protected:
 };
 
 TEST_F(Triggers, ASubtitleVolumeSpeaksItsLinesInOrderOnEveryEntry) {
+    // Out of its task the volume is off and says nothing.
+    Put({-7.0F, 0.0F, -10.5F});
+    Put(kAway);
+    EXPECT_TRUE(game_tests::TraceValues(session, "subtitle", "text").empty());
+    Path(session, "World/Triggers/WarehouseWords").SetActive(true);  // as its task switches it on
     Put({-7.0F, 0.0F, -10.5F});
     Put(kAway);
     Put({-7.0F, 0.0F, -10.5F});
