@@ -1,11 +1,22 @@
 // Drawing the building's shell at 1280x720 through the GLES renderer (Mesa's software rasteriser under
 // Xvfb on machines without a GPU): a whole frame of the menu, with and without the two full-screen
-// passes, and the draw calls it takes. Run under a display:
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/nightshift_bench --benchmark_filter=Shell
+// passes, and the draw calls it takes; and a frame of play at the spawn point (the player's first view of
+// the building), with the HUD and both passes as the game starts. Run under a display:
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/nightshift_bench
+//   --benchmark_filter='Shell|SpawnView'
+// Without a display: the renderer alone on the null device, and the overdraw of the opaque objects in
+// the order the renderer draws them (--benchmark_filter='NullRendererWithout|Overdraw').
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "app/lib/Session.h"
 #include "bench/BenchSession.h"
+#include "engine/render/RenderDevice.h"
 #include "game/rendering/Postprocessing.h"
 
 namespace {
@@ -33,5 +44,194 @@ void BM_ShellFrame(benchmark::State& state) {
     window.reset();
 }
 BENCHMARK(BM_ShellFrame)->ArgName("passes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SpawnViewFrame(benchmark::State& state) {
+    app::SessionConfig config = bench::SessionConfig();
+    auto window = bench::OpenWindow(state, "render bench", config);
+    if (!window) {
+        return;
+    }
+    {
+        app::Session session(config);
+        session.LoadFirstScene();
+        session.StartAtFirstFrame(false);
+        // Past the 0.8 s transition into play: the player stands at the spawn point.
+        bench::TimeWindowFrames(state, session, *window, 60);
+        const engine::RenderStats& stats = session.GetRenderer().GetStats();
+        state.counters["draw_calls"] = stats.drawCalls;
+        state.counters["blits"] = stats.blits;
+    }
+    window.reset();
+}
+BENCHMARK(BM_SpawnViewFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The renderer alone on the null device in a frame of walking play, without the interface's draw list
+// (which the interface's own benchmarks measure): what the world's cameras, passes and objects cost a
+// headless frame.
+void BM_NullRendererWithoutInterface(benchmark::State& state) {
+    auto session = bench::WalkingSession(100);
+    session->GetRenderer().SetUiListSource({});
+    for (auto _ : state) {
+        state.PauseTiming();
+        session->Frame(0.02);
+        state.ResumeTiming();
+        session->GetRenderer().Render(session->GetWorld());
+    }
+}
+BENCHMARK(BM_NullRendererWithoutInterface)->Unit(benchmark::kMicrosecond);
+
+// A device that draws the opaque objects of the screen into a small depth buffer of its own, in the
+// order the renderer sends them, and counts the pixels each object's triangles cover that pass the
+// depth test: with an early depth test, exactly the pixels the rasteriser shades. Fewer shaded pixels
+// for the same picture is what drawing front to back buys, and unlike a frame time the count does not
+// depend on how busy the machine is.
+class OverdrawDevice final : public engine::RenderDevice {
+public:
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 180;
+
+    bool IsNull() const override { return false; }
+    glm::ivec2 GetScreenSize() const override { return {1280, 720}; }
+    void SetTarget(const engine::RenderTexture& target) override {
+        toScreen_ = target.GetName() == "_CameraColorTexture";
+    }
+    void Clear(bool color, bool depthStencil, const glm::vec4& colorValue) override {
+        (void)color;
+        (void)colorValue;
+        if (toScreen_ && depthStencil) {
+            depth_.fill(std::numeric_limits<float>::infinity());
+            shaded = 0;
+        }
+    }
+    void PrepareShader(const engine::Shader& shader) override { (void)shader; }
+    bool Draw(const engine::DeviceDraw& draw) override {
+        if (draw.pass >= draw.shader->GetPassCount()) {
+            return false;
+        }
+        const engine::ShaderPass& pass = draw.shader->GetPass(draw.pass);
+        if (toScreen_ && draw.mesh != nullptr && engine::IsOpaqueQueue(draw.shader->GetQueue()) &&
+            pass.depthWrite) {
+            const auto model = draw.uniforms->Find("u_Model");
+            const auto viewProjection = draw.uniforms->Find("u_ViewProjection");
+            if (model && viewProjection) {
+                Rasterise(*draw.mesh, std::get<glm::mat4>(*viewProjection) * std::get<glm::mat4>(*model),
+                          pass.cull);
+            }
+        }
+        return true;
+    }
+    void Present(const engine::RenderTexture& screen) override { (void)screen; }
+    std::optional<engine::Image> ReadPixels(const engine::RenderTexture& target) override {
+        (void)target;
+        return std::nullopt;
+    }
+
+    // Pixels of the last screen frame covered by something, and shaded pixels in it.
+    long Covered() const {
+        return std::count_if(depth_.begin(), depth_.end(),
+                             [](float d) { return d != std::numeric_limits<float>::infinity(); });
+    }
+    long shaded = 0;
+
+private:
+    using Polygon = std::vector<glm::vec4>;
+
+    void Rasterise(const engine::Mesh& mesh, const glm::mat4& toClip, engine::CullMode cull) {
+        const auto& vertices = mesh.GetVertices();
+        const auto& indices = mesh.GetIndices();
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            Polygon polygon;
+            for (std::size_t k = 0; k < 3; ++k) {
+                polygon.push_back(toClip * glm::vec4(vertices[indices[i + k]].position, 1.0F));
+            }
+            polygon = ClipNear(polygon);
+            std::vector<glm::vec3> screen;
+            for (const glm::vec4& clip : polygon) {
+                const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+                screen.emplace_back((ndc.x * 0.5F + 0.5F) * kWidth, (ndc.y * 0.5F + 0.5F) * kHeight, ndc.z);
+            }
+            for (std::size_t k = 1; k + 1 < screen.size(); ++k) {
+                Triangle(screen[0], screen[k], screen[k + 1], cull);
+            }
+        }
+    }
+    // The part of the polygon in front of the near plane (z >= -w).
+    static Polygon ClipNear(const Polygon& in) {
+        Polygon out;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const glm::vec4& a = in[i];
+            const glm::vec4& b = in[(i + 1) % in.size()];
+            const float da = a.z + a.w;
+            const float db = b.z + b.w;
+            if (da >= 0.0F) {
+                out.push_back(a);
+            }
+            if ((da >= 0.0F) != (db >= 0.0F)) {
+                out.push_back(a + (b - a) * (da / (da - db)));
+            }
+        }
+        return out;
+    }
+    void Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, engine::CullMode cull) {
+        const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        // Front faces wind clockwise on the screen (the device's glFrontFace).
+        if (area == 0.0F || (cull == engine::CullMode::Back && area > 0.0F) ||
+            (cull == engine::CullMode::Front && area < 0.0F)) {
+            return;
+        }
+        const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+        const int x1 = std::min(kWidth - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+        const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+        const int y1 = std::min(kHeight - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const glm::vec2 p(static_cast<float>(x) + 0.5F, static_cast<float>(y) + 0.5F);
+                const float wa = ((b.x - p.x) * (c.y - p.y) - (b.y - p.y) * (c.x - p.x)) / area;
+                const float wb = ((c.x - p.x) * (a.y - p.y) - (c.y - p.y) * (a.x - p.x)) / area;
+                const float wc = 1.0F - wa - wb;
+                if (wa < 0.0F || wb < 0.0F || wc < 0.0F) {
+                    continue;
+                }
+                const float z = wa * a.z + wb * b.z + wc * c.z;
+                float& stored = depth_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+                if (z <= 1.0F && z <= stored) {
+                    stored = z;
+                    ++shaded;
+                }
+            }
+        }
+    }
+
+    std::array<float, static_cast<std::size_t>(kWidth* kHeight)> depth_{};
+    bool toScreen_ = false;
+};
+
+// The opaque objects of the spawn view (view 0) or the menu's flight a second in (view 1) drawn in the
+// renderer's order into the counting device: shaded pixels per covered pixel (1: no overdraw at all).
+void BM_ViewOverdraw(benchmark::State& state) {
+    app::SessionConfig config = bench::SessionConfig();
+    OverdrawDevice* device = nullptr;
+    config.renderDevice = [&device] {
+        auto made = std::make_unique<OverdrawDevice>();
+        device = made.get();
+        return made;
+    };
+    bench::QuietLog();
+    app::Session session(config);
+    session.LoadFirstScene();
+    if (state.range(0) == 0) {
+        session.StartAtFirstFrame(false);
+    }
+    for (int i = 0; i < 60; ++i) {
+        session.Frame(0.02);
+    }
+    for (auto _ : state) {
+        session.Frame(0.02);
+    }
+    state.counters["shaded_per_covered"] =
+        static_cast<double>(device->shaded) / static_cast<double>(std::max(1L, device->Covered()));
+    state.counters["covered"] = static_cast<double>(device->Covered());
+}
+BENCHMARK(BM_ViewOverdraw)->ArgName("view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -67,6 +67,7 @@ dictionary() {
     case "$1" in
         save_string | continue) echo fuzz/dict/save.dict ;;
         input_script) echo fuzz/dict/input_script.dict ;;
+        story) echo fuzz/dict/story.dict ;;
         prefs | scene | template | animation_clip) echo "$build/dict/json.dict" ;;
         *) echo "" ;;
     esac

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderScene.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 
@@ -20,6 +21,9 @@ public:
     void DescribeFields(FieldVisitor& fields) override;
     // Resolves the target texture (sized by targetWidth x targetHeight when given) and the layer mask.
     void OnCreate() override;
+    // Joins the renderer's scene while active and enabled.
+    void OnActivate() override { slot_.Join(*this, RenderRole::Camera); }
+    void OnDeactivate() override { slot_.Leave(); }
 
     float fieldOfView = 60.0F;
     float nearClipPlane = 0.1F;
@@ -52,6 +56,7 @@ public:
     void SetLayerMask(std::uint32_t mask) { layerMask_ = mask; }
 
 private:
+    RenderSlot slot_;
     std::shared_ptr<RenderTexture> target_;
     std::uint32_t layerMask_ = 0xFFFFFFFFU;
 };

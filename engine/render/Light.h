@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/LightSelection.h"
+#include "engine/render/RenderScene.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 
@@ -19,6 +20,9 @@ public:
     void DescribeFields(FieldVisitor& fields) override;
     // Reads the type; an unknown one is a content error.
     void OnCreate() override;
+    // Joins the renderer's scene while active and enabled.
+    void OnActivate() override { slot_.Join(*this, RenderRole::Light); }
+    void OnDeactivate() override { slot_.Leave(); }
 
     std::string lightType = "Point";
     glm::vec4 color{1.0F};
@@ -36,6 +40,7 @@ public:
     LightData GetData(const glm::mat4& localToWorld) const;
 
 private:
+    RenderSlot slot_;
     LightType type_ = LightType::Point;
 };
 

@@ -4,29 +4,38 @@
 
 namespace engine {
 
-std::vector<std::size_t> SelectLights(const std::vector<LightData>& lights, const glm::vec3& center,
-                                      float radius, std::size_t limit) {
-    struct Candidate {
-        float distance;
-        std::size_t index;
-    };
-    std::vector<Candidate> reaching;
+void SelectedLights::Offer(std::size_t index, float distance, std::size_t limit) {
+    limit = std::min(limit, kMaxLightsPerObject);
+    std::size_t at = count_;
+    while (at > 0 && distances_[at - 1] > distance) {
+        --at;
+    }
+    if (at >= limit) {
+        return;
+    }
+    const std::size_t kept = std::min(count_ + 1, limit);
+    for (std::size_t i = kept - 1; i > at; --i) {
+        indices_[i] = indices_[i - 1];
+        distances_[i] = distances_[i - 1];
+    }
+    indices_[at] = index;
+    distances_[at] = distance;
+    count_ = kept;
+}
+
+SelectedLights SelectLights(const std::vector<LightData>& lights, const glm::vec3& center, float radius,
+                            std::size_t limit) {
+    SelectedLights chosen;
     for (std::size_t i = 0; i < lights.size(); ++i) {
         const LightData& light = lights[i];
         if (light.type == LightType::Directional) {
-            reaching.push_back({-1.0F, i});
+            chosen.Offer(i, -1.0F, limit);
             continue;
         }
         const float distance = glm::length(light.position - center);
         if (distance - radius < light.range) {
-            reaching.push_back({distance, i});
+            chosen.Offer(i, distance, limit);
         }
-    }
-    std::stable_sort(reaching.begin(), reaching.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
-    std::vector<std::size_t> chosen;
-    for (std::size_t i = 0; i < reaching.size() && chosen.size() < limit; ++i) {
-        chosen.push_back(reaching[i].index);
     }
     return chosen;
 }

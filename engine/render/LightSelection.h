@@ -1,6 +1,7 @@
 #ifndef ENGINE_RENDER_LIGHTSELECTION_H
 #define ENGINE_RENDER_LIGHTSELECTION_H
 
+#include <array>
 #include <cstddef>
 #include <glm/glm.hpp>
 #include <vector>
@@ -22,10 +23,30 @@ struct LightData {
 // Lights per object in the forward shaders.
 constexpr std::size_t kMaxLightsPerObject = 4;
 
-// The lights that reach a sphere (centre, radius), nearest first, at most `limit`: directional lights
-// always reach and come first; a point or spot light reaches when its range touches the sphere.
-std::vector<std::size_t> SelectLights(const std::vector<LightData>& lights, const glm::vec3& center,
-                                      float radius, std::size_t limit = kMaxLightsPerObject);
+// Indices into a list of lights, at most kMaxLightsPerObject of them, kept without the heap: one is
+// chosen for every object drawn.
+class SelectedLights {
+public:
+    const std::size_t* begin() const { return indices_.data(); }
+    const std::size_t* end() const { return indices_.data() + count_; }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+
+    // Puts the light at `distance` in its place among those nearer or as near (which stay first);
+    // past `limit`, the farthest one drops out.
+    void Offer(std::size_t index, float distance, std::size_t limit);
+
+private:
+    std::array<std::size_t, kMaxLightsPerObject> indices_{};
+    std::array<float, kMaxLightsPerObject> distances_{};
+    std::size_t count_ = 0;
+};
+
+// The lights that reach a sphere (centre, radius), nearest first (of equally near ones, the earlier in
+// the list), at most `limit` and never more than kMaxLightsPerObject: directional lights always reach and
+// come first; a point or spot light reaches when its range touches the sphere.
+SelectedLights SelectLights(const std::vector<LightData>& lights, const glm::vec3& center, float radius,
+                            std::size_t limit = kMaxLightsPerObject);
 
 }  // namespace engine
 

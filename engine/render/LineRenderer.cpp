@@ -39,15 +39,20 @@ void LineRenderer::CollectDraws(const ViewInfo& view, const glm::mat4& localToWo
     if (!material_ || positions.size() < 2) {
         return;
     }
-    std::vector<glm::vec3> points;
+    // The ribbon is rebuilt for every view into storage kept from the last one, so a steady line
+    // allocates nothing.
+    std::vector<glm::vec3>& points = points_;
+    std::vector<Vertex>& vertices = vertices_;
+    std::vector<std::uint32_t>& indices = indices_;
+    points.clear();
+    vertices.clear();
+    indices.clear();
     for (const glm::vec3& p : positions) {
         points.push_back(useWorldSpace ? p : glm::vec3(localToWorld * glm::vec4(p, 1.0F)));
     }
     if (loop) {
         points.push_back(points.front());
     }
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
     const float half = width * 0.5F;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const glm::vec3 previous = points[i == 0 ? 0 : i - 1];
@@ -72,7 +77,7 @@ void LineRenderer::CollectDraws(const ViewInfo& view, const glm::mat4& localToWo
             indices.insert(indices.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
         }
     }
-    ribbon_.SetGeometry(std::move(vertices), std::move(indices), false);
+    ribbon_.SwapGeometry(vertices, indices);
     properties_.Set("_Color", color);
     out.Add({&ribbon_, material_.get(), glm::mat4(1.0F), 0, &properties_});
 }

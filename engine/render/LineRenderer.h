@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderScene.h"
 #include "engine/render/Renderable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/RenderResourceNames.h"
@@ -18,6 +19,9 @@ class LineRenderer final : public Component, public Renderable, public RenderRes
 public:
     void DescribeFields(FieldVisitor& fields) override;
     void ListRenderResources(List& list) const override;
+    // Joins the renderer's scene while active and enabled.
+    void OnActivate() override { slot_.Join(*this, RenderRole::Renderable, this); }
+    void OnDeactivate() override { slot_.Leave(); }
     void CollectDraws(const ViewInfo& view, const glm::mat4& localToWorld, DrawList& out) override;
 
     std::vector<glm::vec3> positions;
@@ -36,8 +40,12 @@ public:
     void SetPositions(std::vector<glm::vec3> points) { positions = std::move(points); }
 
 private:
+    RenderSlot slot_;
     std::shared_ptr<Material> material_;
     Mesh ribbon_{"line"};
+    std::vector<glm::vec3> points_;
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
     PropertyBlock properties_;
     bool resolved_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderScene.h"
 #include "engine/render/Renderable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/RenderResourceNames.h"
@@ -24,6 +25,9 @@ class MeshRenderer final : public Component, public Renderable, public RenderRes
 public:
     void DescribeFields(FieldVisitor& fields) override;
     void ListRenderResources(List& list) const override;
+    // Joins the renderer's scene while active and enabled.
+    void OnActivate() override { slot_.Join(*this, RenderRole::Renderable, this); }
+    void OnDeactivate() override { slot_.Leave(); }
     void CollectDraws(const ViewInfo& view, const glm::mat4& localToWorld, DrawList& out) override;
 
     std::string mesh = "box";
@@ -43,6 +47,7 @@ public:
     std::shared_ptr<Material> GetMaterial();
 
 private:
+    RenderSlot slot_;
     void Resolve();
 
     std::shared_ptr<Mesh> mesh_;

@@ -5,8 +5,10 @@
 
 namespace engine {
 
-// Draws nothing and makes no graphics call: the device of headless runs and tests. Every draw succeeds,
-// so the renderer's decisions (what is drawn, how many draw calls) are the same as with a window.
+// Draws nothing and makes no graphics call: the device of headless runs and tests. Every draw succeeds.
+// On it the renderer takes only the decisions the rest of the program can see: the cameras' passes,
+// their temporary textures and blits, and the interface's draw calls are the same as with a window;
+// no object is culled, sorted or lit (see Renderer).
 class NullRenderDevice final : public RenderDevice {
 public:
     explicit NullRenderDevice(glm::ivec2 screenSize = {1280, 720}) : screenSize_(screenSize) {}

@@ -113,8 +113,11 @@ void ParticleEffect::CollectDraws(const ViewInfo& view, const glm::mat4& localTo
     if (!material_ || particles_.empty()) {
         return;
     }
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
+    // Rebuilt for every view into storage kept from the last one: steady particles allocate nothing.
+    std::vector<Vertex>& vertices = vertices_;
+    std::vector<std::uint32_t>& indices = indices_;
+    vertices.clear();
+    indices.clear();
     const glm::vec3 right = view.right * (size * 0.5F);
     const glm::vec3 up = view.up * (size * 0.5F);
     for (const Particle& p : particles_) {
@@ -134,7 +137,7 @@ void ParticleEffect::CollectDraws(const ViewInfo& view, const glm::mat4& localTo
         }
         indices.insert(indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
     }
-    quads_.SetGeometry(std::move(vertices), std::move(indices), false);
+    quads_.SwapGeometry(vertices, indices);
     out.Add({&quads_, material_.get(), glm::mat4(1.0F), 0, nullptr});
 }
 

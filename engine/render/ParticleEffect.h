@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/render/RenderScene.h"
 #include "engine/render/Renderable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/RenderResourceNames.h"
@@ -21,6 +22,9 @@ class ParticleEffect final : public Component, public Renderable, public RenderR
 public:
     void DescribeFields(FieldVisitor& fields) override;
     void ListRenderResources(List& list) const override;
+    // Joins the renderer's scene while active and enabled.
+    void OnActivate() override { slot_.Join(*this, RenderRole::Renderable, this); }
+    void OnDeactivate() override { slot_.Leave(); }
     void OnStart() override;
     void OnFrame(float dt) override;
     void CollectDraws(const ViewInfo& view, const glm::mat4& localToWorld, DrawList& out) override;
@@ -54,6 +58,7 @@ public:
     void Simulate(float dt);
 
 private:
+    RenderSlot slot_;
     struct Particle {
         glm::vec3 position;
         glm::vec3 velocity;
@@ -68,6 +73,8 @@ private:
     Random random_{0x5eed};
     std::shared_ptr<Material> material_;
     Mesh quads_{"particles"};
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
     bool resolved_ = false;
 };
 

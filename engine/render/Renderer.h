@@ -1,15 +1,13 @@
 #ifndef ENGINE_RENDER_RENDERER_H
 #define ENGINE_RENDER_RENDERER_H
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
-#include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/render/CameraRenderer.h"
@@ -17,6 +15,7 @@
 #include "engine/render/LightSelection.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderResources.h"
+#include "engine/render/RenderScene.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/UiBatcher.h"
 #include "engine/ui/UiDrawList.h"
@@ -46,16 +45,21 @@ struct RendererConfig {
     std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 };
 
-// Draws a world. Each frame (Render): every active camera, render-texture cameras first and then the
-// screen cameras, each in order of its depth. For one camera: the features queue their passes; the
-// renderables in the camera's layers and view are drawn, opaque ones front to back, then transparent
-// ones by sorting order and back to front; each object is lit by its nearest lights (up to
-// kMaxLightsPerObject) plus the ambient light, and fogged with distance. Passes run at their events
-// between those steps; their temporary textures are released after the camera. After every camera and
-// its full-screen passes, the world's interface is drawn over the screen in its draw list's order (see
-// UiBatcher). The screen cameras' picture then goes to the window.
+// Draws a world. The world's renderables, lights, cameras, renderer features and render settings join
+// the renderer's scene of that world while they are active and enabled (RenderScene), so a frame walks
+// only what joined. Each frame (Render): every joined camera, render-texture cameras first and then the
+// screen cameras, each kind in order of depth and then of creation. For one camera: the features queue
+// their passes; the renderables in the camera's layers and view are drawn, opaque ones front to back,
+// then transparent ones by sorting order and back to front (DrawOrder.h); each object is lit by its
+// nearest lights (up to kMaxLightsPerObject) plus the ambient light of the first render settings, and
+// fogged with distance. Passes run at their events between those steps; their temporary textures are
+// released after the camera. After every camera and its full-screen passes, the world's interface is
+// drawn over the screen in its draw list's order (see UiBatcher). The screen cameras' picture then goes
+// to the window.
 //
-// The same renderer runs on the null device in headless runs: every decision is taken, nothing is drawn.
+// On the null device (headless runs) the renderer keeps only what the rest of the program can see of a
+// frame: the cameras' passes with their temporary textures, blits and messages, and the interface's
+// draw calls. It culls, sorts and lights no object, so an object costs a headless frame nothing.
 class Renderer {
 public:
     Renderer(std::unique_ptr<RenderDevice> device, RendererConfig config);
@@ -90,13 +94,13 @@ public:
     // first frame.
     std::optional<Image> ReadScreen();
 
+    // The scene of what the world's components joined with (made on the first call for a world).
+    RenderScene& SceneOf(const World& world);
+
     struct Frame;
     struct PreparedDraw;
     class Context;
     class PassSchedule;
-
-    // What a component is to the renderer's walk over the scene.
-    enum class Role : std::uint8_t { None, Renderable, Light, Camera, Feature, Settings };
 
 private:
     struct PooledTarget {
@@ -105,12 +109,14 @@ private:
         long lastUsed = 0;
     };
 
-    Role RoleOf(Component& component);
+    // What the frame draws with: the settings, the cameras in their order, and, on a drawing device,
+    // the lights and the renderables with their world matrices.
+    void GatherScene(Frame& frame, const RenderScene& scene);
     void RenderCamera(Frame& frame, Camera& camera);
     // Points the frame at the camera's target and works out its matrices and view.
     void BeginCamera(Frame& frame, Camera& camera);
     // The opaque draws' normals into the temporary "_CameraNormalsTexture", for passes that read it.
-    void DrawNormals(Frame& frame, const std::vector<PreparedDraw>& opaque);
+    void DrawNormals(Frame& frame, std::span<const PreparedDraw> opaque);
     // Every pass of the material's shader over the prepared draw, lit by its nearest lights.
     void DrawObject(Frame& frame, const PreparedDraw& prepared, const Material& material);
     // The passes' clean-up, then whatever temporaries they left go back to the pool.
@@ -130,10 +136,9 @@ private:
 
     void RenderUi(Frame& frame);
 
-    // What each kind of component is to the renderer, found once a type: the frame's walk over the
-    // scene asks it of every component.
-    std::unordered_map<const std::type_info*, Role> roles_;
     std::unique_ptr<RenderDevice> device_;
+    // One a world; a world that went leaves an empty one behind, which is all its components leave.
+    std::vector<std::unique_ptr<RenderScene>> scenes_;
     std::unique_ptr<RenderResources> resources_;
     std::shared_ptr<RenderTexture> screen_;
     RenderStats stats_;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/RenderScene.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
@@ -19,6 +20,9 @@ class SpriteRenderer final : public Component, public Renderable, public RenderR
 public:
     void DescribeFields(FieldVisitor& fields) override;
     void ListRenderResources(List& list) const override;
+    // Joins the renderer's scene while active and enabled.
+    void OnActivate() override { slot_.Join(*this, RenderRole::Renderable, this); }
+    void OnDeactivate() override { slot_.Leave(); }
     void CollectDraws(const ViewInfo& view, const glm::mat4& localToWorld, DrawList& out) override;
 
     std::string sprite;  // a texture name (RenderResources.h)
@@ -35,6 +39,7 @@ public:
     const glm::vec4& GetColor() const { return color; }
 
 private:
+    RenderSlot slot_;
     void Resolve();
 
     std::shared_ptr<Texture> sprite_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/FontAtlas.h"
+#include "engine/render/RenderScene.h"
 #include "engine/render/Renderable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/RenderResourceNames.h"
@@ -17,6 +18,9 @@ class TextMesh final : public Component, public Renderable, public RenderResourc
 public:
     void DescribeFields(FieldVisitor& fields) override;
     void ListRenderResources(List& list) const override;
+    // Joins the renderer's scene while active and enabled.
+    void OnActivate() override { slot_.Join(*this, RenderRole::Renderable, this); }
+    void OnDeactivate() override { slot_.Leave(); }
     // Reads the alignment; an unknown one is a content error.
     void OnCreate() override;
     void CollectDraws(const ViewInfo& view, const glm::mat4& localToWorld, DrawList& out) override;
@@ -34,6 +38,7 @@ public:
     glm::vec2 GetRenderedSize();
 
 private:
+    RenderSlot slot_;
     void Rebuild();
 
     TextAlignment alignment_ = TextAlignment::Center;

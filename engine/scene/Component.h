@@ -38,6 +38,8 @@ public:
     // Switches this component alone on or off; call-ins follow the change.
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
+    // The component's place in the world's creation order: one made later has a greater index.
+    std::size_t GetCreationIndex() const { return orderIndex_; }
 
     // Fields that content may set, by their code names. The default has none.
     virtual void DescribeFields(FieldVisitor& fields) { (void)fields; }

@@ -1,8 +1,10 @@
 // The game's post-processing on the real content: its two passes come from Main's pipeline and the
-// amounts land on their materials. Headless: the null device takes the same decisions.
+// amounts land on their materials. Headless, the null device still runs the cameras' passes; the shell's
+// objects are drawn on a device that writes the draws down instead of drawing them.
 #include <gtest/gtest.h>
 
 #include "game/rendering/Postprocessing.h"
+#include "tests/engine/render/RecordingRenderDevice.h"
 #include "tests/support/SessionFixture.h"
 
 namespace {
@@ -41,7 +43,9 @@ TEST(Postprocessing, TakesBothMaterialsFromThePipelineAndWritesTheAmountsToThem)
 
 TEST(Postprocessing, TheShellLoadsWithoutAnyRenderingComplaint) {
     testing_support::LogCapture log;
-    testing_support::SessionFixture game;
+    testing_support::SessionFixture game(std::filesystem::path(NS_SOURCE_DIR) / "content", "en_US.UTF-8", [] {
+        return std::make_unique<render_test::RecordingRenderDevice>();
+    });
     game.Load();
     game.Frames(3);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);

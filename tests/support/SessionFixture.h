@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -24,8 +25,10 @@ class SessionFixture {
 public:
     explicit SessionFixture(std::filesystem::path contentDir = std::filesystem::path(NS_SOURCE_DIR) /
                                                                "content",
-                            const std::string& systemLocale = "en_US.UTF-8") {
+                            const std::string& systemLocale = "en_US.UTF-8",
+                            std::function<std::unique_ptr<engine::RenderDevice>()> renderDevice = {}) {
         app::SessionConfig config;
+        config.renderDevice = std::move(renderDevice);
         config.contentDir = std::move(contentDir);
         config.prefsDir = prefs_.Path();
         config.soundsDir = std::filesystem::path(NS_BINARY_DIR) / "assets" / "sounds";

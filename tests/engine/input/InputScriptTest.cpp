@@ -50,6 +50,7 @@ TEST(InputScript, ReadsEveryKindOfLine) {
         {"3.0 interact   # broom", "interact", {}, {}},
         {"6.5 ui settings.music 0.25\t#half way", "ui", {"settings.music"}, {0.25f}},
         {"1 crouch #on", "crouch", {}, {}},
+        {"2.5 dialogue MiaAwakens", "dialogue", {"MiaAwakens"}, {}},
     };
     for (const Case& c : cases) {
         const InputScript script = ParseOk(c.line);
@@ -106,6 +107,9 @@ TEST(InputScript, ReportsTheFirstBadLine) {
         {"1 key F3", "script.txt:1: 'key' takes NAME down|up, got 1 value"},
         {"1 key F3 pressed", "script.txt:1: 'key' takes down or up, got 'pressed'"},
         {"1 key Hyper down", "script.txt:1: no key is named 'Hyper'"},
+        {"1 dialogue", "script.txt:1: 'dialogue' takes a dialogue's name, got 0 values"},
+        {"1 dialogue Mia Talk", "script.txt:1: 'dialogue' takes a dialogue's name, got 2 values"},
+        {"1 dialogue ../MiaTalk", "script.txt:1: bad name '../MiaTalk'"},
         {"1 move 0 1 # trailing\n2 jump 3 # too many", "script.txt:2: 'jump' takes no values, got 1 value"},
         {"1 " + std::string(100000, 'q'), "script.txt:1: unknown action '" + std::string(80, 'q') + "...'"},
         {"1 slot " + std::string(200, '7'),

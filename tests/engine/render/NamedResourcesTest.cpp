@@ -13,17 +13,18 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/NullRenderDevice.h"
 #include "engine/render/Outline.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiImage.h"
+#include "tests/engine/render/RecordingRenderDevice.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 namespace {
 
+using render_test::RecordingRenderDevice;
 using render_test::TempContent;
 
 constexpr const char* kShader = R"({
@@ -235,7 +236,7 @@ std::vector<BadCase> BadContents() {
 class LoadedScene : public testing::Test {
 protected:
     LoadedScene()
-        : renderer(std::make_unique<engine::NullRenderDevice>(glm::ivec2(640, 360)), {content.Root(), {}}),
+        : renderer(std::make_unique<RecordingRenderDevice>(glm::ivec2(640, 360)), {content.Root(), {}}),
           loader(content.Root(), registry) {
         std::filesystem::create_directories(content.Root() / "scenes");
         content.Write("shaders/Test.json", kShader);

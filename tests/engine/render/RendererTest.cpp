@@ -1,4 +1,4 @@
-// The renderer's decisions on the null device: what is drawn, for which camera, in what order.
+// The renderer's decisions: what is drawn, for which camera, in what order.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -16,35 +16,11 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/engine/render/SceneFixture.h"
 
 namespace {
 
-class Scene : public testing::Test {
-protected:
-    Scene()
-        : renderer(std::make_unique<engine::NullRenderDevice>(glm::ivec2(640, 360)),
-                   {std::filesystem::path(NS_SOURCE_DIR) / "content", {}}) {
-        world.GetServices().renderer = &renderer;
-    }
-
-    engine::Node& Add(const std::string& name, glm::vec3 position, engine::Node* parent = nullptr) {
-        engine::Node& node = parent != nullptr ? world.CreateChild(*parent, name) : world.CreateRoot(name);
-        node.SetLocalPosition(position);
-        return node;
-    }
-    engine::MeshRenderer& Box(const std::string& name, glm::vec3 position,
-                              std::vector<std::string> materials = {"Wall"}, engine::Node* parent = nullptr) {
-        auto& mesh = Add(name, position, parent).AddComponent<engine::MeshRenderer>();
-        mesh.materials = std::move(materials);
-        return mesh;
-    }
-    engine::Camera& CameraAt(const std::string& name, glm::vec3 position) {
-        return Add(name, position).AddComponent<engine::Camera>();
-    }
-
-    engine::Renderer renderer;
-    engine::World world;
-};
+using render_test::Scene;
 
 TEST_F(Scene, OnlyWhatTheCameraSeesIsDrawnOncePerMaterial) {
     CameraAt("Camera", {0, 0, 0}).cullingMask = {"Default"};

@@ -132,6 +132,23 @@ TEST_F(Script, FaultsNameTheLineAndRefusalsOnlyWarn) {
     EXPECT_TRUE(log.Contains("input script line 1: 'menu.go' is disabled; nothing pressed"));
 }
 
+TEST_F(Script, AnActionTheDevicesLackRunsTheProgramsCommandWhoseFaultNamesTheLine) {
+    EXPECT_EQ(Play("0 dialogue MiaTalk"), "input script line 1: the action 'dialogue' has nothing to drive");
+    std::vector<std::string> shown;
+    scriptInput.SetCommand("dialogue",
+                           [&shown](const engine::InputAction& action) -> std::optional<std::string> {
+                               if (action.words.at(0) == "Missing") {
+                                   return "no dialogue 'Missing'";
+                               }
+                               shown.push_back(action.words.at(0));
+                               return std::nullopt;
+                           });
+    EXPECT_EQ(Play("0 dialogue MiaTalk\n1 jump"), std::nullopt);
+    EXPECT_EQ(shown, (std::vector<std::string>{"MiaTalk"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Jump+", "Jump-"}));
+    EXPECT_EQ(Play("0 jump\n1 dialogue Missing"), "input script line 2: no dialogue 'Missing'");
+}
+
 TEST_F(Script, ControlsAreCheckedBeforeAnyFrameWithTheScriptsNameAndLine) {
     const std::set<std::string, std::less<>> templates{"hud.hint"};
     struct Case {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -246,6 +249,58 @@ public:
 private:
     engine::test::TempDir dir_{"nightshift-story"};
 };
+
+struct PortraitTableCase {
+    const char* label;
+    std::string entries;  // the StorySprites entries, as JSON
+    std::string place;    // the end of the error's place
+};
+
+void PrintTo(const PortraitTableCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class StoryPortraitTable : public ::testing::TestWithParam<PortraitTableCase> {};
+
+TEST_P(StoryPortraitTable, ABadEntryIsAContentErrorNamingItsPlace) {
+    const PortraitTableCase& c = GetParam();
+    const StoryContent content({});
+    const std::filesystem::path main = content.Path() / "scenes" / "Main.json";
+    std::string scene;
+    {
+        std::ifstream in(main);
+        scene.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string key = "\"spriteEntries\": [";
+    const std::size_t from = scene.find(key);
+    ASSERT_NE(from, std::string::npos);
+    const std::size_t to = scene.find(']', scene.find("}]", from)) + 1;
+    scene.replace(from, to - from, "\"spriteEntries\": " + c.entries);
+    engine::test::WriteText(main, scene);
+    SessionFixture session(content.Path());
+    try {
+        session.Load();
+        ADD_FAILURE() << "loaded";
+    } catch (const engine::ContentError& error) {
+        const std::string what = error.what();
+        EXPECT_NE(what.find("Main"), std::string::npos) << what;
+        EXPECT_NE(what.find("spriteEntries/" + c.place), std::string::npos) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, StoryPortraitTable,
+    ::testing::Values(
+        PortraitTableCase{"a name given twice",
+                          R"([{"name": "mia", "sprite": "portraits/mia_sad", "size": [256, 256]},
+                                            {"name": "mia", "sprite": "portraits/mia_smile", "size": [256, 256]}])",
+                          "1/name"},
+        PortraitTableCase{"no name", R"([{"sprite": "portraits/mia_sad", "size": [256, 256]}])", "0/name"},
+        PortraitTableCase{"a flat size",
+                          R"([{"name": "mia", "sprite": "portraits/mia_sad", "size": [256, 0]}])", "0/size"},
+        PortraitTableCase{"a picture that is not there",
+                          R"([{"name": "mia", "sprite": "portraits/nobody", "size": [256, 256]}])",
+                          "0/sprite"}));
 
 struct RefusedCase {
     const char* label;
