@@ -114,8 +114,10 @@ struct PhysicsWorld::Impl {
 
     std::optional<RaycastHit> RayTest(const glm::vec3& from, const glm::vec3& to,
                                       const QueryFilter& filter) const;
-    std::vector<ProbeCallback::Hit> Probe(btCollisionShape& shape, const btTransform& place,
-                                          const QueryFilter& filter, bool firstOnly);
+    // The probe's contacts, in storage kept for the next probe (valid until then).
+    std::vector<ProbeCallback::Hit>& Probe(btCollisionShape& shape, const btTransform& place,
+                                           const QueryFilter& filter, bool firstOnly);
+    std::vector<ProbeCallback::Hit> probeHits;
 };
 
 }  // namespace engine
