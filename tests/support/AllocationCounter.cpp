@@ -461,6 +461,17 @@ std::string AllocationCounter::DescribeCallSites() const {
     return out.str();
 }
 
+std::size_t AllocationCounter::CallSitesDigest() const {
+    std::size_t digest = 0;
+    for (std::size_t i = 0; i < CallSiteCount(); ++i) {
+        for (std::size_t f = 0; f < sites[i].depth; ++f) {
+            digest = digest * 1099511628211U ^ reinterpret_cast<std::uintptr_t>(sites[i].frames[f]);
+        }
+        digest = digest * 1099511628211U ^ sites[i].bytes;
+    }
+    return digest;
+}
+
 std::size_t AllocationCounter::CallSiteCount() const {
     return std::min(siteCount.load(std::memory_order_relaxed), siteLimit);
 }

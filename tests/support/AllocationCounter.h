@@ -46,6 +46,9 @@ public:
     // out. Symbolises through the sanitizer, or else addr2line; allocates, so call it after Stop.
     std::string DescribeCallSites() const;
     std::size_t CallSiteCount() const;
+    // A digest of the call sites kept since Start (their addresses), to tell repeats without
+    // symbolising them.
+    std::size_t CallSitesDigest() const;
 };
 
 }  // namespace engine::test

@@ -115,6 +115,7 @@ private:
     // One way a frame allocated: its call sites, the first frame that allocated so, how many did.
     struct Way {
         std::string sites;
+        std::size_t digest = 0;
         int firstFrame = 0;
         std::size_t allocations = 0;
         int frames = 0;
@@ -122,15 +123,15 @@ private:
 
     // Keeps each way of allocating once (the first few ways).
     void Note(int frame, std::size_t count, const engine::test::AllocationCounter& counter) {
-        std::string sites = counter.DescribeCallSites();
+        const std::size_t digest = counter.CallSitesDigest();
         for (Way& way : ways_) {
-            if (way.sites == sites) {
+            if (way.digest == digest) {
                 ++way.frames;
                 return;
             }
         }
         if (ways_.size() < kWaysDescribed) {
-            ways_.push_back({std::move(sites), frame, count, 1});
+            ways_.push_back({counter.DescribeCallSites(), digest, frame, count, 1});
         }
     }
     std::string DescribeWays() const {
