@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <new>
 #include <sstream>
@@ -354,9 +355,11 @@ std::string Quoted(const std::string& text) {
 std::vector<std::string> Symbolise(const std::vector<void*>& pcs) {
     std::vector<std::string> names(pcs.size());
     std::map<std::string, std::vector<std::pair<std::size_t, std::uintptr_t> > > byModule;
-    // The loader may name the program by its command; its file is always this.
+    // The loader may name the program by its command; its file is where /proc says.
     Dl_info program{};
     dladdr(reinterpret_cast<void*>(&PrepareStackWalks), &program);
+    std::error_code error;
+    const std::string programFile = std::filesystem::read_symlink("/proc/self/exe", error).string();
     for (std::size_t i = 0; i < pcs.size(); ++i) {
         Dl_info info{};
         if (dladdr(pcs[i], &info) == 0 || info.dli_fname == nullptr) {
@@ -365,8 +368,8 @@ std::vector<std::string> Symbolise(const std::vector<void*>& pcs) {
         const auto offset =
             reinterpret_cast<std::uintptr_t>(pcs[i]) - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
         names[i] = std::string(" in ") + info.dli_fname;
-        byModule[info.dli_fbase == program.dli_fbase ? "/proc/self/exe" : info.dli_fname].emplace_back(
-            i, offset);
+        byModule[info.dli_fbase == program.dli_fbase && !programFile.empty() ? programFile : info.dli_fname]
+            .emplace_back(i, offset);
     }
     for (const auto& [module, offsets] : byModule) {
         std::ostringstream command;
@@ -385,9 +388,12 @@ std::vector<std::string> Symbolise(const std::vector<void*>& pcs) {
                 std::fgets(place.data(), place.size(), pipe) == nullptr) {
                 break;
             }
-            std::string text = std::string(" in ") + function.data() + " " + place.data();
-            std::replace(text.begin(), text.end(), '\n', ' ');
-            names[entry.first] = text;
+            std::string name = function.data();
+            std::string where = place.data();
+            name.erase(name.find_last_not_of('\n') + 1);
+            where.erase(where.find_last_not_of('\n') + 1);
+            // addr2line says ?? for what it does not know.
+            names[entry.first] = " in " + name + (where.rfind("??", 0) == 0 ? "" : " " + where);
         }
         pclose(pipe);
     }

@@ -160,11 +160,11 @@ private:
     static engine::InputScript WalkScript(double from) {
         std::ostringstream text;
         const double seconds = (kWarmUpFrames + kMeasuredFrames) * kStep + 2.0;
+        const int legs = static_cast<int>(seconds / kLeg);
         // The first leg is half as long, so that the walk swings about where the player stands.
         text << from + kStep << " move 1 0\n";
-        int step = 1;
-        for (double t = from + kStep + kLeg / 2.0; t < from + seconds; t += kLeg) {
-            text << t << (step++ % 2 == 0 ? " move 1 0\n" : " move -1 0\n");
+        for (int leg = 1; leg <= legs; ++leg) {
+            text << from + kStep + kLeg * (leg - 0.5) << (leg % 2 == 0 ? " move 1 0\n" : " move -1 0\n");
         }
         auto parsed = engine::InputScript::Parse(text.str(), "steady walk");
         if (auto* error = std::get_if<engine::ParseError>(&parsed)) {

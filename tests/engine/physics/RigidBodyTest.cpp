@@ -43,12 +43,12 @@ TEST_F(RigidBodyTest, ThinBoxesComeToRestOnTheFloorInsteadOfSinking) {
 TEST_F(RigidBodyTest, MoreBodiesThanTheContactPoolHoldsAllComeToRest) {
     AddFloor();
     constexpr int kSide = 30;  // 900 crates, each touching the floor
+    constexpr int kHalf = kSide / 2;
     std::vector<RigidBody*> crates;
     for (int x = 0; x < kSide; ++x) {
         for (int z = 0; z < kSide; ++z) {
-            crates.push_back(
-                &AddCrate("Crate" + std::to_string(x * kSide + z),
-                          {static_cast<float>(x - kSide / 2), 0.4F, static_cast<float>(z - kSide / 2)}));
+            crates.push_back(&AddCrate("Crate" + std::to_string(x * kSide + z),
+                                       {static_cast<float>(x - kHalf), 0.4F, static_cast<float>(z - kHalf)}));
         }
     }
     RunSteps(150);
