@@ -26,7 +26,7 @@
 
 namespace {
 
-using namespace engine::test::hook;  // NOLINT(google-build-using-namespace): the hook's own state
+using namespace engine::test::hook;  // the hook's own state
 
 // Set between counts, never read by the hook.
 std::vector<std::string> apartNames;

@@ -39,7 +39,7 @@ std::array<Site, kMaxSites> sites{};
 
 namespace {
 
-using namespace engine::test::hook;  // NOLINT(google-build-using-namespace): the hook's own state
+using namespace engine::test::hook;  // the hook's own state
 
 // Per-thread switches, initial-exec so that reading them never allocates.
 [[gnu::tls_model("initial-exec")]] thread_local bool counting = false;
