@@ -143,8 +143,9 @@ def main():
             pair = (ours, godot) if index % 2 == 0 else (godot, ours)
             for engine in pair:
                 engine.round()
-            print(f"round {index + 1} of {args.rounds}: ours {ours.figures['frame ms'][-1]:.1f} ms, "
-                  f"Godot {godot.figures['frame ms'][-1]:.1f} ms a frame", flush=True)
+            print(f"round {index + 1} of {args.rounds}: " + "; ".join(
+                f"{figure} {ours.figures[figure][-1]:.2f} / {godot.figures[figure][-1]:.2f}"
+                for figure in ours.figures) + " (ours / Godot)", flush=True)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
