@@ -259,13 +259,12 @@ std::variant<InputScript, ParseError> InputScript::Load(const std::filesystem::p
     return Parse(*text, path.string());
 }
 
-std::vector<InputAction> InputScript::TakeDue(double runTime) {
-    std::vector<InputAction> due;
+std::span<const InputAction> InputScript::TakeDue(double runTime) {
+    const std::size_t first = next_;
     while (next_ < actions_.size() && actions_[next_].time <= runTime + kDueTolerance) {
-        due.push_back(actions_[next_]);
         ++next_;
     }
-    return due;
+    return std::span<const InputAction>(actions_).subspan(first, next_ - first);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -62,8 +63,9 @@ public:
 
     // Hands out, in script order, every action not handed out yet whose time has come: at most runTime
     // plus a microsecond, so that a run time summed from frame steps does not hold an action back a
-    // frame for a rounding error.
-    std::vector<InputAction> TakeDue(double runTime);
+    // frame for a rounding error. The actions stay the script's (nothing is copied each frame); the
+    // span is good until the script changes.
+    std::span<const InputAction> TakeDue(double runTime);
 
     // True once every action has been handed out.
     bool Finished() const { return next_ >= actions_.size(); }

@@ -56,14 +56,15 @@ std::optional<RaycastHit> PhysicsWorld::Impl::RayTest(const glm::vec3& from, con
     return hit;
 }
 
-std::vector<ProbeCallback::Hit> PhysicsWorld::Impl::Probe(btCollisionShape& shape, const btTransform& place,
-                                                          const QueryFilter& filter, bool firstOnly) {
+std::vector<ProbeCallback::Hit>& PhysicsWorld::Impl::Probe(btCollisionShape& shape, const btTransform& place,
+                                                           const QueryFilter& filter, bool firstOnly) {
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(place);
-    ProbeCallback callback(probe, filter, firstOnly);
+    probeHits.clear();
+    ProbeCallback callback(probe, filter, firstOnly, probeHits);
     world.contactTest(&probe, callback);
-    return std::move(callback.hits);
+    return probeHits;
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
@@ -107,8 +108,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& centre, floa
         return {};
     }
     btSphereShape sphere(radius);
-    auto hits = impl_->Probe(sphere, MakeTransform(centre, glm::quat(1.0F, 0.0F, 0.0F, 0.0F)),
-                             {mask, triggers == QueryTriggers::Collide, nullptr}, false);
+    auto& hits = impl_->Probe(sphere, MakeTransform(centre, glm::quat(1.0F, 0.0F, 0.0F, 0.0F)),
+                              {mask, triggers == QueryTriggers::Collide, nullptr}, false);
     std::sort(hits.begin(), hits.end(), [](const ProbeCallback::Hit& a, const ProbeCallback::Hit& b) {
         return a.entry->id != b.entry->id ? a.entry->id < b.entry->id : a.part < b.part;
     });
@@ -147,8 +148,8 @@ std::optional<PhysicsWorld::Penetration> PhysicsWorld::FindPenetration(const Phy
                                                                        float height, LayerMask mask) const {
     impl_->Flush();
     btCapsuleShape shape(radius, std::max(height - 2.0F * radius, 0.0F));
-    const auto hits = impl_->Probe(shape, MakeTransform(centre, glm::quat(1.0F, 0.0F, 0.0F, 0.0F)),
-                                   {mask, false, &self}, false);
+    const auto& hits = impl_->Probe(shape, MakeTransform(centre, glm::quat(1.0F, 0.0F, 0.0F, 0.0F)),
+                                    {mask, false, &self}, false);
     std::optional<Penetration> deepest;
     for (const auto& hit : hits) {
         if (hit.distance < 0.0F && (!deepest || -hit.distance > deepest->depth)) {

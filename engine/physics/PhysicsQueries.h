@@ -54,8 +54,10 @@ public:
         float distance = 0.0F;
     };
 
-    ProbeCallback(const btCollisionObject& probe, const QueryFilter& filter, bool firstOnly)
-        : probe_(probe), filter_(filter), firstOnly_(firstOnly) {
+    // Adds to `hits`, which the caller keeps between probes so that its storage is reused.
+    ProbeCallback(const btCollisionObject& probe, const QueryFilter& filter, bool firstOnly,
+                  std::vector<Hit>& found)
+        : hits(found), probe_(probe), filter_(filter), firstOnly_(firstOnly) {
         m_collisionFilterGroup = kAllGroups;
         m_collisionFilterMask = static_cast<int>(filter.mask.bits);
     }
@@ -75,7 +77,7 @@ public:
         return 0.0F;
     }
 
-    std::vector<Hit> hits;
+    std::vector<Hit>& hits;
 
 private:
     const btCollisionObject& probe_;

@@ -35,7 +35,17 @@ struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
 
-    btDefaultCollisionConfiguration configuration;
+    // Bullet's default pools hold 4,096 contact manifolds and collision algorithms (4.4 MB, all of it
+    // touched as the free lists are laid); the building keeps a few dozen. Past the pool Bullet takes
+    // each from the heap.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -114,8 +124,10 @@ struct PhysicsWorld::Impl {
 
     std::optional<RaycastHit> RayTest(const glm::vec3& from, const glm::vec3& to,
                                       const QueryFilter& filter) const;
-    std::vector<ProbeCallback::Hit> Probe(btCollisionShape& shape, const btTransform& place,
-                                          const QueryFilter& filter, bool firstOnly);
+    // The probe's contacts, in storage kept for the next probe (valid until then).
+    std::vector<ProbeCallback::Hit>& Probe(btCollisionShape& shape, const btTransform& place,
+                                           const QueryFilter& filter, bool firstOnly);
+    std::vector<ProbeCallback::Hit> probeHits;
 };
 
 }  // namespace engine

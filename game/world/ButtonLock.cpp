@@ -37,6 +37,10 @@ void ButtonLock::OnStart() {
     tip = "Open the door";
     baseDoorPosition_ = rolletDoor->GetWorldPosition();
     currentOpenHeight_ = baseDoorPosition_.y;
+    // Out of reach until its task arms it.
+    if (!IsArmed()) {
+        DisableTrigger();
+    }
     if (Game* game = Game::GetInstance()) {
         game->OnPlayerInit.AddWithId(engine::CallbackId::Key(this),
                                      [this](Player* player) { OnPlayerInit(player); });
@@ -92,6 +96,8 @@ void ButtonLock::Tick(float deltaTime) {
 }
 
 void ButtonLock::OnPlayerInit(Player* player) {
+    // Out of reach until the new run's task arms it again.
+    Disable();
     if (player == nullptr) {
         return;
     }

@@ -78,6 +78,10 @@ void Codelock::OnStart() {
         lightColour_ = successLight->color;
     }
     WireKeypad();
+    // Out of reach until its task arms it.
+    if (!IsArmed()) {
+        DisableTrigger();
+    }
     if (Game* game = Game::GetInstance()) {
         game->OnPlayerInit.AddWithId(engine::CallbackId::Key(this),
                                      [this](Player* player) { OnPlayerInit(player); });
@@ -107,16 +111,23 @@ void Codelock::WireKeypad() {
 }
 
 void Codelock::Enable() {
+    DrawSecretDigit();
+    JoinTicks();
+    TaskObject::Enable();
+}
+
+void Codelock::DrawSecretDigit() {
     // Drawn when the lock is first armed, not at load: the game's seeded draws before the story reaches
     // the lock stay as they were.
     if (secretDigit_ == 0) {
         secretDigit_ = GetWorld().GetRandom().Range(1, 10);
     }
-    JoinTicks();
-    TaskObject::Enable();
 }
 
 bool Codelock::OnInteract(Player& player) {
+    // The keypad must answer and let the player go again, armed or not.
+    DrawSecretDigit();
+    JoinTicks();
     player_ = &player;
     player.LinkCodelock(this);
     if (PlayerInput* input = player.GetInput()) {
@@ -250,6 +261,8 @@ void Codelock::OnPlayerInit(Player* player) {
     player_ = nullptr;
     cameraRoot_ = nullptr;
     ShowPanel(false);
+    // Out of reach until the new run's task arms it again.
+    Disable();
     if (player != nullptr) {
         // Settled on the first tick of the run, once its task is known.
         settlePending_ = true;

@@ -92,6 +92,7 @@ public:
     int openFromTask = -1;
 
 private:
+    void DrawSecretDigit();
     void WireKeypad();
     void OnPlayerInit(Player* player);
     void Settle(bool open);

@@ -45,6 +45,10 @@ void CodelockWithPDA::OnStart() {
     if (codeText) {
         startText_ = codeText->GetText();
     }
+    // Out of reach until its task arms it.
+    if (!IsArmed()) {
+        DisableTrigger();
+    }
     if (Game* game = Game::GetInstance()) {
         game->OnPlayerInit.AddWithId(engine::CallbackId::Key(this),
                                      [this](Player* player) { OnPlayerInit(player); });
@@ -82,6 +86,8 @@ void CodelockWithPDA::Tick(float deltaTime) {
 }
 
 void CodelockWithPDA::OnPlayerInit(Player* player) {
+    // Out of reach until the new run's task arms it again.
+    Disable();
     if (player != nullptr && !ticking_) {
         if (Game* game = Game::GetInstance()) {
             game->AddTickable(*this);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <new>
@@ -97,6 +100,55 @@ TEST(AllocationCounter, LeavesOtherThreadsOut) {
     }
     EXPECT_EQ(counter.Stop(), 0U);
     worker.join();
+}
+
+[[gnu::noinline]] void AllocateInANamedPlace() {
+    auto value = std::make_unique<int[]>(32);
+    sink = value.get();
+}
+
+// What a failing allocation check prints: where each allocation was made.
+TEST(AllocationCounter, RecordedCallSitesNameTheFunctionThatAllocated) {
+    ASSERT_TRUE(AllocationCounter::IsAvailable());
+    AllocationCounter counter;
+    counter.RecordCallSites(4);
+    counter.Start();
+    AllocateInANamedPlace();
+    counter.Stop();
+    counter.RecordCallSites(0);
+    ASSERT_EQ(counter.CallSiteCount(), 1U);
+    const std::string sites = counter.DescribeCallSites();
+    EXPECT_NE(sites.find("AllocateInANamedPlace"), std::string::npos) << sites;
+    EXPECT_NE(sites.find("128 bytes"), std::string::npos) << sites;
+}
+
+int CompareAndAllocate(const void* a, const void* b) {
+    AllocateInANamedPlace();
+    return *static_cast<const int*>(a) - *static_cast<const int*>(b);
+}
+
+// A library counted apart keeps its own allocations, not those of a callback of ours that it calls.
+TEST(AllocationCounter, ALibraryCountedApartKeepsOnlyItsOwnAllocations) {
+    ASSERT_TRUE(AllocationCounter::IsAvailable());
+    AllocationCounter counter;
+    counter.SetLibrariesApart({"libc.so"});
+    counter.Start();
+    std::array<int, 3> values{3, 1, 2};
+    std::qsort(values.data(), values.size(), sizeof(int), CompareAndAllocate);
+    const std::size_t ours = counter.Stop();
+    EXPECT_GE(ours, 1U) << "the comparator's allocations are ours";
+    EXPECT_EQ(counter.Apart(), 0U);
+    // The C library allocates its FILE with malloc, which only the sanitizer's hook sees.
+    if (std::string(AllocationCounter::Method()) == "sanitizer malloc hook") {
+        counter.Start();
+        FILE* file = std::fopen("/dev/null", "r");
+        counter.Stop();
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+        EXPECT_GE(counter.Apart(), 1U);
+        EXPECT_EQ(counter.Count(), 0U);
+    }
+    counter.SetLibrariesApart({});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -140,7 +141,7 @@ TEST(InputScript, NumbersIgnoreTheLocale) {
     EXPECT_EQ(script.Actions()[0].numbers, (std::vector<float>{0.25f}));
 }
 
-std::vector<int> LinesOf(const std::vector<InputAction>& actions) {
+std::vector<int> LinesOf(std::span<const InputAction> actions) {
     std::vector<int> lines;
     lines.reserve(actions.size());
     for (const InputAction& action : actions) {

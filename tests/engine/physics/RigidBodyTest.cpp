@@ -38,6 +38,26 @@ TEST_F(RigidBodyTest, ThinBoxesComeToRestOnTheFloorInsteadOfSinking) {
     }
 }
 
+// The world keeps a small pool of contact records; a level with more resting bodies than it holds must
+// still give every one its contact.
+TEST_F(RigidBodyTest, MoreBodiesThanTheContactPoolHoldsAllComeToRest) {
+    AddFloor();
+    constexpr int kSide = 30;  // 900 crates, each touching the floor
+    constexpr int kHalf = kSide / 2;
+    std::vector<RigidBody*> crates;
+    for (int x = 0; x < kSide; ++x) {
+        for (int z = 0; z < kSide; ++z) {
+            crates.push_back(&AddCrate("Crate" + std::to_string(x * kSide + z),
+                                       {static_cast<float>(x - kHalf), 0.4F, static_cast<float>(z - kHalf)}));
+        }
+    }
+    RunSteps(150);
+    const auto lowest = std::min_element(crates.begin(), crates.end(), [](RigidBody* a, RigidBody* b) {
+        return a->GetNode().GetWorldPosition().y < b->GetNode().GetWorldPosition().y;
+    });
+    EXPECT_NEAR((*lowest)->GetNode().GetWorldPosition().y, 0.25F, 0.02F) << (*lowest)->GetNode().GetName();
+}
+
 TEST_F(RigidBodyTest, TouchingDownIsOneContactForBothSides) {
     std::vector<std::string> log;
     AddFloor();

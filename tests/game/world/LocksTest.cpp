@@ -201,6 +201,25 @@ TEST_F(CodeLock, PulledOutTheLockStaysArmedWithTheSameDigit) {
     EXPECT_FALSE(player().IsSubscribed());
 }
 
+// Out of its task a lock cannot be aimed at: a player who stepped up to the keypad of a lock whose digit
+// was never drawn would stand there for good.
+TEST_F(CodeLock, EachLockIsOutOfReachUntilItsTaskArmsItInEveryRun) {
+    const char* locks[] = {"World/Locks/Codelock", "World/Locks/ButtonLock", "World/Locks/PDALock"};
+    const auto reachable = [&](const char* path) {
+        return Path(session, path).GetComponent<game::TaskObject>()->interactionTrigger->IsEnabled();
+    };
+    for (const char* path : locks) {
+        EXPECT_FALSE(reachable(path)) << path;
+        Path(session, path).GetComponent<game::TaskObject>()->Enable();
+        EXPECT_TRUE(reachable(path)) << path;
+    }
+    TheGame().BeginGame(false);
+    ASSERT_TRUE(session.FramesUntil([&] { return session.TraceEvents("task_registered").size() == 2; }));
+    for (const char* path : locks) {
+        EXPECT_FALSE(reachable(path)) << path;
+    }
+}
+
 class ButtonLockTest : public player_tests::PlayingTest {
 protected:
     game::ButtonLock& lock() {

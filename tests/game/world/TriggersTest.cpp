@@ -34,6 +34,11 @@ protected:
 };
 
 TEST_F(Triggers, ASubtitleVolumeSpeaksItsLinesInOrderOnEveryEntry) {
+    // Out of its task the volume is off and says nothing.
+    Put({-7.0F, 0.0F, -10.5F});
+    Put(kAway);
+    EXPECT_TRUE(game_tests::TraceValues(session, "subtitle", "text").empty());
+    Path(session, "World/Triggers/WarehouseWords").SetActive(true);  // as its task switches it on
     Put({-7.0F, 0.0F, -10.5F});
     Put(kAway);
     Put({-7.0F, 0.0F, -10.5F});
@@ -126,7 +131,8 @@ TEST_F(Triggers, ADynamicLightIsDimByThePlayerAndBrightAway) {
 TEST_F(Triggers, ADynamicLightFollowsTheNextRunsPlayer) {
     engine::Node& lamp = Path(session, "World/Triggers/HallLight");
     const auto& dynamic = *lamp.GetComponent<game::DynamicLight>();
-    ASSERT_TRUE(game_tests::StartRun(session, false));
+    TheGame().BeginGame(false);
+    ASSERT_TRUE(session.FramesUntil([&] { return session.TraceEvents("task_registered").size() == 2; }));
     EXPECT_EQ(dynamic.GetTarget(), player().GetCameraRoot());
     // The old player is gone: the lamp reads the new one's head.
     Put({lamp.GetWorldPosition().x, 0.0F, lamp.GetWorldPosition().z});
