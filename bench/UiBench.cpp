@@ -1,5 +1,6 @@
-// The interface's cost per frame: laying out and listing for the renderer what the main menu and the
-// HUD draw, and laying out a task text when it changes.
+// The interface's cost per frame: listing for the renderer what the main menu and the HUD draw, in a
+// steady frame (changed 0: the canvases keep their lists) and in one where every canvas changed
+// (changed 1: a new screen size or font, the worst case), and laying out a task text when it changes.
 #include <benchmark/benchmark.h>
 
 #include "app/lib/Session.h"
@@ -17,6 +18,20 @@ void Frames(app::Session& session, int count) {
     }
 }
 
+void TimeDrawList(benchmark::State& state, engine::UiSystem& ui) {
+    const bool changed = state.range(0) != 0;
+    const engine::UiDrawList* list = &ui.GetDrawList();
+    for (auto _ : state) {
+        if (changed) {
+            ui.MarkAllChanged();
+        }
+        list = &ui.GetDrawList();
+        benchmark::DoNotOptimize(list->commands.data());
+    }
+    state.counters["commands"] = static_cast<double>(list->commands.size());
+    state.counters["glyphs"] = static_cast<double>(list->glyphs.size());
+}
+
 // The main menu over the flying camera's fade, at 1920 by 1080.
 void BM_MainMenuDrawList(benchmark::State& state) {
     bench::QuietLog();
@@ -24,35 +39,26 @@ void BM_MainMenuDrawList(benchmark::State& state) {
     session.GetUi().SetScreenSize({1920.0F, 1080.0F});
     session.LoadFirstScene();
     Frames(session, 60);  // the opening fade is over
-    engine::UiDrawList list;
-    for (auto _ : state) {
-        session.GetUi().BuildDrawList(list);
-        benchmark::DoNotOptimize(list.commands.data());
-    }
-    state.counters["commands"] = static_cast<double>(list.commands.size());
-    state.counters["glyphs"] = static_cast<double>(list.glyphs.size());
+    TimeDrawList(state, session.GetUi());
 }
-BENCHMARK(BM_MainMenuDrawList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainMenuDrawList)->Arg(0)->Arg(1)->ArgNames({"changed"})->Unit(benchmark::kMicrosecond);
 
 // The HUD of a run, with the touch panel shown (a phone's frame), at 1920 by 1080.
 void BM_HudDrawList(benchmark::State& state) {
     bench::QuietLog();
     app::SessionConfig config = bench::SessionConfig();
-    config.touch = state.range(0) != 0;
+    config.touch = state.range(1) != 0;
     app::Session session(config);
     session.GetUi().SetScreenSize({1920.0F, 1080.0F});
     session.LoadFirstScene();
     session.StartAtFirstFrame(false);
     Frames(session, 200);  // playing, the start transition over
-    engine::UiDrawList list;
-    for (auto _ : state) {
-        session.GetUi().BuildDrawList(list);
-        benchmark::DoNotOptimize(list.commands.data());
-    }
-    state.counters["commands"] = static_cast<double>(list.commands.size());
-    state.counters["glyphs"] = static_cast<double>(list.glyphs.size());
+    TimeDrawList(state, session.GetUi());
 }
-BENCHMARK(BM_HudDrawList)->Arg(0)->Arg(1)->ArgNames({"touch"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HudDrawList)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"changed", "touch"})
+    ->Unit(benchmark::kMicrosecond);
 
 // A task list of four rich-text lines laid out from scratch, as when the task text changes.
 void BM_TaskTextLayout(benchmark::State& state) {

@@ -34,7 +34,8 @@ void BM_UiMainMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UiMainMenuFrame)->ArgName("ui")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The menu's draw list into vertices and batches, no device: what the interface adds on the CPU.
+// The menu's draw list into vertices and batches, no device: what the interface adds on the CPU in a
+// frame where it changed (a list made by hand is batched anew every time).
 void BM_UiBatchMainMenu(benchmark::State& state) {
     bench::QuietLog();
     app::Session session(bench::SessionConfig());
@@ -43,8 +44,8 @@ void BM_UiBatchMainMenu(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) {
         session.Frame(0.02);
     }
-    engine::UiDrawList list;
-    session.GetUi().BuildDrawList(list);
+    engine::UiDrawList list = session.GetUi().GetDrawList();
+    list.revision = 0;
     engine::UiBatcher batcher(session.GetRenderer().GetResources());
     for (auto _ : state) {
         batcher.Build(list, {1280, 720});

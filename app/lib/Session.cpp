@@ -91,10 +91,9 @@ Session::Session(const SessionConfig& config) {
     ui_->LoadFont(config.fontDir.empty() ? std::filesystem::path("/usr/share/fonts/truetype/dejavu")
                                          : config.fontDir);
     ui_->Listen(input_);
-    renderer_->SetUiListSource([](engine::World& world, engine::UiDrawList& list) {
-        if (const engine::UiSystem* ui = world.GetServices().ui) {
-            ui->BuildDrawList(list);
-        }
+    renderer_->SetUiListSource([](engine::World& world) -> const engine::UiDrawList* {
+        engine::UiSystem* ui = world.GetServices().ui;
+        return ui != nullptr ? &ui->GetDrawList() : nullptr;
     });
     input_.SetMouseAsTouch(config.touch);
     world_ = std::make_unique<engine::World>();

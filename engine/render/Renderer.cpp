@@ -367,14 +367,11 @@ void Renderer::RenderUi(Frame& frame) {
     if (!uiSource_) {
         return;
     }
-    uiList_.Clear();
-    uiSource_(*frame.world, uiList_);
-    if (uiList_.commands.empty()) {
+    const UiDrawList* list = uiSource_(*frame.world);
+    if (list == nullptr || list->commands.empty()) {
         return;
     }
-    uiBatcher_->Build(uiList_, {screen_->GetWidth(), screen_->GetHeight()});
-    // The list points into the interface's components: it is not kept past the frame.
-    uiList_.Clear();
+    uiBatcher_->Build(*list, {screen_->GetWidth(), screen_->GetHeight()});
     const std::vector<UiBatch>& batches = uiBatcher_->GetBatches();
     if (batches.empty()) {
         return;

@@ -71,9 +71,9 @@ public:
     bool IsNull() const { return device_->IsNull(); }
     RenderResources& GetResources() { return *resources_; }
 
-    // Fills the list with what the world's interface draws this frame, or leaves it empty when the
-    // world has no interface.
-    using UiListSource = std::function<void(World& world, UiDrawList& list)>;
+    // What the world's interface draws this frame, or nullptr when the world has no interface. The
+    // list stays the source's; the renderer reads it during the frame only.
+    using UiListSource = std::function<const UiDrawList*(World& world)>;
     // Where each frame's interface comes from. The render library does not depend on the interface's
     // own, so the program hands this over (its session asks the world's UiSystem); without a source no
     // interface is drawn.
@@ -158,7 +158,6 @@ private:
     std::vector<std::string> reported_;
 
     UiListSource uiSource_;
-    UiDrawList uiList_;
     std::unique_ptr<UiBatcher> uiBatcher_;
     std::shared_ptr<const Shader> uiShader_;
 

@@ -25,6 +25,12 @@ UiBatcher::UiBatcher(RenderResources& resources, bool pictures)
     : resources_(resources), pictures_(pictures) {}
 
 void UiBatcher::Build(const UiDrawList& list, glm::ivec2 targetSize) {
+    if (list.revision != 0 && list.revision == builtRevision_ && targetSize == builtTarget_ &&
+        AtlasCurrent(list.atlas)) {
+        return;
+    }
+    builtRevision_ = list.revision;
+    builtTarget_ = targetSize;
     vertices_.clear();
     indices_.clear();
     batches_.clear();
@@ -69,14 +75,18 @@ void UiBatcher::Build(const UiDrawList& list, glm::ivec2 targetSize) {
     mesh_.SwapGeometry(vertices_, indices_);
 }
 
-void UiBatcher::UpdateAtlas(const GlyphAtlas* atlas) {
+bool UiBatcher::AtlasCurrent(const GlyphAtlas* atlas) const {
     if (atlas == nullptr || atlas->width <= 0 || atlas->height <= 0 ||
         atlas->pixels.size() <
             static_cast<std::size_t>(atlas->width) * static_cast<std::size_t>(atlas->height)) {
-        return;  // a list without text keeps the atlas we have
+        return true;  // a list without text keeps the atlas we have
     }
-    if (atlasTexture_ != nullptr && atlas == atlasSource_ && atlas->pixels.data() == atlasPixels_ &&
-        glm::ivec2(atlas->width, atlas->height) == atlasSize_) {
+    return atlasTexture_ != nullptr && atlas == atlasSource_ && atlas->pixels.data() == atlasPixels_ &&
+           glm::ivec2(atlas->width, atlas->height) == atlasSize_;
+}
+
+void UiBatcher::UpdateAtlas(const GlyphAtlas* atlas) {
+    if (AtlasCurrent(atlas)) {
         return;
     }
     Image image;

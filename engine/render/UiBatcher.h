@@ -49,7 +49,9 @@ public:
 
     // Lays out the whole list for a target of `targetSize` pixels: the list's screen is stretched over
     // the target. What is wholly transparent, off the target or outside its clip is left out; a clip
-    // without area hides everything up to the next clip.
+    // without area hides everything up to the next clip. The list of the last build again (the same
+    // revision, target and atlas) keeps the mesh and batches as they are, so the mesh is not sent to
+    // the device again.
     void Build(const UiDrawList& list, glm::ivec2 targetSize);
 
     const Mesh& GetMesh() const { return mesh_; }
@@ -64,6 +66,8 @@ private:
         glm::vec2 max;
     };
 
+    // Whether the atlas texture shows this atlas (or the list brings none to show).
+    bool AtlasCurrent(const GlyphAtlas* atlas) const;
     void UpdateAtlas(const GlyphAtlas* atlas);
     void SetClip(const DrawClip& clip);
     const Texture* SpriteTexture(std::string_view sprite);
@@ -89,6 +93,8 @@ private:
     std::optional<ScissorRect> clip_;
     Area visible_{};
     bool hidden_ = false;
+    std::uint64_t builtRevision_ = 0;
+    glm::ivec2 builtTarget_{0};
 
     std::shared_ptr<Texture> atlasTexture_;
     const GlyphAtlas* atlasSource_ = nullptr;

@@ -32,6 +32,8 @@ public:
     virtual ~Component() = default;
 
     Node& GetNode() const { return *node_; }
+    // False until the component is added to a node.
+    bool HasNode() const { return node_ != nullptr; }
     World& GetWorld() const;
 
     bool IsEnabled() const { return enabled_; }

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -46,7 +47,7 @@ private:
         for (const auto& component : node.GetComponents()) {
             if (auto* group = dynamic_cast<const CanvasGroup*>(component.get());
                 group != nullptr && group->IsEnabled()) {
-                alpha *= group->alpha;
+                alpha *= group->GetAlpha();
                 blocks = blocks && group->blocksRaycasts;
             }
         }
@@ -133,38 +134,93 @@ struct Picker {
 }  // namespace
 
 void Canvas::DescribeFields(FieldVisitor& fields) {
-    fields("referenceResolution", referenceResolution);
-    fields("matchWidthOrHeight", matchWidthOrHeight);
-    fields("sortOrder", sortOrder);
+    fields("referenceResolution", referenceResolution_);
+    fields("matchWidthOrHeight", matchWidthOrHeight_);
+    fields("sortOrder", sortOrder_);
     fields("navigable", navigable);
+    MarkChanged();
 }
 
 void Canvas::OnActivate() {
+    MarkChanged();
+    MarkEnclosingChanged();
     if (UiSystem* ui = GetWorld().GetServices().ui) {
         ui->AddCanvas(*this);
     }
 }
 
 void Canvas::OnDeactivate() {
+    MarkEnclosingChanged();
     if (UiSystem* ui = GetWorld().GetServices().ui) {
         ui->RemoveCanvas(*this);
     }
 }
 
+void Canvas::MarkChangedAt(const Node& node) {
+    for (const Node* at = &node; at != nullptr; at = at->GetParent()) {
+        if (Canvas* canvas = at->GetComponent<Canvas>()) {
+            canvas->MarkChanged();
+            return;
+        }
+    }
+}
+
+void Canvas::MarkEnclosingChanged() const {
+    if (const Node* parent = GetNode().GetParent()) {
+        MarkChangedAt(*parent);
+    }
+}
+
+void Canvas::SetReferenceResolution(glm::vec2 resolution) {
+    if (resolution != referenceResolution_) {
+        referenceResolution_ = resolution;
+        MarkChanged();
+    }
+}
+
+void Canvas::SetMatchWidthOrHeight(float match) {
+    if (match != matchWidthOrHeight_) {
+        matchWidthOrHeight_ = match;
+        MarkChanged();
+    }
+}
+
+void Canvas::SetSortOrder(int order) {
+    if (order == sortOrder_) {
+        return;
+    }
+    sortOrder_ = order;
+    UiSystem* ui = HasNode() ? GetWorld().GetServices().ui : nullptr;
+    if (ui != nullptr && std::ranges::find(ui->GetCanvases(), this) != ui->GetCanvases().end()) {
+        ui->RemoveCanvas(*this);
+        ui->AddCanvas(*this);
+    }
+}
+
+bool Canvas::Refresh() {
+    if (!changed_) {
+        return false;
+    }
+    changed_ = false;
+    list_.Clear();
+    Build(list_);
+    return true;
+}
+
 glm::vec2 Canvas::GetScreenSize() const {
     const UiSystem* ui = GetWorld().GetServices().ui;
-    return ui != nullptr ? ui->GetScreenSize() : referenceResolution;
+    return ui != nullptr ? ui->GetScreenSize() : referenceResolution_;
 }
 
 float Canvas::GetScaleFactor() const {
     const glm::vec2 screen = GetScreenSize();
-    if (referenceResolution.x <= 0.0F || referenceResolution.y <= 0.0F || screen.x <= 0.0F ||
+    if (referenceResolution_.x <= 0.0F || referenceResolution_.y <= 0.0F || screen.x <= 0.0F ||
         screen.y <= 0.0F) {
         return 1.0F;
     }
-    const float logWidth = std::log2(screen.x / referenceResolution.x);
-    const float logHeight = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight);
+    const float logWidth = std::log2(screen.x / referenceResolution_.x);
+    const float logHeight = std::log2(screen.y / referenceResolution_.y);
+    return std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight_);
 }
 
 Rect Canvas::GetRect() const {

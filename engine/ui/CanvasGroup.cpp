@@ -26,10 +26,31 @@ void ForEachGroup(const Node& node, Visit visit) {
 
 }  // namespace
 
+void CanvasGroup::OnActivate() {
+    MarkCanvasChanged();
+}
+
+void CanvasGroup::OnDeactivate() {
+    MarkCanvasChanged();
+}
+
+void CanvasGroup::SetAlpha(float alpha) {
+    if (alpha != alpha_) {
+        alpha_ = alpha;
+        MarkCanvasChanged();
+    }
+}
+
+void CanvasGroup::MarkCanvasChanged() const {
+    if (HasNode()) {
+        Canvas::MarkChangedAt(GetNode());
+    }
+}
+
 float CanvasGroup::AlphaOf(const Node& node) {
     float alpha = 1.0F;
     ForEachGroup(node, [&alpha](const CanvasGroup& group) {
-        alpha *= group.alpha;
+        alpha *= group.GetAlpha();
         return true;
     });
     return alpha;

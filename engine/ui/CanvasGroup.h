@@ -13,10 +13,16 @@ class Node;
 class CanvasGroup final : public Component {
 public:
     void DescribeFields(FieldVisitor& fields) override {
-        fields("alpha", alpha);
+        fields("alpha", alpha_);
         fields("interactable", interactable);
         fields("blocksRaycasts", blocksRaycasts);
     }
+    // Switching the group on or off changes the alpha of what it holds.
+    void OnActivate() override;
+    void OnDeactivate() override;
+
+    float GetAlpha() const { return alpha_; }
+    void SetAlpha(float alpha);
 
     // The alpha the node is drawn with: every active group's alpha from the node up to its canvas.
     static float AlphaOf(const Node& node);
@@ -25,9 +31,13 @@ public:
     // False when a group at or above the node (up to its canvas) does not block raycasts.
     static bool BlocksRaycastsAt(const Node& node);
 
-    float alpha = 1.0F;
     bool interactable = true;
     bool blocksRaycasts = true;
+
+private:
+    void MarkCanvasChanged() const;
+
+    float alpha_ = 1.0F;
 };
 
 }  // namespace engine

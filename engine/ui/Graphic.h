@@ -29,12 +29,18 @@ struct DrawContext {
 };
 
 // Something drawn in a node's rectangle: an image or a text. `raycastTarget` graphics catch touches.
+// Whatever changes how a graphic looks goes through a setter that tells its canvas, so the canvas
+// draws its last list again until something in it changes.
 class Graphic : public UiBehaviour {
 public:
     // Appends the graphic, in the node's rectangle, with the groups' alpha.
     virtual void Draw(DrawContext& context, const Rect& rect, float alpha) const = 0;
     // Whether a touch at the canvas point lands on it (inside its rectangle by default).
     virtual bool HitTest(const Rect& rect, glm::vec2 canvasPoint) const { return rect.Contains(canvasPoint); }
+
+    // Switching on or off changes what the canvas draws.
+    void OnActivate() override { MarkCanvasChanged(); }
+    void OnDeactivate() override { MarkCanvasChanged(); }
 
     // The colour with a control's state tint and the alpha applied.
     glm::vec4 DrawColor(glm::vec4 base, float alpha) const {
@@ -43,11 +49,25 @@ public:
         return result;
     }
     // A control's state colour multiplied into the graphic's.
-    void SetTint(glm::vec4 tint) { tint_ = tint; }
+    void SetTint(glm::vec4 tint) { Change(tint_, tint); }
     glm::vec4 GetTint() const { return tint_; }
 
-    glm::vec4 color{1.0F};
+    const glm::vec4& GetColor() const { return color_; }
+    void SetColor(glm::vec4 color) { Change(color_, color); }
+
     bool raycastTarget = true;
+
+protected:
+    // Sets the field and tells the canvas, only when the value is new.
+    template <typename T>
+    void Change(T& field, const T& value) {
+        if (field != value) {
+            field = value;
+            MarkCanvasChanged();
+        }
+    }
+
+    glm::vec4 color_{1.0F};
 
 private:
     glm::vec4 tint_{1.0F};

@@ -19,6 +19,9 @@ namespace engine {
 class RectTransform final : public Component {
 public:
     void DescribeFields(FieldVisitor& fields) override;
+    // A rectangle that comes or goes moves what is below it.
+    void OnActivate() override;
+    void OnDeactivate() override;
 
     // This rectangle inside `parent`.
     Rect ComputeRect(const Rect& parent) const;
@@ -30,8 +33,8 @@ public:
     static Rect RectOf(const Node& node);
 
     // The corners' distances from their anchors: bottom left from anchorMin, top right from anchorMax.
-    glm::vec2 GetOffsetMin() const { return anchoredPosition - sizeDelta * pivot; }
-    glm::vec2 GetOffsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2(1.0F) - pivot); }
+    glm::vec2 GetOffsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
+    glm::vec2 GetOffsetMax() const { return anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0F) - pivot_); }
     // Moves one corner, keeping the other where it is.
     void SetOffsetMin(glm::vec2 offset);
     void SetOffsetMax(glm::vec2 offset);
@@ -47,11 +50,31 @@ public:
     // in canvas units; nullopt outside any canvas.
     std::optional<glm::vec2> ScreenPointToLocal(glm::vec2 screenPoint) const;
 
-    glm::vec2 anchorMin{0.5F, 0.5F};
-    glm::vec2 anchorMax{0.5F, 0.5F};
-    glm::vec2 pivot{0.5F, 0.5F};
-    glm::vec2 anchoredPosition{0.0F};
-    glm::vec2 sizeDelta{100.0F, 100.0F};
+    glm::vec2 GetAnchorMin() const { return anchorMin_; }
+    void SetAnchorMin(glm::vec2 anchor) { Change(anchorMin_, anchor); }
+    glm::vec2 GetAnchorMax() const { return anchorMax_; }
+    void SetAnchorMax(glm::vec2 anchor) { Change(anchorMax_, anchor); }
+    // Both anchors at one point of the parent.
+    void SetAnchors(glm::vec2 anchor) {
+        SetAnchorMin(anchor);
+        SetAnchorMax(anchor);
+    }
+    glm::vec2 GetPivot() const { return pivot_; }
+    void SetPivot(glm::vec2 pivot) { Change(pivot_, pivot); }
+    glm::vec2 GetAnchoredPosition() const { return anchoredPosition_; }
+    void SetAnchoredPosition(glm::vec2 position) { Change(anchoredPosition_, position); }
+    glm::vec2 GetSizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(glm::vec2 size) { Change(sizeDelta_, size); }
+
+private:
+    // Sets the field and tells the canvas, only when the value is new.
+    void Change(glm::vec2& field, glm::vec2 value);
+
+    glm::vec2 anchorMin_{0.5F, 0.5F};
+    glm::vec2 anchorMax_{0.5F, 0.5F};
+    glm::vec2 pivot_{0.5F, 0.5F};
+    glm::vec2 anchoredPosition_{0.0F};
+    glm::vec2 sizeDelta_{100.0F, 100.0F};
 };
 
 }  // namespace engine

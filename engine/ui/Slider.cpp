@@ -51,12 +51,12 @@ float Slider::GetNormalizedValue() const {
 void Slider::UpdateVisuals() {
     const float t = GetNormalizedValue();
     if (fillRect) {
-        fillRect->anchorMin.x = 0.0F;
-        fillRect->anchorMax.x = t;
+        fillRect->SetAnchorMin({0.0F, fillRect->GetAnchorMin().y});
+        fillRect->SetAnchorMax({t, fillRect->GetAnchorMax().y});
     }
     if (handleRect) {
-        handleRect->anchorMin.x = t;
-        handleRect->anchorMax.x = t;
+        handleRect->SetAnchorMin({t, handleRect->GetAnchorMin().y});
+        handleRect->SetAnchorMax({t, handleRect->GetAnchorMax().y});
     }
 }
 

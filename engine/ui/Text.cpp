@@ -8,41 +8,49 @@
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
-namespace {
-
-// Where a line sits across the rectangle and the block down it, as fractions of the free space.
-struct Placement {
-    float horizontal = 0.0F;
-    float vertical = 0.0F;
-};
-
-Placement PlacementOf(const std::string& alignment) {
-    Placement placement;
-    if (alignment.ends_with("Center")) {
-        placement.horizontal = 0.5F;
-    } else if (alignment.ends_with("Right")) {
-        placement.horizontal = 1.0F;
-    }
-    if (alignment.starts_with("Middle") || alignment == "Center") {
-        placement.vertical = 0.5F;
-    } else if (alignment.starts_with("Lower")) {
-        placement.vertical = 1.0F;
-    }
-    return placement;
+void Text::DescribeFields(FieldVisitor& fields) {
+    fields("text", text_);
+    fields("fontSize", fontSize_);
+    fields("color", color_);
+    fields("alignment", alignment_);
+    fields("wrapping", wrapping_);
+    fields("richText", richText_);
+    fields("bold", bold_);
+    fields("italic", italic_);
+    fields("raycastTarget", raycastTarget);
+    ParseAlignment();
+    ++version_;
+    MarkCanvasChanged();
 }
 
-}  // namespace
+void Text::SetText(std::string_view value) {
+    if (value != text_) {
+        text_.assign(value);
+        ++version_;
+        MarkCanvasChanged();
+    }
+}
 
-void Text::DescribeFields(FieldVisitor& fields) {
-    fields("text", text);
-    fields("fontSize", fontSize);
-    fields("color", color);
-    fields("alignment", alignment);
-    fields("wrapping", wrapping);
-    fields("richText", richText);
-    fields("bold", bold);
-    fields("italic", italic);
-    fields("raycastTarget", raycastTarget);
+void Text::SetAlignment(std::string_view alignment) {
+    if (alignment != alignment_) {
+        alignment_.assign(alignment);
+        ParseAlignment();
+        MarkCanvasChanged();
+    }
+}
+
+void Text::ParseAlignment() {
+    placement_ = {};
+    if (alignment_.ends_with("Center")) {
+        placement_.horizontal = 0.5F;
+    } else if (alignment_.ends_with("Right")) {
+        placement_.horizontal = 1.0F;
+    }
+    if (alignment_.starts_with("Middle") || alignment_ == "Center") {
+        placement_.vertical = 0.5F;
+    } else if (alignment_.starts_with("Lower")) {
+        placement_.vertical = 1.0F;
+    }
 }
 
 const Font* Text::FindFont() const {
@@ -52,37 +60,37 @@ const Font* Text::FindFont() const {
 
 const TextLayout& Text::Layout(float rectWidth) const {
     const Font* font = FindFont();
-    const float width = wrapping ? rectWidth : 0.0F;
-    const TextStyle style{fontSize, color, bold, italic};
-    if (layoutValid_ && layoutFont_ == font && layoutWidth_ == width && layoutRich_ == richText &&
-        layoutStyle_ == style && layoutText_ == text) {
+    const float width = wrapping_ ? rectWidth : 0.0F;
+    // The colour is in the layout too (rich text colours glyphs on top of it).
+    if (layoutVersion_ == version_ && layoutFont_ == font && layoutWidth_ == width &&
+        layoutColor_ == color_) {
         return layout_;
     }
-    layout_ = font == nullptr ? TextLayout{} : LayOutText(ParseRichText(text, style, richText), *font, width);
+    const TextStyle style{fontSize_, color_, bold_, italic_};
+    layout_ =
+        font == nullptr ? TextLayout{} : LayOutText(ParseRichText(text_, style, richText_), *font, width);
     layoutFont_ = font;
     layoutWidth_ = width;
-    layoutRich_ = richText;
-    layoutStyle_ = style;
-    layoutText_ = text;
-    layoutValid_ = true;
+    layoutColor_ = color_;
+    layoutVersion_ = version_;
     return layout_;
 }
 
 glm::vec2 Text::GetRenderedSize() const {
-    const float width = wrapping ? RectTransform::RectOf(GetNode()).Size().x : 0.0F;
+    const float width = wrapping_ ? RectTransform::RectOf(GetNode()).Size().x : 0.0F;
     const TextLayout& layout = Layout(width);
     return {layout.width, layout.height};
 }
 
 void Text::Draw(DrawContext& context, const Rect& rect, float alpha) const {
     const Font* font = FindFont();
-    if (font == nullptr || text.empty()) {
+    if (font == nullptr || text_.empty()) {
         return;
     }
     const GlyphAtlas& atlas = font->GetAtlas();  // gives the glyphs their pictures
     (void)atlas;
     const TextLayout& layout = Layout(rect.Size().x);
-    const Placement placement = PlacementOf(alignment);
+    const Placement placement = placement_;
     const glm::vec2 size = rect.Size();
     const float top = rect.max.y - (size.y - layout.height) * placement.vertical;
 
@@ -97,9 +105,9 @@ void Text::Draw(DrawContext& context, const Rect& rect, float alpha) const {
     DrawText command;
     command.firstGlyph = context.list.glyphs.size();
     command.position = context.ToScreen({blockLeft, top});
-    command.fontSize = fontSize * context.scale;
-    command.color = DrawColor(color, alpha);
-    command.text = text;
+    command.fontSize = fontSize_ * context.scale;
+    command.color = DrawColor(color_, alpha);
+    command.text = text_;
     for (const TextLine& line : layout.lines) {
         const float left = lineLeft(line);
         for (std::size_t i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) {
@@ -111,10 +119,13 @@ void Text::Draw(DrawContext& context, const Rect& rect, float alpha) const {
             const glm::vec2 baseline{left + laid.pen.x, top - laid.pen.y};
             const Rect box{baseline + glyph.boxMin * laid.size, baseline + glyph.boxMax * laid.size};
             DrawGlyph quad;
+            quad.color = DrawColor(laid.color, alpha);
+            if (quad.color.a <= 0.0F) {
+                continue;  // a transparent glyph shows nothing
+            }
             context.ToScreen(box, quad.min, quad.max);
             quad.uvMin = glyph.uvMin;
             quad.uvMax = glyph.uvMax;
-            quad.color = DrawColor(laid.color, alpha);
             quad.italic = (laid.style == FontStyle::Italic || laid.style == FontStyle::BoldItalic) &&
                           !font->HasFace(laid.style);
             context.list.glyphs.push_back(quad);

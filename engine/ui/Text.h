@@ -1,7 +1,9 @@
 #ifndef ENGINE_UI_TEXT_H
 #define ENGINE_UI_TEXT_H
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 
@@ -23,8 +25,22 @@ public:
     void DescribeFields(FieldVisitor& fields) override;
     void Draw(DrawContext& context, const Rect& rect, float alpha) const override;
 
-    const std::string& GetText() const { return text; }
-    void SetText(std::string value) { text = std::move(value); }
+    const std::string& GetText() const { return text_; }
+    // Keeps the text's memory: setting a text as long as the last one builds nothing.
+    void SetText(std::string_view value);
+
+    float GetFontSize() const { return fontSize_; }
+    void SetFontSize(float size) { ChangeStyle(fontSize_, size); }
+    const std::string& GetAlignment() const { return alignment_; }
+    void SetAlignment(std::string_view alignment);
+    bool GetWrapping() const { return wrapping_; }
+    void SetWrapping(bool wrapping) { ChangeStyle(wrapping_, wrapping); }
+    bool GetRichText() const { return richText_; }
+    void SetRichText(bool rich) { ChangeStyle(richText_, rich); }
+    bool GetBold() const { return bold_; }
+    void SetBold(bool bold) { ChangeStyle(bold_, bold); }
+    bool GetItalic() const { return italic_; }
+    void SetItalic(bool italic) { ChangeStyle(italic_, italic); }
 
     // The size of the text as drawn, in canvas units: the widest line and the lines' heights together,
     // laid out at once from the current text and rectangle. 0 by 0 for an empty text or without a font.
@@ -35,24 +51,41 @@ public:
     // The layout for a rectangle of that width (cached until the text, its style or the width change).
     const TextLayout& Layout(float rectWidth) const;
 
-    std::string text;
-    float fontSize = 36.0F;
-    std::string alignment = "UpperLeft";
-    bool wrapping = true;
-    bool richText = true;
-    bool bold = false;
-    bool italic = false;
-
 private:
+    // Where a line sits across the rectangle and the block down it, as fractions of the free space.
+    struct Placement {
+        float horizontal = 0.0F;
+        float vertical = 0.0F;
+    };
+
     const Font* FindFont() const;
+    // Reads the alignment's name once, when it is set.
+    void ParseAlignment();
+    template <typename T>
+    void ChangeStyle(T& field, const T& value) {
+        if (field != value) {
+            field = value;
+            ++version_;
+            MarkCanvasChanged();
+        }
+    }
+
+    std::string text_;
+    float fontSize_ = 36.0F;
+    std::string alignment_ = "UpperLeft";
+    bool wrapping_ = true;
+    bool richText_ = true;
+    bool bold_ = false;
+    bool italic_ = false;
+    Placement placement_;
+    // Counts every change of the text or its style, so the layout cache compares a number.
+    std::uint64_t version_ = 1;
 
     mutable TextLayout layout_;
-    mutable std::string layoutText_;
-    mutable TextStyle layoutStyle_;
+    mutable std::uint64_t layoutVersion_ = 0;
+    mutable glm::vec4 layoutColor_{1.0F};
     mutable float layoutWidth_ = -1.0F;
-    mutable bool layoutRich_ = true;
     mutable const Font* layoutFont_ = nullptr;
-    mutable bool layoutValid_ = false;
 };
 
 }  // namespace engine

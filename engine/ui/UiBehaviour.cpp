@@ -14,6 +14,12 @@ Canvas* UiBehaviour::FindCanvas(const Node& node) {
     return nullptr;
 }
 
+void UiBehaviour::MarkCanvasChanged() const {
+    if (HasNode()) {
+        Canvas::MarkChangedAt(GetNode());
+    }
+}
+
 UiSystem* UiBehaviour::GetUiSystem() const {
     return GetWorld().GetServices().ui;
 }

@@ -24,6 +24,8 @@ public:
     Canvas* GetCanvas() const { return FindCanvas(GetNode()); }
     // The world's interface system; nullptr when the program has none (bare unit tests).
     UiSystem* GetUiSystem() const;
+    // Tells the canvas that draws this component's node to make its draw list again.
+    void MarkCanvasChanged() const;
 
 private:
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);

@@ -2,6 +2,7 @@
 #define ENGINE_UI_UIDRAWLIST_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -35,6 +36,8 @@ struct DrawQuad {
     FillMethod radial = FillMethod::None;  // None or Radial360
     float fillAmount = 1.0F;
     int fillOrigin = 0;
+
+    friend bool operator==(const DrawQuad&, const DrawQuad&) = default;
 };
 
 // One glyph picture from the font atlas.
@@ -45,6 +48,8 @@ struct DrawGlyph {
     glm::vec2 uvMax{0.0F};
     glm::vec4 color{1.0F};
     bool italic = false;  // the face is oblique already; set only where it had to stand in for one
+
+    friend bool operator==(const DrawGlyph&, const DrawGlyph&) = default;
 };
 
 // A text label: its glyphs are glyphs[firstGlyph, firstGlyph + glyphCount) of the list.
@@ -55,6 +60,8 @@ struct DrawText {
     float fontSize = 0.0F;     // base size in pixels
     glm::vec4 color{1.0F};     // base colour; rich text may colour single glyphs otherwise
     std::string_view text;     // as written, tags included
+
+    friend bool operator==(const DrawText&, const DrawText&) = default;
 };
 
 // From here on, nothing is drawn outside the rectangle (until the next clip); `enabled` false lifts it.
@@ -62,6 +69,8 @@ struct DrawClip {
     bool enabled = false;
     glm::vec2 min{0.0F};
     glm::vec2 max{0.0F};
+
+    friend bool operator==(const DrawClip&, const DrawClip&) = default;
 };
 
 using DrawCommand = std::variant<DrawQuad, DrawText, DrawClip>;
@@ -71,11 +80,16 @@ struct UiDrawList {
     const GlyphAtlas* atlas = nullptr;  // the texture of every DrawGlyph
     std::vector<DrawCommand> commands;
     std::vector<DrawGlyph> glyphs;
+    // Which state of the interface the list shows: a new number whenever the interface system puts it
+    // together again, never the same for two different lists. 0 for a list made by hand, which is
+    // never taken for an earlier one.
+    std::uint64_t revision = 0;
 
     // Empties the list and keeps its memory for the next frame.
     void Clear() {
         commands.clear();
         glyphs.clear();
+        revision = 0;
     }
 };
 

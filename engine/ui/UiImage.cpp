@@ -5,50 +5,73 @@
 namespace engine {
 
 void UiImage::ListRenderResources(List& list) const {
-    if (!sprite.empty()) {
-        list.Add(RenderResourceKind::Texture, "sprite", sprite);
+    if (!sprite_.empty()) {
+        list.Add(RenderResourceKind::Texture, "sprite", sprite_);
     }
 }
 
 void UiImage::DescribeFields(FieldVisitor& fields) {
-    fields("color", color);
+    fields("color", color_);
     fields("raycastTarget", raycastTarget);
-    fields("sprite", sprite);
-    fields("imageType", imageType);
-    fields("fillMethod", fillMethod);
-    fields("fillOrigin", fillOrigin);
-    fields("fillAmount", fillAmount);
+    fields("sprite", sprite_);
+    fields("imageType", imageType_);
+    fields("fillMethod", fillMethod_);
+    fields("fillOrigin", fillOrigin_);
+    fields("fillAmount", fillAmount_);
+    ParseFillMethod();
+    MarkCanvasChanged();
 }
 
-FillMethod UiImage::GetFillMethod() const {
-    if (imageType != "Filled") {
-        return FillMethod::None;
+void UiImage::SetSprite(std::string_view sprite) {
+    if (sprite != sprite_) {
+        sprite_ = sprite;
+        MarkCanvasChanged();
     }
-    if (fillMethod == "Horizontal") {
-        return FillMethod::Horizontal;
+}
+
+void UiImage::SetImageType(std::string_view type) {
+    if (type != imageType_) {
+        imageType_ = type;
+        ParseFillMethod();
+        MarkCanvasChanged();
     }
-    if (fillMethod == "Vertical") {
-        return FillMethod::Vertical;
+}
+
+void UiImage::SetFillMethod(std::string_view method) {
+    if (method != fillMethod_) {
+        fillMethod_ = method;
+        ParseFillMethod();
+        MarkCanvasChanged();
     }
-    if (fillMethod == "Radial360") {
-        return FillMethod::Radial360;
+}
+
+void UiImage::ParseFillMethod() {
+    method_ = FillMethod::None;
+    if (imageType_ != "Filled") {
+        return;
     }
-    return FillMethod::None;
+    if (fillMethod_ == "Horizontal") {
+        method_ = FillMethod::Horizontal;
+    } else if (fillMethod_ == "Vertical") {
+        method_ = FillMethod::Vertical;
+    } else if (fillMethod_ == "Radial360") {
+        method_ = FillMethod::Radial360;
+    }
 }
 
 void UiImage::Draw(DrawContext& context, const Rect& rect, float alpha) const {
     DrawQuad quad;
-    context.ToScreen(rect, quad.min, quad.max);
-    quad.color = DrawColor(color, alpha);
-    quad.sprite = sprite;
-    const FillMethod method = GetFillMethod();
-    const float amount = std::clamp(fillAmount, 0.0F, 1.0F);
-    if (method != FillMethod::None && amount <= 0.0F) {
-        return;
+    quad.color = DrawColor(color_, alpha);
+    const FillMethod method = method_;
+    const float amount = std::clamp(fillAmount_, 0.0F, 1.0F);
+    if (quad.color.a <= 0.0F || (method != FillMethod::None && amount <= 0.0F)) {
+        return;  // nothing shows: a transparent image costs no pixels
     }
+    context.ToScreen(rect, quad.min, quad.max);
+    quad.sprite = sprite_;
     const glm::vec2 size = quad.max - quad.min;
     if (method == FillMethod::Horizontal) {
-        if (fillOrigin == 1) {
+        if (fillOrigin_ == 1) {
             quad.min.x = quad.max.x - size.x * amount;
             quad.uvMin.x = 1.0F - amount;
         } else {
@@ -57,7 +80,7 @@ void UiImage::Draw(DrawContext& context, const Rect& rect, float alpha) const {
         }
     } else if (method == FillMethod::Vertical) {
         // Screen y runs down: the bottom of the image is its larger y.
-        if (fillOrigin == 1) {
+        if (fillOrigin_ == 1) {
             quad.max.y = quad.min.y + size.y * amount;
             quad.uvMax.y = amount;
         } else {
@@ -67,7 +90,7 @@ void UiImage::Draw(DrawContext& context, const Rect& rect, float alpha) const {
     } else if (method == FillMethod::Radial360) {
         quad.radial = FillMethod::Radial360;
         quad.fillAmount = amount;
-        quad.fillOrigin = fillOrigin;
+        quad.fillOrigin = fillOrigin_;
     }
     context.list.commands.emplace_back(quad);
 }

@@ -2,6 +2,7 @@
 #define ENGINE_UI_UIIMAGE_H
 
 #include <string>
+#include <string_view>
 
 #include "engine/scene/RenderResourceNames.h"
 #include "engine/ui/Graphic.h"
@@ -19,13 +20,31 @@ public:
     void Draw(DrawContext& context, const Rect& rect, float alpha) const override;
 
     // The fill method of `imageType` "Filled"; None for a simple image or an unknown name.
-    FillMethod GetFillMethod() const;
+    FillMethod GetFillMethod() const { return method_; }
 
-    std::string sprite;
-    std::string imageType = "Simple";  // "Simple" or "Filled"
-    std::string fillMethod = "Horizontal";
-    int fillOrigin = 0;
-    float fillAmount = 1.0F;
+    const std::string& GetSprite() const { return sprite_; }
+    void SetSprite(std::string_view sprite);
+    // "Simple" or "Filled".
+    const std::string& GetImageType() const { return imageType_; }
+    void SetImageType(std::string_view type);
+    // "Horizontal", "Vertical" or "Radial360".
+    const std::string& GetFillMethodName() const { return fillMethod_; }
+    void SetFillMethod(std::string_view method);
+    int GetFillOrigin() const { return fillOrigin_; }
+    void SetFillOrigin(int origin) { Change(fillOrigin_, origin); }
+    float GetFillAmount() const { return fillAmount_; }
+    void SetFillAmount(float amount) { Change(fillAmount_, amount); }
+
+private:
+    // The names are read once, when they are set, not at every draw.
+    void ParseFillMethod();
+
+    std::string sprite_;
+    std::string imageType_ = "Simple";
+    std::string fillMethod_ = "Horizontal";
+    int fillOrigin_ = 0;
+    float fillAmount_ = 1.0F;
+    FillMethod method_ = FillMethod::None;
 };
 
 }  // namespace engine

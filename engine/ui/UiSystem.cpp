@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -45,6 +46,13 @@ glm::vec2 DirectionVector(NavigateDirection direction) {
     return {0.0F, 0.0F};
 }
 
+// Revisions never repeat over the program's interface systems, so whatever keeps work done for one
+// list (the renderer's batcher) cannot take another system's list for it.
+std::uint64_t NextRevision() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 }  // namespace
 
 UiSystem::UiSystem() = default;
@@ -58,20 +66,39 @@ UiSystem::~UiSystem() {
 }
 
 bool UiSystem::LoadFont(const std::filesystem::path& folder) {
+    MarkAllChanged();
     return font_.Load(folder);
+}
+
+void UiSystem::SetScreenSize(glm::vec2 pixels) {
+    if (pixels != screen_) {
+        screen_ = pixels;
+        MarkAllChanged();
+    }
+}
+
+void UiSystem::MarkAllChanged() {
+    listChanged_ = true;
+    for (Canvas* canvas : canvases_) {
+        canvas->MarkChanged();
+    }
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) != canvases_.end()) {
         return;
     }
-    auto after = std::find_if(canvases_.begin(), canvases_.end(),
-                              [&canvas](const Canvas* other) { return other->sortOrder > canvas.sortOrder; });
+    auto after = std::find_if(canvases_.begin(), canvases_.end(), [&canvas](const Canvas* other) {
+        return other->GetSortOrder() > canvas.GetSortOrder();
+    });
     canvases_.insert(after, &canvas);
+    listChanged_ = true;
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
-    std::erase(canvases_, &canvas);
+    if (std::erase(canvases_, &canvas) > 0) {
+        listChanged_ = true;
+    }
 }
 
 void UiSystem::Listen(InputSystem& input) {
@@ -327,14 +354,32 @@ UiSystem::ControlResult UiSystem::SetControlValue(const World& world, std::strin
     return {};
 }
 
-void UiSystem::BuildDrawList(UiDrawList& list) const {
+const UiDrawList& UiSystem::GetDrawList() {
     NS_PROFILE_SCOPE("ui.draw_list");
-    list.Clear();
-    list.screenSize = screen_;
-    list.atlas = font_.IsLoaded() ? &font_.GetAtlas() : nullptr;
-    for (const Canvas* canvas : canvases_) {
-        canvas->Build(list);
+    bool changed = listChanged_;
+    for (Canvas* canvas : canvases_) {
+        changed = canvas->Refresh() || changed;
     }
+    if (!changed) {
+        return list_;
+    }
+    listChanged_ = false;
+    list_.Clear();
+    list_.screenSize = screen_;
+    list_.atlas = font_.IsLoaded() ? &font_.GetAtlas() : nullptr;
+    for (const Canvas* canvas : canvases_) {
+        const UiDrawList& part = canvas->GetDrawList();
+        const std::size_t glyphBase = list_.glyphs.size();
+        list_.glyphs.insert(list_.glyphs.end(), part.glyphs.begin(), part.glyphs.end());
+        for (const DrawCommand& command : part.commands) {
+            list_.commands.push_back(command);
+            if (auto* text = std::get_if<DrawText>(&list_.commands.back())) {
+                text->firstGlyph += glyphBase;
+            }
+        }
+    }
+    list_.revision = NextRevision();
+    return list_;
 }
 
 }  // namespace engine

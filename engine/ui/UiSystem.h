@@ -13,6 +13,7 @@
 #include "engine/input/InputTypes.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine {
@@ -21,7 +22,6 @@ class InputSystem;
 class Selectable;
 class UiBehaviour;
 class World;
-struct UiDrawList;
 
 // The interface of the program: the font, the screen, the active canvases, the pointers pressed on
 // them, keyboard and gamepad navigation, and the controls by their dotted names. The program owns one
@@ -38,8 +38,8 @@ public:
     bool LoadFont(const std::filesystem::path& folder);
     const Font& GetFont() const { return font_; }
 
-    // The screen (or window) in pixels; 1280 by 720 until set.
-    void SetScreenSize(glm::vec2 pixels) { screen_ = pixels; }
+    // The screen (or window) in pixels; 1280 by 720 until set. A new size lays every canvas out anew.
+    void SetScreenSize(glm::vec2 pixels);
     glm::vec2 GetScreenSize() const { return screen_; }
 
     void AddCanvas(Canvas& canvas);
@@ -88,8 +88,12 @@ public:
     // the same refusals; WrongKind for a button.
     ControlResult SetControlValue(const World& world, std::string_view name, float value);
 
-    // Everything the active canvases draw this frame, lowest sort order first.
-    void BuildDrawList(UiDrawList& list) const;
+    // Everything the active canvases draw, lowest sort order first. Only the canvases in which
+    // something changed are drawn again; while nothing changed the list (and its revision) is the
+    // last one. It points into the components: use it before the scene changes again.
+    const UiDrawList& GetDrawList();
+    // Every canvas draws itself again (what they show depends on something all of them share).
+    void MarkAllChanged();
 
 private:
     struct Press {
@@ -111,6 +115,8 @@ private:
     Font font_;
     glm::vec2 screen_{1280.0F, 720.0F};
     std::vector<Canvas*> canvases_;
+    UiDrawList list_;
+    bool listChanged_ = true;  // a canvas came or went since the list was put together
     std::map<int, Press> presses_;
     Selectable* selected_ = nullptr;
     std::weak_ptr<const int> selectedAlive_;

@@ -70,11 +70,11 @@ void Storyboard::OnCreate() {
     secondSpriteTransform_ =
         secondSprite ? secondSprite->GetNode().GetComponent<engine::RectTransform>() : nullptr;
     if (spriteTransform_ != nullptr) {
-        spriteDims_ = spriteTransform_->sizeDelta;
-        spritePosition_ = glm::vec3(spriteTransform_->anchoredPosition, 0.0F);
+        spriteDims_ = spriteTransform_->GetSizeDelta();
+        spritePosition_ = glm::vec3(spriteTransform_->GetAnchoredPosition(), 0.0F);
     }
     if (textTransform) {
-        textPosition_ = glm::vec3(textTransform->anchoredPosition, 0.0F);
+        textPosition_ = glm::vec3(textTransform->GetAnchoredPosition(), 0.0F);
     }
     WireNextButton();
     SetPanelAlpha(0.0F);
@@ -276,7 +276,8 @@ void Storyboard::Tick(float deltaTime) {
         const float opacity = spriteEvaluator_.GetValue();
         SetSpriteAlpha(opacity);
         if (spriteTransform_ != nullptr) {
-            spriteTransform_->anchoredPosition.x = opacity * kSpriteSlide - kSpriteSlide;
+            spriteTransform_->SetAnchoredPosition(
+                {opacity * kSpriteSlide - kSpriteSlide, spriteTransform_->GetAnchoredPosition().y});
         }
     }
     if (showEvaluator_.IsEvaluate()) {
@@ -382,7 +383,8 @@ void Storyboard::UpdateName(const std::string& name) {
         nameLabel->SetText(name);
     }
     if (textTransform) {
-        textTransform->anchoredPosition.y = name.empty() ? 0.0F : kTextBelowName;
+        textTransform->SetAnchoredPosition(
+            {textTransform->GetAnchoredPosition().x, name.empty() ? 0.0F : kTextBelowName});
     }
 }
 
@@ -401,9 +403,9 @@ void Storyboard::UpdateSprite(const std::vector<std::string>& spriteNames) {
         if (picture == nullptr) {
             return;
         }
-        slot->sprite = picture->sprite;
+        slot->SetSprite(picture->sprite);
         if (auto* rect = slot->GetNode().GetComponent<engine::RectTransform>()) {
-            rect->sizeDelta = size;
+            rect->SetSizeDelta(size);
         }
     };
     if (currentSprite_ == nullptr) {
@@ -429,19 +431,19 @@ void Storyboard::UpdateIndicator(float alpha) {
     if (continueIndicator) {
         glm::vec4 colour = indicatorColor;
         colour.a = std::clamp(alpha / kIndicatorPulse, 0.0F, 1.0F);
-        continueIndicator->color = colour;
+        continueIndicator->SetColor(colour);
     }
 }
 
 void Storyboard::SetPanelAlpha(float alpha) {
     if (canvasGroup) {
-        canvasGroup->alpha = alpha;
+        canvasGroup->SetAlpha(alpha);
     }
 }
 
 void Storyboard::SetSpriteAlpha(float alpha) {
     if (spriteCanvasGroup) {
-        spriteCanvasGroup->alpha = alpha;
+        spriteCanvasGroup->SetAlpha(alpha);
     }
 }
 

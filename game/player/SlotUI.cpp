@@ -21,7 +21,7 @@ void SlotUI::DescribeFields(engine::FieldVisitor& fields) {
 
 void SlotUI::OnCreate() {
     if (dropProgress) {
-        dropProgress_ = dropProgress->sizeDelta;
+        dropProgress_ = dropProgress->GetSizeDelta();
     }
     frameColor_ = slotFrameColor;
     SetFrameAlpha(kDeselectedAlpha);
@@ -40,7 +40,7 @@ void SlotUI::OnDeselect() {
 void SlotUI::SetFrameAlpha(float alpha) {
     frameColor_.a = alpha;
     if (backgroundImage) {
-        backgroundImage->color = frameColor_;
+        backgroundImage->SetColor(frameColor_);
     }
 }
 
@@ -48,8 +48,8 @@ void SlotUI::SetIcon(const std::string& sprite) {
     icon_ = sprite;
     iconColor_ = sprite.empty() ? glm::vec4(0.0F) : glm::vec4(1.0F);
     if (iconImage) {
-        iconImage->sprite = icon_;
-        iconImage->color = iconColor_;
+        iconImage->SetSprite(icon_);
+        iconImage->SetColor(iconColor_);
     }
 }
 

@@ -30,10 +30,10 @@ void StaminaUI::Show(float fill) {
         alpha_ = fill >= 0.75F ? 1.0F - (fill - 0.75F) * 4.0F : 1.0F;
     }
     if (_fillAmount) {
-        _fillAmount->fillAmount = fillAmount_;
+        _fillAmount->SetFillAmount(fillAmount_);
     }
     if (_canvasGroup) {
-        _canvasGroup->alpha = alpha_;
+        _canvasGroup->SetAlpha(alpha_);
     }
 }
 

@@ -145,7 +145,7 @@ void TouchInput::Show(bool instant) {
     _canvasGroup->blocksRaycasts = true;
     if (instant) {
         evaluator_.Stop();
-        _canvasGroup->alpha = 1.0F;
+        _canvasGroup->SetAlpha(1.0F);
     } else {
         FadeTo(1.0F);
     }
@@ -158,7 +158,7 @@ void TouchInput::Hide(bool instant) {
     _canvasGroup->blocksRaycasts = false;
     if (instant) {
         evaluator_.Stop();
-        _canvasGroup->alpha = 0.0F;
+        _canvasGroup->SetAlpha(0.0F);
     } else {
         FadeTo(0.0F);
     }
@@ -167,7 +167,7 @@ void TouchInput::Hide(bool instant) {
 void TouchInput::FadeTo(float alpha) {
     // As the HUD: a fade that restarts mid-way goes on from the panel's alpha as it stands, and the
     // last fade's queued second half is dropped.
-    const float from = _canvasGroup->alpha;
+    const float from = _canvasGroup->GetAlpha();
     evaluator_.Stop();
     evaluator_.EvaluateInOut(from, alpha, kFadeSeconds);
 }
@@ -179,7 +179,7 @@ void TouchInput::Tick(float deltaTime) {
     if (evaluator_.IsEvaluate()) {
         evaluator_.Update(deltaTime);
         if (_canvasGroup) {
-            _canvasGroup->alpha = evaluator_.GetValue();
+            _canvasGroup->SetAlpha(evaluator_.GetValue());
         }
     }
 }
@@ -189,10 +189,10 @@ void TouchInput::ShowInteractButton(bool shown, glm::vec4 color) {
         interactButton->SetActive(shown);
     }
     if (interactButtonImage_ != nullptr) {
-        interactButtonImage_->color = color;
+        interactButtonImage_->SetColor(color);
     }
     if (interactButtonIconImage_ != nullptr) {
-        interactButtonIconImage_->color = color;
+        interactButtonIconImage_->SetColor(color);
     }
 }
 
@@ -224,7 +224,7 @@ bool TouchInput::IsInteractButtonShown() const {
 }
 
 glm::vec4 TouchInput::GetInteractButtonColor() const {
-    return interactButtonImage_ != nullptr ? interactButtonImage_->color : kInteractColor;
+    return interactButtonImage_ != nullptr ? interactButtonImage_->GetColor() : kInteractColor;
 }
 
 }  // namespace game

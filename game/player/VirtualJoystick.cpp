@@ -16,10 +16,10 @@ void VirtualJoystick::DescribeFields(engine::FieldVisitor& fields) {
 
 void VirtualJoystick::OnStart() {
     if (handleRect) {
-        handleRect->anchoredPosition = glm::vec2(0.0F);
+        handleRect->SetAnchoredPosition(glm::vec2(0.0F));
     }
     if (canvasGroup) {
-        joystickAlpha = canvasGroup->alpha;
+        joystickAlpha = canvasGroup->GetAlpha();
     }
 }
 
@@ -49,7 +49,7 @@ void VirtualJoystick::OnDrag(const engine::PointerEvent& event) {
     const glm::vec2 clamped = ClampValuesToMagnitude(local);
     joystickOutputEvent.Invoke(clamped / kOutputDivisor);
     if (handleRect) {
-        handleRect->anchoredPosition = clamped;
+        handleRect->SetAnchoredPosition(clamped);
     }
 }
 
@@ -66,7 +66,7 @@ void VirtualJoystick::Tick(float deltaTime) {
     evaluator_.Update(deltaTime);
     joystickAlpha = evaluator_.GetValue();
     if (canvasGroup) {
-        canvasGroup->alpha = joystickAlpha;
+        canvasGroup->SetAlpha(joystickAlpha);
     }
 }
 

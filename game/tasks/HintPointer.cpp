@@ -60,10 +60,10 @@ void HintPointer::OnCreate() {
     rect_ = GetNode().GetComponent<engine::RectTransform>();
     canvas_ = CanvasAbove(GetNode());
     if (image != nullptr) {
-        color = glm::vec4(glm::vec3(image->color), 1.0F);
+        color = glm::vec4(glm::vec3(image->GetColor()), 1.0F);
     }
     if (rect_ != nullptr) {
-        baseSize_ = rect_->sizeDelta;
+        baseSize_ = rect_->GetSizeDelta();
     }
     Revoke();
 }
@@ -85,7 +85,7 @@ void HintPointer::Revoke() {
     ApplyAlpha();
     screenPosition_ = {kOffScreenX, 0.0F, 0.0F};
     if (rect_ != nullptr) {
-        rect_->anchoredPosition = {kOffScreenX, 0.0F};
+        rect_->SetAnchoredPosition({kOffScreenX, 0.0F});
     }
 }
 
@@ -101,7 +101,7 @@ void HintPointer::SetTarget(engine::Node* node) {
 
 void HintPointer::ApplyAlpha() {
     if (image != nullptr) {
-        image->color = color;
+        image->SetColor(color);
     }
 }
 
@@ -157,8 +157,8 @@ void HintPointer::Project() {
     if (rect_ != nullptr) {
         // The interface lays out in canvas units (y up from the bottom left), the pointer in pixels.
         const float units = canvas_->GetScaleFactor();
-        rect_->anchoredPosition = glm::vec2(placement.position) / units;
-        rect_->sizeDelta = baseSize_ * placement.factor;
+        rect_->SetAnchoredPosition(glm::vec2(placement.position) / units);
+        rect_->SetSizeDelta(baseSize_ * placement.factor);
     }
 }
 

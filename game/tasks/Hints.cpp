@@ -80,7 +80,7 @@ void Hints::OnFrame(float dt) {
     const Game* game = Game::GetInstance();
     const bool playing =
         game != nullptr && game->GetState() == Game::kPlaying && game->GetStoryboard() == nullptr;
-    canvasGroup->alpha = playing ? 1.0F : 0.0F;
+    canvasGroup->SetAlpha(playing ? 1.0F : 0.0F);
 }
 
 }  // namespace game

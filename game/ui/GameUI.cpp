@@ -41,7 +41,7 @@ void GameUI::Hide() {
 void GameUI::FadeTo(float alpha) {
     // A fade that restarts before the last one ended goes on from where the HUD stands: the last
     // fade's queued second half is dropped, so the HUD never blinks the other way first.
-    const float from = _canvasGroup ? _canvasGroup->alpha : evaluator_.GetValue();
+    const float from = _canvasGroup ? _canvasGroup->GetAlpha() : evaluator_.GetValue();
     evaluator_.Stop();
     evaluator_.EvaluateInOut(from, alpha, kFadeSeconds);
 }
@@ -52,7 +52,7 @@ void GameUI::Tick(float deltaTime) {
     }
     evaluator_.Update(deltaTime);
     if (_canvasGroup) {
-        _canvasGroup->alpha = evaluator_.GetValue();
+        _canvasGroup->SetAlpha(evaluator_.GetValue());
     }
 }
 

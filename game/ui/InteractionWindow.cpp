@@ -20,7 +20,7 @@ void InteractionWindow::SetText(const std::string& text) {
     }
     FitBackground(label.get(), background.get(), kMargin);
     if (crossCanvasGroup) {
-        crossCanvasGroup->alpha = 0.0F;
+        crossCanvasGroup->SetAlpha(0.0F);
     }
 }
 
@@ -32,7 +32,7 @@ void InteractionWindow::HideText() {
         background->SetSizeWithCurrentAnchors(emptySize);
     }
     if (crossCanvasGroup) {
-        crossCanvasGroup->alpha = 1.0F;
+        crossCanvasGroup->SetAlpha(1.0F);
     }
 }
 

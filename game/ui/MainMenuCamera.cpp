@@ -27,7 +27,7 @@ void MainMenuCamera::OnStart() {
 
 void MainMenuCamera::SetFadeAlpha(float alpha) {
     if (image) {
-        image->color = glm::vec4(_color.r, _color.g, _color.b, alpha);
+        image->SetColor(glm::vec4(_color.r, _color.g, _color.b, alpha));
     }
 }
 

@@ -21,14 +21,14 @@ void PopupWindow::ShowPopup(const std::string& text) {
     evaluator_.Stop();
     evaluator_.Evaluate(1.0F, 1.0F, kShowSeconds, -1).AddStep(1.0F, 0.0F, kFadeSeconds, 1);
     if (canvasGroup) {
-        canvasGroup->alpha = 1.0F;
+        canvasGroup->SetAlpha(1.0F);
     }
 }
 
 void PopupWindow::HidePopup() {
     evaluator_.Stop();
     if (canvasGroup) {
-        canvasGroup->alpha = 0.0F;
+        canvasGroup->SetAlpha(0.0F);
     }
 }
 
@@ -38,12 +38,12 @@ void PopupWindow::Tick(float deltaTime) {
     }
     evaluator_.Update(deltaTime);
     if (canvasGroup) {
-        canvasGroup->alpha = evaluator_.GetValue();
+        canvasGroup->SetAlpha(evaluator_.GetValue());
     }
 }
 
 float PopupWindow::GetAlpha() const {
-    return canvasGroup ? canvasGroup->alpha : 0.0F;
+    return canvasGroup ? canvasGroup->GetAlpha() : 0.0F;
 }
 
 }  // namespace game

@@ -93,10 +93,10 @@ void SettingsUI::Paint(int difficulty, glm::vec4 color) {
     }
     const auto index = static_cast<std::size_t>(difficulty);
     if (difficultyButtons[index]) {
-        difficultyButtons[index]->color = color;
+        difficultyButtons[index]->SetColor(color);
     }
     if (index < difficultyButtonsText_.size() && difficultyButtonsText_[index] != nullptr) {
-        difficultyButtonsText_[index]->color = color;
+        difficultyButtonsText_[index]->SetColor(color);
     }
 }
 

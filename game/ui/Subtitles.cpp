@@ -23,7 +23,7 @@ void Subtitles::OnCreate() {
 void Subtitles::SetAlpha(float alpha) {
     alpha_ = alpha;
     if (canvasGroup) {
-        canvasGroup->alpha = alpha;
+        canvasGroup->SetAlpha(alpha);
     }
 }
 

@@ -39,7 +39,7 @@ void Tablet::OnCreate() {
         rectMax = _transform->GetOffsetMax();
     }
     if (canvasGroup) {
-        canvasGroup->alpha = 0.0F;
+        canvasGroup->SetAlpha(0.0F);
         canvasGroup->blocksRaycasts = false;
     }
     for (const auto& page : pages) {
@@ -117,7 +117,7 @@ void Tablet::Tick(float deltaTime) {
     evaluator.Update(deltaTime);
     const float value = evaluator.GetValue();
     if (canvasGroup) {
-        canvasGroup->alpha = value;
+        canvasGroup->SetAlpha(value);
     }
     if (_transform) {
         const float offset = TRANSITION_HEIGHT * -(1.0F - value);

@@ -151,7 +151,7 @@ void UI::SetTransitionShown(bool shown) {
 void UI::SetTransitionAlpha(float alpha) {
     transitionAlpha_ = alpha;
     if (transitionGroup) {
-        transitionGroup->alpha = alpha;
+        transitionGroup->SetAlpha(alpha);
     }
 }
 

@@ -243,7 +243,7 @@ void Codelock::RestorePlayer() {
 
 void Codelock::ApplyMove(float value) {
     if (codeCanvasGroup) {
-        codeCanvasGroup->alpha = value;
+        codeCanvasGroup->SetAlpha(value);
     }
     if (cameraRoot_ == nullptr) {
         return;
@@ -294,7 +294,7 @@ void Codelock::Settle(bool open) {
 
 void Codelock::ShowPanel(bool shown) {
     if (codeCanvasGroup) {
-        codeCanvasGroup->alpha = shown ? codeCanvasGroup->alpha : 0.0F;
+        codeCanvasGroup->SetAlpha(shown ? codeCanvasGroup->GetAlpha() : 0.0F);
     }
     codeCanvas->SetActive(shown);
 }

@@ -52,9 +52,9 @@ protected:
         world_ = std::make_unique<engine::World>();
         world_->GetServices().renderer = renderer_.get();
         list_.screenSize = {kWidth, kHeight};
-        renderer_->SetUiListSource([this](engine::World& world, engine::UiDrawList& list) {
+        renderer_->SetUiListSource([this](engine::World& world) {
             (void)world;
-            list = list_;
+            return &list_;
         });
     }
     void TearDown() override {

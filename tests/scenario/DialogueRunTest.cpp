@@ -129,8 +129,8 @@ TEST(TabletRun, PagesTurnWithinTheirRangeAndTheTabletRestsThePlayersInputUntilPu
     tablet.Show();
     EXPECT_FALSE(input.IsEnabled());
     RunUntil(session, 2.5);
-    EXPECT_FLOAT_EQ(session.World().FindPath("Tablet/Device")->GetComponent<engine::CanvasGroup>()->alpha,
-                    1.0F);
+    EXPECT_FLOAT_EQ(
+        session.World().FindPath("Tablet/Device")->GetComponent<engine::CanvasGroup>()->GetAlpha(), 1.0F);
     tablet.OpenPreviousPage();
     EXPECT_EQ(tablet.GetCurrentPageIndex(), 0);
     tablet.OpenNextPage();

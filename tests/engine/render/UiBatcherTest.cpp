@@ -319,12 +319,13 @@ TEST(UiOnTheNullDevice, TheRendererCountsTheInterfacesDrawCallsWithoutDrawing) {
     const engine::GlyphAtlas atlas = SmallAtlas();
     int asked = 0;
     bool empty = false;
-    renderer.SetUiListSource([&](engine::World& from, UiDrawList& list) {
+    UiDrawList list;
+    ListWriter(list, atlas).Solid().Text(12).Clip({0, 0}, {100, 100}).Sprite("grey").NoClip().Text(3);
+    const UiDrawList nothing;
+    renderer.SetUiListSource([&](engine::World& from) {
         EXPECT_EQ(&from, &world);
         ++asked;
-        if (!empty) {
-            ListWriter(list, atlas).Solid().Text(12).Clip({0, 0}, {100, 100}).Sprite("grey").NoClip().Text(3);
-        }
+        return empty ? &nothing : &list;
     });
     renderer.Render(world);
     EXPECT_EQ(asked, 1);

@@ -21,8 +21,8 @@ engine::UiImage& AddImage(engine::Node& parent, const std::string& name, glm::ve
                           glm::vec4 color = glm::vec4(1.0F)) {
     engine::Node& node = UiTestWorld::AddBox(parent, name, {0, 0}, center, size);
     auto& image = node.AddComponent<engine::UiImage>();
-    image.color = color;
-    image.sprite = name;
+    image.SetColor(color);
+    image.SetSprite(name);
     return image;
 }
 
@@ -38,11 +38,7 @@ std::vector<DrawQuad> Quads(const UiDrawList& list) {
 
 class DrawListTest : public ::testing::Test {
 protected:
-    UiDrawList Build() const {
-        UiDrawList list;
-        ui.ui.BuildDrawList(list);
-        return list;
-    }
+    UiDrawList Build() { return ui.ui.GetDrawList(); }
     UiTestWorld ui;
 };
 
@@ -73,17 +69,17 @@ TEST_F(DrawListTest, CanvasesPaintInSortOrderAndNodesInHierarchyOrder) {
 TEST_F(DrawListTest, GroupAlphasMultiplyDownAndAnInvisibleBranchIsLeftOut) {
     engine::Node& canvas = ui.AddCanvas("Canvas");
     engine::Node& outer = UiTestWorld::AddFill(canvas, "Outer");
-    outer.AddComponent<engine::CanvasGroup>().alpha = 0.5F;
+    outer.AddComponent<engine::CanvasGroup>().SetAlpha(0.5F);
     engine::Node& inner = UiTestWorld::AddFill(outer, "Inner");
     auto& innerGroup = inner.AddComponent<engine::CanvasGroup>();
-    innerGroup.alpha = 0.5F;
+    innerGroup.SetAlpha(0.5F);
     AddImage(inner, "shape", {10, 10}, {10, 10}, {1.0F, 0.5F, 0.25F, 0.8F});
 
     std::vector<DrawQuad> quads = Quads(Build());
     ASSERT_EQ(quads.size(), 1U);
     EXPECT_EQ(quads[0].color, glm::vec4(1.0F, 0.5F, 0.25F, 0.2F));
 
-    innerGroup.alpha = 0.0F;
+    innerGroup.SetAlpha(0.0F);
     EXPECT_TRUE(Quads(Build()).empty());
 }
 
@@ -102,24 +98,24 @@ TEST_F(DrawListTest, FilledImagesAreCutAlongTheirFill) {
     };
     engine::Node& canvas = ui.AddCanvas("Canvas");
     engine::UiImage& image = AddImage(canvas, "bar", {50, 20}, {100, 40});
-    image.imageType = "Filled";
-    image.fillAmount = 0.25F;
+    image.SetImageType("Filled");
+    image.SetFillAmount(0.25F);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.origin));
-        image.fillMethod = c.method;
-        image.fillOrigin = c.origin;
+        image.SetFillMethod(c.method);
+        image.SetFillOrigin(c.origin);
         const DrawQuad quad = Quads(Build()).at(0);
         EXPECT_EQ(quad.min, c.min);
         EXPECT_EQ(quad.max, c.max);
         EXPECT_EQ(quad.uvMin, c.uvMin);
         EXPECT_EQ(quad.uvMax, c.uvMax);
     }
-    image.fillMethod = "Radial360";
+    image.SetFillMethod("Radial360");
     const DrawQuad radial = Quads(Build()).at(0);
     EXPECT_EQ(radial.radial, engine::FillMethod::Radial360);
     EXPECT_FLOAT_EQ(radial.fillAmount, 0.25F);
     EXPECT_EQ(radial.max - radial.min, glm::vec2(100, 40));
-    image.fillAmount = 0.0F;
+    image.SetFillAmount(0.0F);
     EXPECT_TRUE(Quads(Build()).empty());
 }
 
@@ -127,8 +123,8 @@ TEST_F(DrawListTest, ATextIsARunOfAtlasGlyphsAlignedInItsRectangle) {
     engine::Node& canvas = ui.AddCanvas("Canvas");
     engine::Node& node = UiTestWorld::AddBox(canvas, "Label", {0, 0}, {500, 500}, {400, 200});
     auto& label = node.AddComponent<engine::Text>();
-    label.fontSize = 40.0F;
-    label.alignment = "Center";
+    label.SetFontSize(40.0F);
+    label.SetAlignment("Center");
     label.SetText("A <color=#FF0000>B</color>");
 
     const UiDrawList list = Build();

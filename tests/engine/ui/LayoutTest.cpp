@@ -44,11 +44,11 @@ TEST(RectLayout, AnchorsPivotSizeAndPositionPlaceTheRectangle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RectTransform rect;
-        rect.anchorMin = c.anchorMin;
-        rect.anchorMax = c.anchorMax;
-        rect.pivot = c.pivot;
-        rect.anchoredPosition = c.position;
-        rect.sizeDelta = c.size;
+        rect.SetAnchorMin(c.anchorMin);
+        rect.SetAnchorMax(c.anchorMax);
+        rect.SetPivot(c.pivot);
+        rect.SetAnchoredPosition(c.position);
+        rect.SetSizeDelta(c.size);
         const Rect got = rect.ComputeRect(parent);
         EXPECT_EQ(got.min, c.expected.min);
         EXPECT_EQ(got.max, c.expected.max);
@@ -62,9 +62,9 @@ TEST(RectLayout, AnchorsPivotSizeAndPositionPlaceTheRectangle) {
 
 TEST(RectLayout, MovingOneCornerKeepsTheOther) {
     RectTransform rect;
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.sizeDelta = {0, 0};
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetSizeDelta({0, 0});
     const Rect parent{{0, 0}, {200, 100}};
     rect.SetOffsetMin({10, 20});
     EXPECT_EQ(rect.ComputeRect(parent).min, glm::vec2(10, 20));
@@ -90,7 +90,7 @@ TEST(RectLayout, NestedRectanglesPositionsAndSizesGoThroughTheHierarchy) {
     EXPECT_EQ(rect.GetRect().Size(), glm::vec2(50, 50));
 
     auto& fill = *ui_test::UiTestWorld::AddFill(panel, "Fill").GetComponent<RectTransform>();
-    fill.anchorMax = {0.5F, 1.0F};
+    fill.SetAnchorMax({0.5F, 1.0F});
     fill.SetSizeWithCurrentAnchors({300, 250});
     EXPECT_EQ(fill.GetRect().Size(), glm::vec2(300, 250));
 }
@@ -109,7 +109,7 @@ TEST(CanvasScaling, TheReferenceResolutionFitsTheScreen) {
         ui_test::UiTestWorld ui;
         ui.ui.SetScreenSize(c.screen);
         auto& canvas = *ui.AddCanvas("Canvas").GetComponent<engine::Canvas>();
-        canvas.matchWidthOrHeight = c.match;
+        canvas.SetMatchWidthOrHeight(c.match);
         EXPECT_NEAR(canvas.GetScaleFactor(), c.scale, 1e-5F)
             << c.screen.x << "x" << c.screen.y << " " << c.match;
         EXPECT_NEAR(canvas.GetRect().max.x, c.screen.x / c.scale, 1e-2F);

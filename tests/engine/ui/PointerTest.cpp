@@ -146,7 +146,7 @@ TEST_F(Pointers, ASliderTakesItsValueFromWhereItIsPressedAndDragged) {
     ui.ui.PointerMove(0, UiTestWorld::Screen({900, 520}));
     ui.ui.PointerUp(0, UiTestWorld::Screen({900, 520}));
     EXPECT_EQ(heard, (std::vector<float>{2.5F, 7.5F, 10.0F}));
-    EXPECT_FLOAT_EQ(fill.GetComponent<engine::RectTransform>()->anchorMax.x, 1.0F);
+    EXPECT_FLOAT_EQ(fill.GetComponent<engine::RectTransform>()->GetAnchorMax().x, 1.0F);
 
     slider.wholeNumbers = true;
     slider.SetValue(3.4F);
@@ -155,7 +155,7 @@ TEST_F(Pointers, ASliderTakesItsValueFromWhereItIsPressedAndDragged) {
     EXPECT_EQ(heard.size(), 4U);
     slider.SetValueWithoutNotify(8.0F);
     EXPECT_EQ(heard.size(), 4U);
-    EXPECT_FLOAT_EQ(fill.GetComponent<engine::RectTransform>()->anchorMax.x, 0.8F);
+    EXPECT_FLOAT_EQ(fill.GetComponent<engine::RectTransform>()->GetAnchorMax().x, 0.8F);
 }
 
 TEST_F(Pointers, NavigationSelectsTheNearestControlThatWayAndSubmitPressesIt) {

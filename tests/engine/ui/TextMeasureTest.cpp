@@ -204,7 +204,7 @@ TEST(TextLabel, MeasuresAtOnceFromItsRectangleAndWithoutAFontAsNothing) {
     engine::Node& canvas = ui.AddCanvas("Canvas");
     engine::Node& node = ui_test::UiTestWorld::AddBox(canvas, "Label", {0.5F, 0.5F}, {0, 0}, {300.0F, 50.0F});
     auto& label = node.AddComponent<engine::Text>();
-    label.fontSize = 40.0F;
+    label.SetFontSize(40.0F);
     label.SetText("alpha alpha alpha");
     const Oracle regular("DejaVuSans.ttf");
     EXPECT_NEAR(label.GetRenderedWidth(), regular.Width(U"alpha alpha", 40.0F), 0.01F);
@@ -212,7 +212,7 @@ TEST(TextLabel, MeasuresAtOnceFromItsRectangleAndWithoutAFontAsNothing) {
 
     label.SetText("alpha");  // measured again at once
     EXPECT_NEAR(label.GetRenderedWidth(), regular.Width(U"alpha", 40.0F), 0.01F);
-    label.wrapping = false;
+    label.SetWrapping(false);
     label.SetText("alpha alpha alpha");
     EXPECT_NEAR(label.GetRenderedWidth(), regular.Width(U"alpha alpha alpha", 40.0F), 0.01F);
 

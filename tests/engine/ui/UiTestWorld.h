@@ -32,7 +32,7 @@ public:
 
     engine::Node& AddCanvas(const std::string& name, int sortOrder = 0) {
         engine::Node& root = world.CreateRoot(name);
-        root.AddComponent<engine::Canvas>().sortOrder = sortOrder;
+        root.AddComponent<engine::Canvas>().SetSortOrder(sortOrder);
         return root;
     }
 
@@ -41,10 +41,9 @@ public:
                                 glm::vec2 position, glm::vec2 size) {
         engine::Node& node = parent.GetWorld().CreateChild(parent, name);
         auto& rect = node.AddComponent<engine::RectTransform>();
-        rect.anchorMin = anchor;
-        rect.anchorMax = anchor;
-        rect.anchoredPosition = position;
-        rect.sizeDelta = size;
+        rect.SetAnchors(anchor);
+        rect.SetAnchoredPosition(position);
+        rect.SetSizeDelta(size);
         return node;
     }
 
@@ -52,9 +51,9 @@ public:
     static engine::Node& AddFill(engine::Node& parent, const std::string& name) {
         engine::Node& node = parent.GetWorld().CreateChild(parent, name);
         auto& rect = node.AddComponent<engine::RectTransform>();
-        rect.anchorMin = {0.0F, 0.0F};
-        rect.anchorMax = {1.0F, 1.0F};
-        rect.sizeDelta = {0.0F, 0.0F};
+        rect.SetAnchorMin({0.0F, 0.0F});
+        rect.SetAnchorMax({1.0F, 1.0F});
+        rect.SetSizeDelta({0.0F, 0.0F});
         return node;
     }
 

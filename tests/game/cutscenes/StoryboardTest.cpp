@@ -187,11 +187,12 @@ TEST_P(StoryboardLayout, ShowsThePortraitsNamedAndTheSpeakerAboveTheCaption) {
     const engine::Node& name = Path("Storyboard/Panel/Box/Name");
     EXPECT_EQ(name.GetComponent<engine::Text>()->IsEnabled(), c.nameShown);
     EXPECT_FLOAT_EQ(
-        Path("Storyboard/Panel/Box/TextBlock").GetComponent<engine::RectTransform>()->anchoredPosition.y,
+        Path("Storyboard/Panel/Box/TextBlock").GetComponent<engine::RectTransform>()->GetAnchoredPosition().y,
         c.nameShown ? -55.0F : 0.0F);
     if (c.mainShown) {
         const auto* image = Path("Storyboard/Panel/Pictures/Sprite").GetComponent<engine::UiImage>();
-        EXPECT_EQ(image->sprite, "portraits/" + c.frame.spriteNames.substr(0, c.frame.spriteNames.find(' ')));
+        EXPECT_EQ(image->GetSprite(),
+                  "portraits/" + c.frame.spriteNames.substr(0, c.frame.spriteNames.find(' ')));
         // The slot keeps its height; square portraits keep it square.
         EXPECT_FLOAT_EQ(Board().GetSpriteDims().x, Board().GetSpriteDims().y);
     }
@@ -218,11 +219,11 @@ TEST_F(StoryboardTest, ThePanelSlidesThePortraitInAndThePulseStaysWithinItsRange
     auto* rect =
         session.World().FindPath("Storyboard/Panel/Pictures/Sprite")->GetComponent<engine::RectTransform>();
     Board().Tick(kDt);
-    EXPECT_LT(rect->anchoredPosition.x, -90.0F);
+    EXPECT_LT(rect->GetAnchoredPosition().x, -90.0F);
     for (int i = 0; i < 60; ++i) {
         Board().Tick(kDt);
     }
-    EXPECT_FLOAT_EQ(rect->anchoredPosition.x, 0.0F);
+    EXPECT_FLOAT_EQ(rect->GetAnchoredPosition().x, 0.0F);
     TypeAll(Board());
     float highest = 0.0F;
     for (int i = 0; i < 400; ++i) {

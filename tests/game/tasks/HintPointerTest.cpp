@@ -157,10 +157,10 @@ TEST_F(HintPointerInARun, ThePointersShowOnlyWhileTheRunIsPlayed) {
     pointer->SetTarget(marker);
     session.Frames(1);
     ASSERT_NE(game::Hints::GetInstance()->canvasGroup.get(), nullptr);
-    EXPECT_FLOAT_EQ(game::Hints::GetInstance()->canvasGroup->alpha, 1.0F);
+    EXPECT_FLOAT_EQ(game::Hints::GetInstance()->canvasGroup->GetAlpha(), 1.0F);
     game_tests::TheGame().ToMainMenu(false);
     session.Frames(1);
-    EXPECT_FLOAT_EQ(game::Hints::GetInstance()->canvasGroup->alpha, 0.0F);
+    EXPECT_FLOAT_EQ(game::Hints::GetInstance()->canvasGroup->GetAlpha(), 0.0F);
 }
 
 }  // namespace

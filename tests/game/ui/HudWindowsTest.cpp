@@ -53,7 +53,7 @@ TEST_F(HudWindows, EachWindowFitsItsBackgroundToItsText) {
     tip.SetText("Press to open");
     ExpectFitted("InteractionWindow", {40, 20});
     EXPECT_GT(LabelOf("InteractionWindow").x, 100.0F);
-    EXPECT_FLOAT_EQ(crosshair.alpha, 0.0F);
+    EXPECT_FLOAT_EQ(crosshair.GetAlpha(), 0.0F);
     tip.SetText("Press to open the shutter");  // a tip that changed while aimed at
     ExpectFitted("InteractionWindow", {40, 20});
     tip.SetText("");
@@ -61,7 +61,7 @@ TEST_F(HudWindows, EachWindowFitsItsBackgroundToItsText) {
     tip.emptySize = {8, 8};
     tip.HideText();
     EXPECT_EQ(BackgroundOf("InteractionWindow"), glm::vec2(8, 8));
-    EXPECT_FLOAT_EQ(crosshair.alpha, 1.0F);
+    EXPECT_FLOAT_EQ(crosshair.GetAlpha(), 1.0F);
 
     // The task text is rich text over lines: the background takes its rendered size too.
     auto& tasks = *TheGame().GetPlayer()->GetTaskWindow();
@@ -99,15 +99,15 @@ TEST_F(HudWindows, TheHudFadesAsAWholeAndCatchesTouchesOnlyWhileShown) {
     hud.Hide();
     EXPECT_FALSE(group.blocksRaycasts);
     hud.Tick(0.05F);
-    EXPECT_NEAR(group.alpha, 0.5F, 1e-5F);
+    EXPECT_NEAR(group.GetAlpha(), 0.5F, 1e-5F);
     hud.Tick(0.05F);
-    EXPECT_FLOAT_EQ(group.alpha, 0.0F);
+    EXPECT_FLOAT_EQ(group.GetAlpha(), 0.0F);
     EXPECT_FALSE(hud.IsFading());
     hud.Show();
     EXPECT_TRUE(group.blocksRaycasts);
     TheGame().GetPlayer()->Tick(0.05F);  // the player ticks its HUD
     TheGame().GetPlayer()->Tick(0.05F);
-    EXPECT_FLOAT_EQ(group.alpha, 1.0F);
+    EXPECT_FLOAT_EQ(group.GetAlpha(), 1.0F);
 }
 
 TEST_F(HudWindows, TheHintButtonOffersTheHint) {

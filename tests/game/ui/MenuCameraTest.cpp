@@ -62,20 +62,20 @@ TEST_F(MenuCamera, APathOfTenUnitsTakesTenSecondsBetweenTwoHalfSecondFades) {
         {4.5F, 5.0F, 0.0F},     {4.5F, 9.5F, 0.0F},
         {0.25F, 9.75F, 0.875F},  // fading out (cubic ease out to black)
     };
-    EXPECT_FLOAT_EQ(fade->color.a, 1.0F);
+    EXPECT_FLOAT_EQ(fade->GetColor().a, 1.0F);
     EXPECT_EQ(X(), 0.0F);
     const glm::quat heading = camera->GetWorldRotation();
     for (const Moment& m : moments) {
         flight.Tick(m.tick);
         EXPECT_NEAR(X(), m.x, 1e-4F);
-        EXPECT_NEAR(fade->color.a, m.fade, 1e-4F);
+        EXPECT_NEAR(fade->GetColor().a, m.fade, 1e-4F);
         EXPECT_FLOAT_EQ(glm::dot(camera->GetWorldRotation(), heading), 1.0F);  // only the position moves
     }
-    EXPECT_EQ(fade->color.r, 0.0F);
+    EXPECT_EQ(fade->GetColor().r, 0.0F);
     flight.Tick(0.25F);  // the path is over: the only path again, from black, moved on by this tick
     EXPECT_EQ(flight.GetCurrentPath(), 0);
     EXPECT_NEAR(X(), 0.25F, 1e-4F);
-    EXPECT_FLOAT_EQ(fade->color.a, 1.0F);
+    EXPECT_FLOAT_EQ(fade->GetColor().a, 1.0F);
 }
 
 TEST_F(MenuCamera, AStoppedFlightResumesWhereItWasWithoutTheFade) {
@@ -104,8 +104,8 @@ TEST_F(MenuCamera, PathsAreDrawnAtRandomAndShortOnesSkipTheClearView) {
     for (int i = 0; i < 40; ++i) {
         seen.insert(flight.GetCurrentPath());
         flight.Tick(0.25F);
-        EXPECT_NEAR(fade->color.a, 0.0F, 1e-4F);  // faded in over half the path
-        flight.Tick(0.25F);                       // and out over the other half: the next path
+        EXPECT_NEAR(fade->GetColor().a, 0.0F, 1e-4F);  // faded in over half the path
+        flight.Tick(0.25F);                            // and out over the other half: the next path
     }
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3}));
 }

@@ -45,12 +45,12 @@ protected:
     glm::vec4 ButtonColor(int level) {
         return Path(session, "UI/Settings/Difficulty" + std::to_string(level))
             .GetComponent<engine::UiImage>()
-            ->color;
+            ->GetColor();
     }
     glm::vec4 TextColor(int level) {
         return Path(session, "UI/Settings/Difficulty" + std::to_string(level) + "/Label")
             .GetComponent<engine::Text>()
-            ->color;
+            ->GetColor();
     }
     nlohmann::json Saved() const {
         std::ifstream in(session_prefs() / "prefs.json");

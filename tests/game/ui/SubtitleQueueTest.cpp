@@ -61,7 +61,7 @@ TEST_F(SubtitleQueue, ACaptionFadesInHoldsAndFadesOut) {
         Box().Tick(m.tick);
         const float expected = m.alpha == 0.0F && Box().IsShow() ? 1.0F : m.alpha;
         EXPECT_NEAR(Box().GetAlpha(), expected, 1e-5F);
-        EXPECT_NEAR(game_tests::Path(session, "UI/Subtitles").GetComponent<engine::CanvasGroup>()->alpha,
+        EXPECT_NEAR(game_tests::Path(session, "UI/Subtitles").GetComponent<engine::CanvasGroup>()->GetAlpha(),
                     expected, 1e-5F);
     }
     EXPECT_FALSE(Box().IsShow());

@@ -70,8 +70,8 @@ TEST_F(TouchControls, TheStickMovesUpToItsEdgeAndSprintsPastIt) {
         SCOPED_TRACE(c.pull);
         devices().MouseButtonDown(engine::MouseButton::Left, down);
         devices().MouseMotion(down + glm::vec2(c.pull * 0.6F, -c.pull * 0.8F), {});  // up and to the right
-        EXPECT_NEAR(glm::length(knob.anchoredPosition), std::min(c.pull, 180.0F), 1e-3F);
-        EXPECT_NEAR(glm::length(knob.anchoredPosition) / 90.0F, c.output, 1e-3F);
+        EXPECT_NEAR(glm::length(knob.GetAnchoredPosition()), std::min(c.pull, 180.0F), 1e-3F);
+        EXPECT_NEAR(glm::length(knob.GetAnchoredPosition()) / 90.0F, c.output, 1e-3F);
         EXPECT_NEAR(glm::length(Input().moveAmount), c.move, 1e-4F);
         EXPECT_NEAR(Input().moveAmount.x / Input().moveAmount.y, 0.75F, 1e-4F);
         EXPECT_EQ(Input().IsSprintingButtonPressed(), c.sprint);
@@ -171,7 +171,7 @@ TEST_F(TouchControls, TheInteractButtonShowsWhatItIsForByItsColour) {
         }
         EXPECT_EQ(Panel().IsInteractButtonShown(), s.shown);
         EXPECT_EQ(Panel().GetInteractButtonColor(), s.color);
-        EXPECT_EQ(Path(session, "Player/Touch/Interact/Icon").GetComponent<engine::UiImage>()->color,
+        EXPECT_EQ(Path(session, "Player/Touch/Interact/Icon").GetComponent<engine::UiImage>()->GetColor(),
                   s.color);
     }
 }
@@ -182,12 +182,12 @@ TEST_F(TouchControls, ThePanelFadesInAndOutWithTheInput) {
     EXPECT_FALSE(group.blocksRaycasts);
     // Ticked by the player and by the tick list: a 0.1 s fade is over in 0.05 s.
     session.Frames(3);
-    EXPECT_FLOAT_EQ(group.alpha, 0.0F);
+    EXPECT_FLOAT_EQ(group.GetAlpha(), 0.0F);
     Input().ShowVirtualInput(true);
     EXPECT_TRUE(group.blocksRaycasts);
-    EXPECT_FLOAT_EQ(group.alpha, 1.0F);
+    EXPECT_FLOAT_EQ(group.GetAlpha(), 1.0F);
     Input().HideVirtualInput(true);
-    EXPECT_FLOAT_EQ(group.alpha, 0.0F);
+    EXPECT_FLOAT_EQ(group.GetAlpha(), 0.0F);
     EXPECT_FALSE(Input().IsEnabled());
 }
 
@@ -217,7 +217,7 @@ protected:
     float Alpha() {
         return Path(session, GetParam().panel ? "Player/Touch" : "Player/HUD")
             .GetComponent<engine::CanvasGroup>()
-            ->alpha;
+            ->GetAlpha();
     }
     static game::GameUI& Hud() { return *TheGame().GetPlayer()->GetGameUI()->GetComponent<game::GameUI>(); }
 };

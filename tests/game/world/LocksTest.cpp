@@ -78,7 +78,7 @@ TEST_F(CodeLock, SteppingUpTakesTheViewAndTheControlsUntilTheRightDigit) {
     EXPECT_EQ(player().GetLinkedCodelock(), &lock());
     EXPECT_FALSE(player().IsSubscribed());
     EXPECT_TRUE(Keypad().IsActiveSelf());
-    EXPECT_FLOAT_EQ(lock().codeCanvasGroup->alpha, 1.0F);
+    EXPECT_FLOAT_EQ(lock().codeCanvasGroup->GetAlpha(), 1.0F);
     const glm::vec3 screen = lock().cameraPosition->GetWorldPosition();
     const glm::vec3 camera = player().GetCameraRoot()->GetWorldPosition();
     EXPECT_NEAR(glm::distance(camera, screen), 0.0F, 1e-4F);
