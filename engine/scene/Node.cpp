@@ -138,6 +138,7 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
         parent->children_.push_back(std::move(self));
     }
     parent_ = parent;
+    ++world_.hierarchyVersion_;
     if (keepWorldPose) {
         SetWorldPose(position, rotation);
     }

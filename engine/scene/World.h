@@ -110,6 +110,8 @@ public:
     // Destroys at once. Never from inside a call-in of a component of that node.
     void DestroyImmediate(Node& node);
     const std::vector<std::unique_ptr<Node>>& GetRoots() const { return roots_; }
+    // Counts every node moved to another parent, so what depends on the tree's shape can tell.
+    std::uint64_t GetHierarchyVersion() const { return hierarchyVersion_; }
     // Roots that came from the named scene file.
     std::vector<Node*> GetSceneRoots(std::string_view sceneName) const;
     // Path from a root: "Root/Child/Grandchild", inactive nodes included; nullptr when absent.
@@ -182,6 +184,7 @@ private:
     std::unique_ptr<Node> Extract(Node& node);
 
     std::vector<std::unique_ptr<Node>> roots_;
+    std::uint64_t hierarchyVersion_ = 0;
     std::vector<Component*> order_;  // creation order; a destroyed component leaves a hole until Compact
     std::vector<Node*> destroyQueue_;
     std::vector<Simulation*> simulations_;

@@ -198,10 +198,13 @@ void Canvas::SetSortOrder(int order) {
 }
 
 bool Canvas::Refresh() {
-    if (!changed_) {
+    // A node moved between parents may have come into this canvas or left it, or changed places.
+    const std::uint64_t hierarchy = GetWorld().GetHierarchyVersion();
+    if (!changed_ && hierarchy == hierarchySeen_) {
         return false;
     }
     changed_ = false;
+    hierarchySeen_ = hierarchy;
     list_.Clear();
     Build(list_);
     return true;

@@ -1,6 +1,8 @@
 #ifndef ENGINE_UI_CANVAS_H
 #define ENGINE_UI_CANVAS_H
 
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "engine/scene/Component.h"
@@ -21,7 +23,8 @@ class Node;
 //
 // The canvas keeps what it drew and draws it again until something in it changes: every setter of
 // the interface's components that changes how they look, a component or node below switched on or
-// off, the screen's size and the font tell the canvas, which then makes its list anew.
+// off, a node moved to another parent, the screen's size and the font tell the canvas, which then
+// makes its list anew.
 class Canvas final : public Component {
 public:
     void DescribeFields(FieldVisitor& fields) override;
@@ -77,6 +80,7 @@ private:
     int sortOrder_ = 0;
     UiDrawList list_;
     bool changed_ = true;
+    std::uint64_t hierarchySeen_ = 0;
 };
 
 }  // namespace engine

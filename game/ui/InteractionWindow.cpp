@@ -15,6 +15,11 @@ void InteractionWindow::DescribeFields(engine::FieldVisitor& fields) {
 }
 
 void InteractionWindow::SetText(const std::string& text) {
+    // The player sets the tip every frame it aims: only a new text is measured and fitted again.
+    if (showingText_ && label && label->GetText() == text) {
+        return;
+    }
+    showingText_ = true;
     if (label) {
         label->SetText(text);
     }
@@ -25,6 +30,7 @@ void InteractionWindow::SetText(const std::string& text) {
 }
 
 void InteractionWindow::HideText() {
+    showingText_ = false;
     if (label) {
         label->SetText("");
     }

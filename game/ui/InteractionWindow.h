@@ -32,6 +32,9 @@ public:
     engine::ComponentRef<engine::RectTransform> background;
     engine::ComponentRef<engine::CanvasGroup> crossCanvasGroup;
     glm::vec2 emptySize{0.0F};
+
+private:
+    bool showingText_ = false;
 };
 
 }  // namespace game

@@ -308,6 +308,35 @@ TEST_F(Batching, ARadialFillKeepsItsShareOfTheImageClockwiseFromItsOrigin) {
     }
 }
 
+// A list the interface hands over again unchanged (its revision) keeps the mesh: nothing is laid out
+// or sent to the device again. A new revision, another target size or a list made by hand is built.
+TEST_F(Batching, TheSameRevisionKeepsTheMeshAndAnythingElseBuildsIt) {
+    struct Step {
+        const char* what;
+        std::uint64_t revision;
+        glm::ivec2 target;
+        bool built;
+    };
+    const std::vector<Step> steps{
+        {"first list", 7, {640, 360}, true},          {"the same again", 7, {640, 360}, false},
+        {"a new revision", 8, {640, 360}, true},      {"a resized target", 8, {1280, 720}, true},
+        {"the same again", 8, {1280, 720}, false},    {"made by hand", 0, {1280, 720}, true},
+        {"made by hand again", 0, {1280, 720}, true},
+    };
+    ListWriter(list, atlas).Solid().Text(3).Sprite("grey");
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        list.revision = step.revision;
+        const std::uint64_t version = batcher.GetMesh().GetVersion();
+        batcher.Build(list, step.target);
+        EXPECT_EQ(batcher.GetMesh().GetVersion() != version, step.built);
+        ASSERT_EQ(batcher.GetBatches().size(), 2U);
+        const float right = batcher.GetMesh().GetVertices().at(1).position.x;
+        EXPECT_FLOAT_EQ(right, 50.0F * static_cast<float>(step.target.x) / 640.0F)
+            << "laid out for its target";
+    }
+}
+
 TEST(UiOnTheNullDevice, TheRendererCountsTheInterfacesDrawCallsWithoutDrawing) {
     engine::Renderer renderer(std::make_unique<engine::NullRenderDevice>(glm::ivec2(1280, 720)),
                               {std::filesystem::path(NS_SOURCE_DIR) / "content", {}});

@@ -191,6 +191,8 @@ const ChangeCase kChanges[] = {
          h.ui.world.Destroy(h.image.GetNode());
          h.ui.Frame();
      }},
+    {"NodeMovedToAnotherCanvas", [](Hud& h) { h.image.GetNode().SetParent(&h.over, false); }},
+    {"NodeMovedWithinItsCanvas", [](Hud& h) { h.image.GetNode().SetParent(&h.canvas, false); }},
     {"MaskAdded", [](Hud& h) { h.image.GetNode().AddComponent<engine::RectMask>(); }},
     {"NestedCanvasTakesOverABranch", [](Hud& h) { h.track.AddComponent<engine::Canvas>().SetSortOrder(5); }},
     {"CanvasSwitchedOff", [](Hud& h) { h.over.SetActive(false); }},
