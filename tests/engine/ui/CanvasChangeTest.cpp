@@ -15,10 +15,12 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiDrawList.h"
 #include "tests/engine/ui/UiTestWorld.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
 using engine::DrawQuad;
+
 using engine::UiDrawList;
 using ui_test::UiTestWorld;
 
@@ -282,6 +284,30 @@ TEST(CanvasChangeTest, OnlyTheCanvasThatChangedIsDrawnAgainAndTheListKeepsBothIn
     EXPECT_EQ(last->sprite, "Cover");
     EXPECT_EQ(last->color, glm::vec4(0, 0, 1, 1));
     ExpectSameDrawing(list, hud.FromScratch());
+}
+
+// The lists keep their memory: once a fade has run through, running it again (and the frames when
+// nothing changes) allocates nothing.
+TEST(CanvasChangeTest, FadingMovingAndSteadyFramesAllocateNothing) {
+    Hud hud;
+    engine::RectTransform& panel = *hud.panel.GetComponent<engine::RectTransform>();
+    std::size_t listed = 0;  // the lists are read, as the renderer would
+    auto play = [&hud, &panel, &listed] {
+        for (int step = 0; step <= 10; ++step) {
+            const float t = static_cast<float>(step) / 10.0F;
+            hud.group.SetAlpha(t);
+            hud.image.SetTint({1.0F, t, t, 1.0F});
+            panel.SetAnchoredPosition({t * 50.0F, 0.0F});
+            listed += hud.ui.ui.GetDrawList().commands.size();
+            listed += hud.ui.ui.GetDrawList().glyphs.size();  // a steady frame
+        }
+    };
+    play();
+    engine::test::AllocationCounter counter;
+    counter.Start();
+    play();
+    EXPECT_EQ(counter.Stop(), 0U) << engine::test::AllocationCounter::Method();
+    EXPECT_GT(listed, 0U);
 }
 
 TEST(CanvasChangeTest, RevisionsOfTwoInterfacesNeverMeet) {
