@@ -1,10 +1,12 @@
 // The interface's cost per frame: listing for the renderer what the main menu and the HUD draw, in a
 // steady frame (changed 0: the canvases keep their lists) and in one where every canvas changed
-// (changed 1: a new screen size or font, the worst case), and laying out a task text when it changes.
+// (changed 1: a new screen size or font, the worst case), laying out a task text when it changes, and
+// drawing the font's atlas.
 #include <benchmark/benchmark.h>
 
 #include "app/lib/Session.h"
 #include "bench/BenchSession.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiDrawList.h"
@@ -74,5 +76,15 @@ void BM_TaskTextLayout(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TaskTextLayout)->Unit(benchmark::kMicrosecond);
+
+// The font's atlas drawn from scratch: what the first frame that shows a text pays once.
+void BM_FontAtlas(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::Font font;
+        font.Load("/usr/share/fonts/truetype/dejavu");
+        benchmark::DoNotOptimize(font.GetAtlas().pixels.data());
+    }
+}
+BENCHMARK(BM_FontAtlas)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "engine/ui/Font.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -157,7 +160,10 @@ void Font::BuildAtlas() const {
         return;
     }
     std::vector<int> codepoints(CharacterSet().begin(), CharacterSet().end());
-    // Grows the picture until every face fits.
+    // The faces are packed at growing heights, measuring only, and drawn once, into the first
+    // height where every face fits: drawing on every try cost the first frame twice as much.
+    std::array<stbtt_pack_range, 4> ranges{};
+    std::array<std::vector<stbrp_rect>, 4> rects;
     for (int height = 512; height <= 4096; height *= 2) {
         GlyphAtlas atlas;
         atlas.width = 2048;
@@ -170,18 +176,32 @@ void Font::BuildAtlas() const {
         }
         stbtt_PackSetSkipMissingCodepoints(&context, 1);
         bool fits = true;
-        for (int i = 0; i < 4 && fits; ++i) {
-            const auto& face = faces_[i];
-            if (!face) {
+        for (std::size_t i = 0; i < std::size(faces_) && fits; ++i) {
+            Face* face = faces_[i].get();
+            if (face == nullptr) {
                 continue;
             }
             face->packed.assign(codepoints.size(), stbtt_packedchar{});
-            stbtt_pack_range range{};
-            range.font_size = -kAtlasEmPixels;  // negative: the size of the em, as our metrics are
-            range.array_of_unicode_codepoints = codepoints.data();
-            range.num_chars = static_cast<int>(codepoints.size());
-            range.chardata_for_range = face->packed.data();
-            fits = stbtt_PackFontRanges(&context, face->data.data(), 0, &range, 1) != 0;
+            ranges[i] = stbtt_pack_range{};
+            ranges[i].font_size = -kAtlasEmPixels;  // negative: the size of the em, as our metrics are
+            ranges[i].array_of_unicode_codepoints = codepoints.data();
+            ranges[i].num_chars = static_cast<int>(codepoints.size());
+            ranges[i].chardata_for_range = face->packed.data();
+            rects[i].assign(codepoints.size(), stbrp_rect{});
+            const int count =
+                stbtt_PackFontRangesGatherRects(&context, &face->info, &ranges[i], 1, rects[i].data());
+            rects[i].resize(static_cast<std::size_t>(count));
+            stbtt_PackFontRangesPackRects(&context, rects[i].data(), count);
+            fits = std::all_of(rects[i].begin(), rects[i].end(),
+                               [](const stbrp_rect& rect) { return rect.was_packed != 0; });
+        }
+        if (fits) {
+            for (std::size_t i = 0; i < std::size(faces_); ++i) {
+                if (faces_[i] != nullptr) {
+                    stbtt_PackFontRangesRenderIntoRects(&context, &faces_[i]->info, &ranges[i], 1,
+                                                        rects[i].data());
+                }
+            }
         }
         stbtt_PackEnd(&context);
         if (!fits) {
