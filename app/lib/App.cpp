@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -60,7 +61,7 @@ fs::path FindPrefsDir(const AppOptions& options) {
 // The program around a session: SDL, the window, the trace file, the input script and the pacing.
 class Program {
 public:
-    explicit Program(const AppOptions& options) : options_(options) {}
+    Program(const AppOptions& options, std::int64_t started) : options_(options), started_(started) {}
     ~Program() {
         sdlInput_.reset();
         // The session's renderer still holds GL objects of the window's context.
@@ -273,11 +274,23 @@ private:
                 break;
             }
             if (window_) {
+                NS_PROFILE_SCOPE("swap");
                 window_->SwapBuffers();
+            }
+            if (frames == 0) {
+                RecordStart();
             }
             Pace(now);
         }
         return WriteScreenshot() ? 0 : 1;
+    }
+
+    // How long the program took to show its first frame (the swap waits for the rasteriser to finish it).
+    void RecordStart() const {
+        if (engine::Profile::IsEnabled()) {
+            engine::Profile::Add(engine::Profile::Register("start to first frame"),
+                                 engine::Profile::Now() - started_);
+        }
     }
 
     // The last frame's picture, when asked for; false when it was asked for and cannot be written.
@@ -320,6 +333,7 @@ private:
     }
 
     const AppOptions& options_;
+    std::int64_t started_;
     int exitCode_ = 0;
     bool headless_ = true;
     bool vsyncAsked_ = false;
@@ -331,10 +345,11 @@ private:
 }  // namespace
 
 int RunApp(const AppOptions& options) {
+    const std::int64_t started = engine::Profile::Now();
     engine::Profile::SetEnabled(options.profile);
     int exitCode = 0;
     {
-        Program program(options);
+        Program program(options, started);
         exitCode = program.Run();
     }
     // Whatever the run measured, also when it ended on an error.
