@@ -89,7 +89,10 @@ public:
         config.audio = headless_ ? engine::AudioSystem::Backend::Null : engine::AudioSystem::Backend::Auto;
         if (window_) {
             engine::GlWindow& window = *window_;
-            config.renderDevice = [&window] { return std::make_unique<engine::GlesRenderDevice>(window); };
+            // Compiled programs are kept beside the preferences for the next start.
+            config.renderDevice = [&window, programs = config.prefsDir / "programs"] {
+                return std::make_unique<engine::GlesRenderDevice>(window, programs);
+            };
         }
         config.seed = options_.seedGiven ? options_.seed : static_cast<std::uint64_t>(SDL_GetTicks64());
         config.touch = options_.touch;

@@ -11,6 +11,7 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
+#include "engine/render/ProgramCache.h"
 
 namespace engine {
 namespace {
@@ -148,31 +149,8 @@ GLuint CompileStage(GLenum stage, const std::string& source, const Shader& shade
     return id;
 }
 
-void BuildProgram(GpuProgram& gpu, const Shader& shader, const ShaderPass& pass, int index) {
-    gpu.place = "/passes/" + std::to_string(index);
-    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, pass.vertexSource, shader, pass.vertexFile, gpu);
-    const GLuint fragment =
-        vertex == 0 ? 0
-                    : CompileStage(GL_FRAGMENT_SHADER, pass.fragmentSource, shader, pass.fragmentFile, gpu);
-    if (vertex == 0 || fragment == 0) {
-        if (vertex != 0) {
-            glDeleteShader(vertex);
-        }
-        return;
-    }
-    gpu.program = glCreateProgram();
-    glAttachShader(gpu.program, vertex);
-    glAttachShader(gpu.program, fragment);
-    glLinkProgram(gpu.program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(gpu.program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        gpu.fault = "shader '" + shader.GetName() + "': " + pass.vertexFile + " and " + pass.fragmentFile +
-                    " do not link: " + ProgramLog(gpu.program);
-        return;
-    }
+// The program's uniforms, by name without an array's brackets; the program is usable from then on.
+void ReadUniforms(GpuProgram& gpu) {
     GLint count = 0;
     glGetProgramiv(gpu.program, GL_ACTIVE_UNIFORMS, &count);
     for (GLint i = 0; i < count; ++i) {
@@ -191,6 +169,105 @@ void BuildProgram(GpuProgram& gpu, const Shader& shader, const ShaderPass& pass,
     gpu.usable = true;
 }
 
+// Compiles and links the pass from its sources; on success the program is left for the driver to hand
+// out as a binary.
+void CompileProgram(GpuProgram& gpu, const Shader& shader, const ShaderPass& pass, bool retrievable) {
+    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, pass.vertexSource, shader, pass.vertexFile, gpu);
+    const GLuint fragment =
+        vertex == 0 ? 0
+                    : CompileStage(GL_FRAGMENT_SHADER, pass.fragmentSource, shader, pass.fragmentFile, gpu);
+    if (vertex == 0 || fragment == 0) {
+        if (vertex != 0) {
+            glDeleteShader(vertex);
+        }
+        return;
+    }
+    gpu.program = glCreateProgram();
+    if (retrievable) {
+        glProgramParameteri(gpu.program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    }
+    glAttachShader(gpu.program, vertex);
+    glAttachShader(gpu.program, fragment);
+    glLinkProgram(gpu.program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(gpu.program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        gpu.fault = "shader '" + shader.GetName() + "': " + pass.vertexFile + " and " + pass.fragmentFile +
+                    " do not link: " + ProgramLog(gpu.program);
+        return;
+    }
+    ReadUniforms(gpu);
+}
+
+// The linked program as the driver hands it out; nullopt when it gives nothing.
+std::optional<ProgramCache::Binary> GetBinary(GLuint program) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) {
+        return std::nullopt;
+    }
+    ProgramCache::Binary binary;
+    binary.bytes.resize(static_cast<std::size_t>(length));
+    GLsizei written = 0;
+    GLenum format = 0;
+    glGetProgramBinary(program, length, &written, &format, binary.bytes.data());
+    if (glGetError() != GL_NO_ERROR || written <= 0) {
+        return std::nullopt;
+    }
+    binary.bytes.resize(static_cast<std::size_t>(written));
+    binary.format = format;
+    return binary;
+}
+
+// The next mipmap level: half the size (at least 1), each texel the mean of the up to 2x2 below it.
+std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& pixels, int width, int height,
+                                   int& halfWidth, int& halfHeight) {
+    halfWidth = std::max(1, width / 2);
+    halfHeight = std::max(1, height / 2);
+    std::vector<std::uint8_t> half(static_cast<std::size_t>(halfWidth) *
+                                   static_cast<std::size_t>(halfHeight) * 4);
+    const auto at = [&pixels, width](int x, int y, int channel) {
+        return static_cast<int>(pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                        static_cast<std::size_t>(x)) *
+                                           4 +
+                                       static_cast<std::size_t>(channel)]);
+    };
+    for (int y = 0; y < halfHeight; ++y) {
+        const int y0 = std::min(2 * y, height - 1);
+        const int y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < halfWidth; ++x) {
+            const int x0 = std::min(2 * x, width - 1);
+            const int x1 = std::min(2 * x + 1, width - 1);
+            for (int channel = 0; channel < 4; ++channel) {
+                const int sum =
+                    at(x0, y0, channel) + at(x1, y0, channel) + at(x0, y1, channel) + at(x1, y1, channel);
+                half[(static_cast<std::size_t>(y) * static_cast<std::size_t>(halfWidth) +
+                      static_cast<std::size_t>(x)) *
+                         4 +
+                     static_cast<std::size_t>(channel)] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return half;
+}
+
+// Every mipmap level below the bound texture's first, made on the CPU: the software rasteriser's own
+// mipmap generation first compiles a shader of its own, which costs a cold start more than the
+// averaging does.
+void UploadMipmaps(std::vector<std::uint8_t> level, int width, int height) {
+    for (GLint index = 1; width > 1 || height > 1; ++index) {
+        int halfWidth = 0;
+        int halfHeight = 0;
+        level = HalfSize(level, width, height, halfWidth, halfHeight);
+        width = halfWidth;
+        height = halfHeight;
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.data());
+    }
+}
+
 bool IsSampler(GLenum type) {
     return type == GL_SAMPLER_2D;
 }
@@ -198,17 +275,32 @@ bool IsSampler(GLenum type) {
 }  // namespace
 
 struct GlesRenderDevice::State {
+    explicit State(std::filesystem::path programFolder) : cache(std::move(programFolder)) {}
+
     GLuint emptyVao = 0;
     GpuTexture* white = nullptr;
     std::unique_ptr<GpuTexture> whiteTexture;
     const RenderTexture* target = nullptr;
     glm::ivec2 targetSize{1, 1};
     bool halfFloatTargets = false;
+    // Kept programs: on when the driver hands out binaries and a folder was given.
+    ProgramCache cache;
+    std::vector<GLenum> binaryFormats;
+    std::string driver;  // vendor, renderer and version, one a line
+    ProgramCounts counts;
+    // Shaders to compile in spare moments, in the order they loaded; the first `nextLater` are done.
+    std::vector<std::weak_ptr<const Shader>> later;
+    std::size_t nextLater = 0;
+    bool presented = false;  // a frame went to the window since the last spare moment
 
     GpuTexture& Prepare(const Texture& texture);
     GpuMesh& Prepare(const Mesh& mesh);
     // The pass's program, built on first use; throws ContentError when it does not compile or link.
     GpuProgram& Prepare(const Shader& shader, int pass);
+    void BuildProgram(GpuProgram& gpu, const Shader& shader, int index);
+    bool LoadKept(GpuProgram& gpu, const std::string& name, const ProgramCache::Key& key);
+    // Builds the first program still waiting, if any (one a frame keeps frames short).
+    void PrepareOneLater();
     void ApplyState(const ShaderPass& pass);
     void SetUniforms(const GpuProgram& program, const UniformSource* source);
 };
@@ -283,9 +375,9 @@ GpuTexture& GlesRenderDevice::State::Prepare(const Texture& texture) {
         gpu.height = image.height;
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      flipped.data());
-    }
-    if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        if (mipmaps) {
+            UploadMipmaps(std::move(flipped), image.width, image.height);
+        }
     }
     return gpu;
 }
@@ -333,7 +425,7 @@ GpuProgram& GlesRenderDevice::State::Prepare(const Shader& shader, int pass) {
     DeviceSlot& slot = shader.GetPass(pass).device;
     if (!slot.resource) {
         auto gpu = std::make_unique<GpuProgram>();
-        BuildProgram(*gpu, shader, shader.GetPass(pass), pass);
+        BuildProgram(*gpu, shader, pass);
         slot.resource = std::move(gpu);
         slot.preparedVersion = 1;
     }
@@ -342,6 +434,72 @@ GpuProgram& GlesRenderDevice::State::Prepare(const Shader& shader, int pass) {
         throw ContentError(shader.GetFile(), gpu.place, gpu.fault);
     }
     return gpu;
+}
+
+void GlesRenderDevice::State::BuildProgram(GpuProgram& gpu, const Shader& shader, int index) {
+    const ShaderPass& pass = shader.GetPass(index);
+    gpu.place = "/passes/" + std::to_string(index);
+    const bool keep = cache.IsOn() && !binaryFormats.empty();
+    const std::string name = shader.GetName() + "." + std::to_string(index);
+    const ProgramCache::Key key{driver, pass.vertexSource, pass.fragmentSource};
+    if (keep && LoadKept(gpu, name, key)) {
+        ++counts.loaded;
+        return;
+    }
+    CompileProgram(gpu, shader, pass, keep);
+    if (!gpu.usable) {
+        return;
+    }
+    ++counts.compiled;
+    if (keep) {
+        if (auto binary = GetBinary(gpu.program); binary && cache.Store(name, key, *binary)) {
+            ++counts.stored;
+        }
+    }
+}
+
+bool GlesRenderDevice::State::LoadKept(GpuProgram& gpu, const std::string& name,
+                                       const ProgramCache::Key& key) {
+    const std::optional<ProgramCache::Binary> binary = cache.Load(name, key);
+    if (!binary ||
+        std::find(binaryFormats.begin(), binaryFormats.end(), binary->format) == binaryFormats.end()) {
+        return false;
+    }
+    const GLuint program = glCreateProgram();
+    glProgramBinary(program, binary->format, binary->bytes.data(),
+                    static_cast<GLsizei>(binary->bytes.size()));
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    // The driver has the last word on its own binaries: one it refuses is compiled again and replaced.
+    if (glGetError() != GL_NO_ERROR || ok != GL_TRUE) {
+        glDeleteProgram(program);
+        ++counts.refused;
+        return false;
+    }
+    gpu.program = program;
+    ReadUniforms(gpu);
+    return true;
+}
+
+void GlesRenderDevice::State::PrepareOneLater() {
+    while (nextLater < later.size()) {
+        const std::shared_ptr<const Shader> shader = later[nextLater].lock();
+        for (int pass = 0; shader && pass < shader->GetPassCount(); ++pass) {
+            if (!shader->GetPass(pass).device.resource) {
+                Prepare(*shader, pass);  // throws when it does not compile or link
+                return;
+            }
+        }
+        ++nextLater;
+    }
+    if (!later.empty()) {
+        NS_LOG_INFO(
+            "every shader is compiled: ", counts.compiled, " programs from their sources, ", counts.loaded,
+            " kept from the last start", counts.refused > 0 ? " (" : "",
+            counts.refused > 0 ? std::to_string(counts.refused) + " kept ones refused by the driver)" : "");
+    }
+    later.clear();
+    nextLater = 0;
 }
 
 void GlesRenderDevice::State::ApplyState(const ShaderPass& pass) {
@@ -435,7 +593,8 @@ void GlesRenderDevice::State::SetUniforms(const GpuProgram& program, const Unifo
     glActiveTexture(GL_TEXTURE0);
 }
 
-GlesRenderDevice::GlesRenderDevice(GlWindow& window) : window_(window), state_(std::make_unique<State>()) {
+GlesRenderDevice::GlesRenderDevice(GlWindow& window, std::filesystem::path programFolder)
+    : window_(window), state_(std::make_unique<State>(std::move(programFolder))) {
     glGenVertexArrays(1, &state_->emptyVao);
     state_->whiteTexture = std::make_unique<GpuTexture>();
     state_->white = state_->whiteTexture.get();
@@ -455,10 +614,20 @@ GlesRenderDevice::GlesRenderDevice(GlWindow& window) : window_(window), state_(s
     }
     // Our meshes wind clockwise seen from the front (a left-handed world).
     glFrontFace(GL_CW);
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    NS_LOG_INFO("drawing with ", version != nullptr ? version : "?", " on ",
-                renderer != nullptr ? renderer : "?");
+    const auto text = [](GLenum name) {
+        const auto* value = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(value != nullptr ? value : "?");
+    };
+    state_->driver = text(GL_VENDOR) + "\n" + text(GL_RENDERER) + "\n" + text(GL_VERSION) + "\n" +
+                     text(GL_SHADING_LANGUAGE_VERSION);
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats > 0) {
+        state_->binaryFormats.resize(static_cast<std::size_t>(formats));
+        glGetIntegerv(GL_PROGRAM_BINARY_FORMATS, reinterpret_cast<GLint*>(state_->binaryFormats.data()));
+    }
+    NS_LOG_INFO("drawing with ", text(GL_VERSION), " on ", text(GL_RENDERER),
+                state_->cache.IsOn() && formats > 0 ? "; compiled programs are kept" : "");
 }
 
 GlesRenderDevice::~GlesRenderDevice() {
@@ -471,6 +640,12 @@ glm::ivec2 GlesRenderDevice::GetScreenSize() const {
 }
 
 void GlesRenderDevice::SetTarget(const RenderTexture& target) {
+    // The first target of a frame: the last frame is on the screen, so this is the moment for work that
+    // waited (it shows in no frame's latency but this one's).
+    if (state_->presented) {
+        state_->presented = false;
+        state_->PrepareOneLater();
+    }
     GpuTexture& gpu = state_->Prepare(target);
     state_->target = &target;
     state_->targetSize = {gpu.width, gpu.height};
@@ -501,6 +676,24 @@ void GlesRenderDevice::PrepareShader(const Shader& shader) {
     for (int pass = 0; pass < shader.GetPassCount(); ++pass) {
         state_->Prepare(shader, pass);
     }
+}
+
+void GlesRenderDevice::PrepareShaderLater(const std::shared_ptr<const Shader>& shader) {
+    if (shader) {
+        state_->later.push_back(shader);
+    }
+}
+
+int GlesRenderDevice::GetShadersWaiting() const {
+    int waiting = 0;
+    for (std::size_t i = state_->nextLater; i < state_->later.size(); ++i) {
+        waiting += state_->later[i].expired() ? 0 : 1;
+    }
+    return waiting;
+}
+
+ProgramCounts GlesRenderDevice::GetProgramCounts() const {
+    return state_->counts;
 }
 
 bool GlesRenderDevice::Draw(const DeviceDraw& draw) {
@@ -560,6 +753,7 @@ void GlesRenderDevice::Present(const RenderTexture& screen) {
     glBlitFramebuffer(0, 0, gpu.width, gpu.height, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     state_->target = nullptr;
+    state_->presented = true;
 }
 
 std::optional<Image> GlesRenderDevice::ReadPixels(const RenderTexture& target) {

@@ -40,6 +40,18 @@ std::shared_ptr<Material> Material::Instantiate() const {
     return copy;
 }
 
+bool Material::PassesPictureThrough() const {
+    if (!shader_ || shader_->GetPassThroughWhenZero().empty()) {
+        return false;
+    }
+    for (const std::string& name : shader_->GetPassThroughWhenZero()) {
+        if (GetFloat(name) != 0.0F) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Material::HasProperty(std::string_view name) const {
     return values_.find(name) != values_.end();
 }

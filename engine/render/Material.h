@@ -54,6 +54,10 @@ public:
     glm::vec4 GetVector(std::string_view name) const { return GetColor(name); }
     std::shared_ptr<Texture> GetTexture(std::string_view name) const;
 
+    // True when its shader names parameters that leave the picture unchanged at 0 and every one of them
+    // is 0 here: drawing the material over a picture would give the same picture back.
+    bool PassesPictureThrough() const;
+
     // Every parameter with its value (for the renderer).
     const std::map<std::string, MaterialValue, std::less<>>& GetValues() const { return values_; }
 

@@ -22,6 +22,7 @@ public:
         (void)colorValue;
     }
     void PrepareShader(const Shader& shader) override { (void)shader; }
+    void PrepareShaderLater(const std::shared_ptr<const Shader>& shader) override { (void)shader; }
     bool Draw(const DeviceDraw& draw) override {
         (void)draw;
         return true;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -67,6 +68,10 @@ public:
     // that does not compile stops where it loads. Throws ContentError naming the shader's file, the
     // pass's JSON path and the compiler's or linker's words when a pass fails.
     virtual void PrepareShader(const Shader& shader) = 0;
+    // As PrepareShader, in a spare moment of the next frames rather than now (at its first draw at the
+    // latest); what throws then throws from the device call that finds it. A shader that is gone by then
+    // is skipped. By default, now.
+    virtual void PrepareShaderLater(const std::shared_ptr<const Shader>& shader) { PrepareShader(*shader); }
     // Draws one pass of a shader, preparing it first when that was not done. False when there is no
     // such pass; throws as PrepareShader does when its program does not compile or link.
     virtual bool Draw(const DeviceDraw& draw) = 0;

@@ -278,6 +278,21 @@ ShaderProperty ReadProperty(const std::string& name, const Json& json, const Pla
     return property;
 }
 
+// The float parameters that, all at 0, leave the picture unchanged: a list of the shader's own floats.
+void ReadPassThrough(Shader& shader, const Json& json, const Place& at) {
+    if (!json.is_array()) {
+        at.Expected("a list of float parameter names", json);
+    }
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        std::string name = ReadText(json[i], "a float parameter name", at / i);
+        const ShaderProperty* property = shader.FindProperty(name);
+        if (property == nullptr || property->type != PropertyType::Float) {
+            (at / i).Fail("'" + name + "' is not a float parameter of the shader");
+        }
+        shader.AddPassThroughWhenZero(std::move(name));
+    }
+}
+
 [[noreturn]] void ThrowUnreadable(const ResourceSite& site, const std::string& name,
                                   const std::string& error) {
     throw ContentError(site.file, site.place, "texture '" + name + "' cannot be read: " + error);
@@ -339,7 +354,7 @@ std::shared_ptr<const Shader> RenderResources::LoadShader(const std::string& nam
     const Json json =
         ReadObject(root_ / file, file, site, "no shader '" + name + "' (" + file + " does not exist)");
     const Place top{file, ""};
-    RejectUnknownKeys(json, {"queue", "properties", "passes"}, top);
+    RejectUnknownKeys(json, {"queue", "properties", "passThroughWhenZero", "passes"}, top);
     auto shader = std::make_shared<Shader>(name, file);
     if (auto queue = json.find("queue"); queue != json.end()) {
         shader->SetQueue(ReadInt(*queue, top / "queue"));
@@ -358,6 +373,9 @@ std::shared_ptr<const Shader> RenderResources::LoadShader(const std::string& nam
             shader->AddProperty(std::move(property));
         }
     }
+    if (auto through = json.find("passThroughWhenZero"); through != json.end()) {
+        ReadPassThrough(*shader, *through, top / "passThroughWhenZero");
+    }
     auto passes = json.find("passes");
     if (passes == json.end() || !passes->is_array() || passes->empty()) {
         (top / "passes").Fail("\"passes\" must list at least one pass");
@@ -366,7 +384,8 @@ std::shared_ptr<const Shader> RenderResources::LoadShader(const std::string& nam
         shader->AddPass(ReadPass((*passes)[i], root_ / "shaders", top / "passes" / i));
     }
     if (device_ != nullptr) {
-        device_->PrepareShader(*shader);
+        // Read and checked now; compiled in the next frames, or when first drawn.
+        device_->PrepareShaderLater(shader);
     }
     return shader;
 }

@@ -31,8 +31,11 @@ struct ResourceSite {
 //                                 "#FFFFFF"}, ...}, "passes": [{"vertex": "Lit.vert", "fragment":
 //                                 "Lit.frag", "cull": "Back", "blend": "Off", "depthTest": "LEqual",
 //                                 "depthWrite": true, "colorWrite": true,
-//                                 "stencil": {"ref": 1, "compare": "Always", "pass": "Replace"}}]}
+//                                 "stencil": {"ref": 1, "compare": "Always", "pass": "Replace"}}],
+//                                 "passThroughWhenZero": ["_Amount"]}
 //     property types: "Float", "Color", "Vector", "Texture"; sources sit beside the file.
+//     passThroughWhenZero (full-screen shaders): float parameters that, all at 0, give the source
+//     picture back unchanged, so that a blit through the shader can be left out.
 //   content/materials/<name>.json {"shader": "Lit", "queue": 2000, "params": {"_Color": "#808080",
 //                                 "_Amount": 0.5, "_MainTex": "floor_tiles", "_Tiling": [2, 2, 0, 0]}}
 //     colours and vectors: "#RRGGBB", "#RRGGBBAA" or [x, y(, z(, w))].
@@ -41,13 +44,15 @@ struct ResourceSite {
 //             (content/textures first).
 //   meshes: the primitives' names (Primitives.h).
 //
-// Anything that cannot be had (a missing file, a key or value the format does not allow, a shader that
-// does not compile on the device) throws ContentError: a fault inside a shader or material file names
-// that file and the JSON path in it; a name that leads nowhere names the site that gave it. Nothing
-// bad is kept, so asking again fails again.
+// Anything that cannot be had (a missing file, a key or value the format does not allow) throws
+// ContentError: a fault inside a shader or material file names that file and the JSON path in it; a name
+// that leads nowhere names the site that gave it. Nothing bad is kept, so asking again fails again. A
+// shader's sources are compiled by the device in the frames after it loads (or at its first draw, if
+// that comes first), and one that does not compile throws ContentError from there, naming its file and
+// pass the same way.
 class RenderResources {
 public:
-    // `device`, when given, compiles every shader as it loads; it must outlive the resources.
+    // `device`, when given, is handed every shader as it loads, to compile; it must outlive the resources.
     RenderResources(std::filesystem::path contentRoot, std::vector<std::filesystem::path> textureFolders,
                     std::filesystem::path fontFile, RenderDevice* device = nullptr);
     ~RenderResources();

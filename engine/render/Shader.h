@@ -77,6 +77,11 @@ public:
     const ShaderProperty* FindProperty(std::string_view name) const;
     void AddProperty(ShaderProperty property) { properties_.push_back(std::move(property)); }
 
+    // Float parameters that, all at 0, make a full-screen shader give back its source picture unchanged
+    // (an effect's strengths): a blit through it can then be left out.
+    const std::vector<std::string>& GetPassThroughWhenZero() const { return passThroughWhenZero_; }
+    void AddPassThroughWhenZero(std::string name) { passThroughWhenZero_.push_back(std::move(name)); }
+
     int GetPassCount() const { return static_cast<int>(passes_.size()); }
     const ShaderPass& GetPass(int index) const { return passes_.at(static_cast<std::size_t>(index)); }
     void AddPass(ShaderPass pass) { passes_.push_back(std::move(pass)); }
@@ -86,6 +91,7 @@ private:
     std::string file_;
     int queue_ = kQueueGeometry;
     std::vector<ShaderProperty> properties_;
+    std::vector<std::string> passThroughWhenZero_;
     std::vector<ShaderPass> passes_;
 };
 

@@ -2,6 +2,8 @@
 // clamp of its feature. Recorded, so no display is needed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/content/ContentError.h"
@@ -216,6 +218,253 @@ TEST(BlitPass, TemporaryTexturesTakeTheCameraDescriptorWithoutDepthAndTheFormatW
     EXPECT_EQ(std::get<CommandBuffer::GetTemporaryCommand>(again.commands[1]).descriptor.format,
               engine::GraphicsFormat::R8G8B8A8_UNorm);
 }
+
+// A full-screen effect whose strength "_Amount" leaves the picture unchanged at 0.
+std::shared_ptr<engine::Material> Effect(float amount) {
+    auto shader = std::make_shared<engine::Shader>("Effect", "shaders/Effect.json");
+    shader->AddProperty({"_Amount", engine::PropertyType::Float});
+    shader->AddPassThroughWhenZero("_Amount");
+    shader->AddPass(engine::ShaderPass{});
+    auto material = std::make_shared<engine::Material>(shader, "Effect", "materials/Effect.json");
+    material->SetFloat("_Amount", amount);
+    return material;
+}
+
+struct PassThroughCase {
+    const char* name;
+    Target src;
+    const char* srcId;
+    Target dst;
+    const char* dstId;
+    bool inverseView;
+    std::vector<std::string> execute;  // nothing: the pass did not even take a command buffer
+    std::vector<std::string> cleanup;
+};
+
+class PassThroughPaths : public testing::TestWithParam<PassThroughCase> {};
+
+// At strength 0 the effect costs nothing where it would write its picture back over its source, and
+// is a plain copy where the picture moves to another image.
+TEST_P(PassThroughPaths, AnEffectAtZeroIsLeftOutOrCopied) {
+    const PassThroughCase& c = GetParam();
+    auto monitor = std::make_shared<engine::RenderTexture>("Monitor", engine::RenderTextureDescriptor{});
+    game::BlitSettings settings;
+    settings.blitMaterial = Effect(0.0F);
+    settings.srcType = c.src;
+    settings.dstType = c.dst;
+    if (c.srcId != nullptr) {
+        settings.srcTextureId = c.srcId;
+    }
+    if (c.dstId != nullptr) {
+        settings.dstTextureId = c.dstId;
+    }
+    settings.srcTextureObject = monitor;
+    settings.dstTextureObject = monitor;
+    settings.setInverseViewMatrix = c.inverseView;
+    game::BlitPass pass(engine::RenderPassEvent::BeforeRenderingPostProcessing, settings, "Effect");
+    engine::CameraRenderer cameraRenderer;
+    pass.Setup(cameraRenderer);
+
+    for (int frame = 0; frame < 2; ++frame) {
+        RecordingContext context;
+        pass.Execute(context, Camera());
+        EXPECT_EQ(Describe(context.commands), c.execute) << "frame " << frame;
+        EXPECT_EQ(context.taken, c.execute.empty() ? 0 : 1);
+        EXPECT_EQ(context.released, context.taken);
+        CommandBuffer cleanup;
+        pass.FrameCleanup(cleanup);
+        EXPECT_EQ(Describe(cleanup.GetCommands()), c.cleanup) << "frame " << frame;
+    }
+
+    // Back at strength: the usual path, the material drawn.
+    settings.blitMaterial->SetFloat("_Amount", 0.5F);
+    RecordingContext context;
+    pass.Execute(context, Camera());
+    const auto lines = Describe(context.commands);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.ends_with("with material pass 0");
+    })) << testing::PrintToString(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, PassThroughPaths,
+    testing::Values(
+        PassThroughCase{
+            "CameraToCamera", Target::CameraColor, nullptr, Target::CameraColor, nullptr, false, {}, {}},
+        PassThroughCase{"ObjectOntoItself",
+                        Target::RenderTextureObject,
+                        nullptr,
+                        Target::RenderTextureObject,
+                        nullptr,
+                        false,
+                        {},
+                        {}},
+        // The camera's matrix is still published for whoever reads it.
+        PassThroughCase{"CameraToCameraPublishingTheView",
+                        Target::CameraColor,
+                        nullptr,
+                        Target::CameraColor,
+                        nullptr,
+                        true,
+                        {"matrix _InverseView"},
+                        {}},
+        PassThroughCase{"CameraToNamed",
+                        Target::CameraColor,
+                        nullptr,
+                        Target::TextureID,
+                        nullptr,
+                        false,
+                        {"get _BlitPassTexture", "blit camera > _BlitPassTexture plain"},
+                        {"release _BlitPassTexture"}},
+        PassThroughCase{"ObjectToCamera",
+                        Target::RenderTextureObject,
+                        nullptr,
+                        Target::CameraColor,
+                        nullptr,
+                        false,
+                        {"blit object:Monitor > camera plain"},
+                        {}},
+        // A named image is still allocated, as later passes may read it.
+        PassThroughCase{
+            "NamedOntoItself",
+            Target::TextureID,
+            "_Glow",
+            Target::TextureID,
+            "_Glow",
+            false,
+            {"get _Glow", "get _TemporaryColorTexture", "blit _Glow > _TemporaryColorTexture plain",
+             "blit _TemporaryColorTexture > _Glow plain"},
+            {"release _Glow", "release _TemporaryColorTexture"}}),
+    [](const testing::TestParamInfo<PassThroughCase>& param) { return std::string(param.param.name); });
+
+// One pass of a camera's frame as the renderer queues it.
+struct QueuedBlit {
+    const char* tag;
+    float amount;
+    engine::RenderPassEvent event = engine::RenderPassEvent::BeforeRenderingPostProcessing;
+    Target dst = Target::CameraColor;
+};
+
+struct HandOverCase {
+    const char* name;
+    std::vector<QueuedBlit> passes;
+    std::vector<std::string> execute;  // "<tag>: <command>" in the order the passes run
+    std::vector<std::string> cleanup;
+};
+
+class HandOver : public testing::TestWithParam<HandOverCase> {};
+
+// Passes of one event over the camera colour hand their picture on through the temporary texture instead
+// of each copying it back; anything else between them keeps the separate path.
+TEST_P(HandOver, BlitPassesOfOneEventShareTheTemporaryTexture) {
+    const HandOverCase& c = GetParam();
+    std::vector<std::unique_ptr<game::BlitSettings>> settings;
+    std::vector<std::unique_ptr<game::BlitPass>> passes;
+    engine::CameraRenderer cameraRenderer;
+    for (const QueuedBlit& queued : c.passes) {
+        auto& made = *settings.emplace_back(std::make_unique<game::BlitSettings>());
+        made.blitMaterial = Effect(queued.amount);
+        made.dstType = queued.dst;
+        made.Event = queued.event;
+        auto& pass = *passes.emplace_back(std::make_unique<game::BlitPass>(queued.event, made, queued.tag));
+        pass.Setup(cameraRenderer);
+        cameraRenderer.EnqueuePass(pass);
+    }
+    // Run order: by event, queue order within one (the renderer's order).
+    std::vector<game::BlitPass*> order;
+    for (const auto& pass : passes) {
+        order.push_back(pass.get());
+    }
+    std::stable_sort(order.begin(), order.end(), [](const game::BlitPass* a, const game::BlitPass* b) {
+        return a->renderPassEvent < b->renderPassEvent;
+    });
+    for (int frame = 0; frame < 2; ++frame) {
+        std::vector<std::string> executed;
+        std::vector<std::string> cleaned;
+        for (game::BlitPass* pass : order) {
+            RecordingContext context;
+            pass->Execute(context, Camera());
+            for (const std::string& line : Describe(context.commands)) {
+                executed.push_back(pass->m_ProfilerTag + ": " + line);
+            }
+        }
+        for (game::BlitPass* pass : order) {
+            CommandBuffer cleanup;
+            pass->FrameCleanup(cleanup);
+            for (const std::string& line : Describe(cleanup.GetCommands())) {
+                cleaned.push_back(pass->m_ProfilerTag + ": " + line);
+            }
+        }
+        EXPECT_EQ(executed, c.execute) << "frame " << frame;
+        EXPECT_EQ(cleaned, c.cleanup) << "frame " << frame;
+    }
+}
+
+using engine::RenderPassEvent;
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, HandOver,
+    testing::Values(
+        HandOverCase{"BothOn",
+                     {{"Noise", 0.1F}, {"Aberration", 0.01F}},
+                     {"Noise: get _TemporaryColorTexture",
+                      "Noise: blit camera > _TemporaryColorTexture with material pass 0",
+                      "Aberration: blit _TemporaryColorTexture > camera with material pass 0"},
+                     {"Noise: release _TemporaryColorTexture"}},
+        HandOverCase{"TheSecondAtZero",
+                     {{"Noise", 0.1F}, {"Aberration", 0.0F}},
+                     {"Noise: get _TemporaryColorTexture",
+                      "Noise: blit camera > _TemporaryColorTexture with material pass 0",
+                      "Noise: blit _TemporaryColorTexture > camera plain"},
+                     {"Noise: release _TemporaryColorTexture"}},
+        HandOverCase{"TheFirstAtZero",
+                     {{"Noise", 0.0F}, {"Aberration", 0.01F}},
+                     {"Aberration: get _TemporaryColorTexture",
+                      "Aberration: blit camera > _TemporaryColorTexture with material pass 0",
+                      "Aberration: blit _TemporaryColorTexture > camera plain"},
+                     {"Aberration: release _TemporaryColorTexture"}},
+        HandOverCase{"BothAtZero", {{"Noise", 0.0F}, {"Aberration", 0.0F}}, {}, {}},
+        // Another event may have drawing between the two: each goes its own way.
+        HandOverCase{
+            "DifferentEvents",
+            {{"Noise", 0.1F, RenderPassEvent::AfterRenderingOpaques}, {"Aberration", 0.01F}},
+            {"Noise: get _TemporaryColorTexture",
+             "Noise: blit camera > _TemporaryColorTexture with material pass 0",
+             "Noise: blit _TemporaryColorTexture > camera plain", "Aberration: get _TemporaryColorTexture",
+             "Aberration: blit camera > _TemporaryColorTexture with material pass 0",
+             "Aberration: blit _TemporaryColorTexture > camera plain"},
+            {"Noise: release _TemporaryColorTexture", "Aberration: release _TemporaryColorTexture"}},
+        // The next pass writes elsewhere: the camera colour must hold the picture when it reads it.
+        HandOverCase{"TheNextWritesANamedTexture",
+                     {{"Noise", 0.1F},
+                      {"Glow", 0.01F, RenderPassEvent::BeforeRenderingPostProcessing, Target::TextureID}},
+                     {"Noise: get _TemporaryColorTexture",
+                      "Noise: blit camera > _TemporaryColorTexture with material pass 0",
+                      "Noise: blit _TemporaryColorTexture > camera plain", "Glow: get _BlitPassTexture",
+                      "Glow: blit camera > _BlitPassTexture with material pass 0"},
+                     {"Noise: release _TemporaryColorTexture", "Glow: release _BlitPassTexture"}},
+        // The run order counts, not the queue order: the later-queued pass of the earlier event goes first.
+        HandOverCase{
+            "QueuedOutOfOrder",
+            {{"Aberration", 0.01F, RenderPassEvent::AfterRendering},
+             {"Noise", 0.1F, RenderPassEvent::AfterRenderingOpaques}},
+            {"Noise: get _TemporaryColorTexture",
+             "Noise: blit camera > _TemporaryColorTexture with material pass 0",
+             "Noise: blit _TemporaryColorTexture > camera plain", "Aberration: get _TemporaryColorTexture",
+             "Aberration: blit camera > _TemporaryColorTexture with material pass 0",
+             "Aberration: blit _TemporaryColorTexture > camera plain"},
+            {"Noise: release _TemporaryColorTexture", "Aberration: release _TemporaryColorTexture"}},
+        // A pass that took a picture over draws it into the camera colour and hands nothing on.
+        HandOverCase{"ThreeInARow",
+                     {{"Noise", 0.1F}, {"Aberration", 0.01F}, {"Vignette", 0.3F}},
+                     {"Noise: get _TemporaryColorTexture",
+                      "Noise: blit camera > _TemporaryColorTexture with material pass 0",
+                      "Aberration: blit _TemporaryColorTexture > camera with material pass 0",
+                      "Vignette: get _TemporaryColorTexture",
+                      "Vignette: blit camera > _TemporaryColorTexture with material pass 0",
+                      "Vignette: blit _TemporaryColorTexture > camera plain"},
+                     {"Noise: release _TemporaryColorTexture", "Vignette: release _TemporaryColorTexture"}}),
+    [](const testing::TestParamInfo<HandOverCase>& param) { return std::string(param.param.name); });
 
 class Feature : public testing::Test {
 protected:

@@ -97,6 +97,80 @@ TEST_F(StaticNoise, AmountZeroLeavesTheFrameAsItWasAndOneDrownsItInNoise) {
     EXPECT_LT(std::abs(Around(full, boxFront, 10).mean - Around(full, floorBeside, 10).mean), 30.0F);
 }
 
+// The game's two full-screen effects over the lit room, as its pipeline has them: noise, then aberration,
+// at one event.
+class NoiseAndAberration : public LitRoom {
+protected:
+    void SetUp() override {
+        LitRoom::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        noise = &Feature("StaticNoise");
+        aberration = &Feature("ChromaticAberration");
+    }
+    game::BlitRendererFeature& Feature(const std::string& material) {
+        engine::Node& node = Add(material, {});
+        node.SetActive(false);
+        auto& feature = node.AddComponent<game::BlitRendererFeature>();
+        feature.settings.names.event = "BeforeRenderingPostProcessing";
+        feature.settings.names.blitMaterial = material;
+        node.SetActive(true);
+        return feature;
+    }
+    // Each pass on its own path: the aberration a step later in the frame, with nothing drawn between.
+    void Separate(bool separate) {
+        aberration->settings.Event = separate ? engine::RenderPassEvent::AfterRenderingPostProcessing
+                                              : engine::RenderPassEvent::BeforeRenderingPostProcessing;
+        aberration->Create();
+    }
+    game::BlitRendererFeature* noise = nullptr;
+    game::BlitRendererFeature* aberration = nullptr;
+};
+
+// Handing the noise's picture straight to the aberration must give exactly what the two separate passes
+// give, at the picture's edges (where the aberration reads outside it) as much as inside.
+TEST_F(NoiseAndAberration, TheSharedTemporaryTextureGivesThePixelsOfTheSeparatePasses) {
+    struct Case {
+        float noise;
+        glm::vec2 aberration;
+    };
+    const Case cases[] = {{0.1F, {0.004F, 0.0F}}, {1.0F, {0.02F, -0.01F}}, {0.5F, {-0.03F, 0.03F}}};
+    for (const Case& c : cases) {
+        noise->blitPass->blitMaterial->SetFloat("_Amount", c.noise);
+        aberration->blitPass->blitMaterial->SetFloat("_AmountX", c.aberration.x);
+        aberration->blitPass->blitMaterial->SetFloat("_AmountY", c.aberration.y);
+        Separate(true);
+        const engine::Image separate = Frame();
+        EXPECT_EQ(Renderer().GetStats().blits, 4);
+        Separate(false);
+        const engine::Image shared = Frame();
+        EXPECT_EQ(Renderer().GetStats().blits, 2);
+        EXPECT_EQ(shared.pixels, separate.pixels)
+            << "noise " << c.noise << ", aberration " << c.aberration.x << ", " << c.aberration.y;
+    }
+}
+
+// At strength 0 the effects draw nothing, and the frame is the one without them.
+TEST_F(NoiseAndAberration, EffectsAtZeroLeaveTheFrameUntouchedWithoutABlit) {
+    noise->SetActive(false);
+    aberration->SetActive(false);
+    const engine::Image clean = Frame();
+    noise->SetActive(true);
+    aberration->SetActive(true);
+    noise->blitPass->blitMaterial->SetFloat("_Amount", 0.0F);
+    aberration->blitPass->blitMaterial->SetFloat("_AmountX", 0.0F);
+    aberration->blitPass->blitMaterial->SetFloat("_AmountY", 0.0F);
+    const engine::Image zero = Frame();
+    EXPECT_EQ(Renderer().GetStats().blits, 0);
+    EXPECT_EQ(zero.pixels, clean.pixels);
+    // The aberration alone at strength: noise left out, the aberration through the temporary and back.
+    aberration->blitPass->blitMaterial->SetFloat("_AmountX", 0.01F);
+    const engine::Image shifted = Frame();
+    EXPECT_EQ(Renderer().GetStats().blits, 2);
+    EXPECT_NE(shifted.pixels, clean.pixels);
+}
+
 TEST_F(PixelTest, ACameraRenderingIntoATextureShowsOnTheMaterialThatUsesIt) {
     // Far away, a monitor's camera looks at a coloured box.
     auto& box = Mesh("Subject", "box", {100, 1, 2}, {2, 2, 2}, "Unlit", {0, 1, 0, 1});
@@ -139,20 +213,48 @@ protected:
     testing_support::TempDir content_{"nightshift-broken-shader"};
 };
 
-TEST_F(BrokenShader, IsAContentErrorNamingTheShaderItsFileAndThePassAsItLoads) {
+void ExpectBrokenShaderError(const engine::ContentError& error) {
+    EXPECT_EQ(error.File(), "shaders/Broken.json");
+    EXPECT_EQ(error.Place(), "/passes/0/fragment");
+    EXPECT_NE(error.Fault().find("shader 'Broken': shaders/Broken.frag does not compile: "),
+              std::string::npos)
+        << error.what();
+}
+
+// Loading reads and checks the files; the compiler's verdict comes with the first draw, which does not
+// draw with what failed.
+TEST_F(BrokenShader, IsAContentErrorNamingTheShaderItsFileAndThePassAtItsFirstDraw) {
     Mesh("GoodBox", "box", {1.2F, 1, 3}, {1, 1, 1}, "Unlit", {1, 1, 1, 1});
+    Mesh("BrokenBox", "box", {-1.2F, 1, 3}, {1, 1, 1}, "Broken", kGrey);
+    CameraLookingAt({0, 1, 0}, {0, 1, 3});
     try {
-        Mesh("BrokenBox", "box", {-1.2F, 1, 3}, {1, 1, 1}, "Broken", kGrey);
-        FAIL() << "the shader loaded";
+        Renderer().Render(World());
+        FAIL() << "the broken shader drew";
     } catch (const engine::ContentError& error) {
-        EXPECT_EQ(error.File(), "shaders/Broken.json");
-        EXPECT_EQ(error.Place(), "/passes/0/fragment");
-        EXPECT_NE(error.Fault().find("shader 'Broken': shaders/Broken.frag does not compile: "),
-                  std::string::npos)
-            << error.what();
+        ExpectBrokenShaderError(error);
     }
     // Asking again fails again: nothing half-made is kept.
-    EXPECT_THROW(Renderer().GetResources().GetShader("Broken", {"a test", ""}), engine::ContentError);
+    EXPECT_THROW(Renderer().Render(World()), engine::ContentError);
+}
+
+// A shader nothing draws yet is compiled in the frames after it loads, and its fault stops the frame that
+// finds it.
+TEST_F(BrokenShader, NotYetDrawnItFailsInTheFramesAfterItLoads) {
+    Mesh("GoodBox", "box", {1.2F, 1, 3}, {1, 1, 1}, "Unlit", {1, 1, 1, 1});
+    auto material = Renderer().GetResources().GetMaterial("Particle", {"a test", ""});
+    ASSERT_NE(material, nullptr);
+    EXPECT_NO_THROW(Renderer().GetResources().GetShader("Broken", {"a test", ""}));
+    CameraLookingAt({0, 1, 0}, {0, 1, 3});
+    int frames = 0;
+    try {
+        for (; frames < 50; ++frames) {
+            Renderer().Render(World());
+        }
+        FAIL() << "the broken shader was never compiled";
+    } catch (const engine::ContentError& error) {
+        ExpectBrokenShaderError(error);
+    }
+    EXPECT_GT(frames, 0) << "the first frame waits for no shader it does not draw";
 }
 
 }  // namespace

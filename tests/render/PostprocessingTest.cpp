@@ -33,12 +33,26 @@ TEST(Postprocessing, TakesBothMaterialsFromThePipelineAndWritesTheAmountsToThem)
     EXPECT_FLOAT_EQ(post->chromaticAberrationMaterial->GetFloat("_AmountX"), 0.02F);
     EXPECT_FLOAT_EQ(post->chromaticAberrationMaterial->GetFloat("_AmountY"), 0.03F);
 
-    // Both passes run every frame for the menu camera, through the temporary texture: four blits.
+    // Both passes run every frame for the menu camera while they have a strength: the noise draws into
+    // the temporary texture and the aberration from there back into the picture, two blits.
+    post->SetStaticNoiseAmount(0.07F);
     game.Frames(1);
-    EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 4);
+    EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 2);
+    // One alone goes through the temporary texture and back: two blits.
     post->EnableChromaticAberration(false);
     game.Frames(1);
     EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 2);
+    post->EnableChromaticAberration(true);
+    post->EnableStaticNoise(false);
+    game.Frames(1);
+    EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 2);
+    // At strength 0 a pass costs nothing, switched on or not.
+    post->EnableStaticNoise(true);
+    post->Clear();
+    post->SetChromaticAberrationAmount(0.0F, 0.0F);
+    game.Frames(1);
+    EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 0);
+    EXPECT_EQ(game.Session().GetRenderer().GetStats().passes, 2);
 }
 
 TEST(Postprocessing, TheShellLoadsWithoutAnyRenderingComplaint) {
