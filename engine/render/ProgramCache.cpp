@@ -80,7 +80,7 @@ std::string ProgramCache::Encode(const Key& key, const Binary& binary) {
     return file;
 }
 
-std::optional<ProgramCache::Binary> ProgramCache::Decode(std::string_view bytes, const Key& key) {
+std::optional<ProgramCache::Contents> ProgramCache::Parse(std::string_view bytes) {
     if (bytes.size() < kHeaderBytes || bytes.substr(0, kMagic.size()) != kMagic) {
         return std::nullopt;
     }
@@ -92,12 +92,9 @@ std::optional<ProgramCache::Binary> ProgramCache::Decode(std::string_view bytes,
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         fields[i] = GetLittleEndian(bytes, kFieldsAt + i * 4, 4);
     }
-    const std::uint64_t driver = fields[0];
-    const std::uint64_t vertex = fields[1];
-    const std::uint64_t fragment = fields[2];
     const std::uint64_t binaryBytes = fields[4];
     // Each length is below 2^32, so the sum cannot overflow.
-    if (binaryBytes == 0 || kHeaderBytes + driver + vertex + fragment + binaryBytes != bytes.size()) {
+    if (binaryBytes == 0 || kHeaderBytes + fields[0] + fields[1] + fields[2] + binaryBytes != bytes.size()) {
         return std::nullopt;
     }
     std::size_t at = kHeaderBytes;
@@ -106,15 +103,23 @@ std::optional<ProgramCache::Binary> ProgramCache::Decode(std::string_view bytes,
         at += static_cast<std::size_t>(length);
         return part;
     };
-    if (take(driver) != key.driver || take(vertex) != key.vertexSource ||
-        take(fragment) != key.fragmentSource) {
+    Contents contents;
+    contents.driver = take(fields[0]);
+    contents.vertexSource = take(fields[1]);
+    contents.fragmentSource = take(fields[2]);
+    const std::string_view stored = take(binaryBytes);
+    contents.binary.format = static_cast<std::uint32_t>(fields[3]);
+    contents.binary.bytes.assign(stored.begin(), stored.end());
+    return contents;
+}
+
+std::optional<ProgramCache::Binary> ProgramCache::Decode(std::string_view bytes, const Key& key) {
+    std::optional<Contents> contents = Parse(bytes);
+    if (!contents || contents->driver != key.driver || contents->vertexSource != key.vertexSource ||
+        contents->fragmentSource != key.fragmentSource) {
         return std::nullopt;
     }
-    const std::string_view stored = take(binaryBytes);
-    Binary binary;
-    binary.format = static_cast<std::uint32_t>(fields[3]);
-    binary.bytes.assign(stored.begin(), stored.end());
-    return binary;
+    return std::move(contents->binary);
 }
 
 std::optional<ProgramCache::Binary> ProgramCache::Load(std::string_view name, const Key& key) const {

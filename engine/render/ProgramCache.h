@@ -47,9 +47,20 @@ public:
     // warning in the log, when it cannot.
     bool Store(std::string_view name, const Key& key, const Binary& binary) const;
 
-    // The bytes of a file as Store writes them (tests damage them).
+    // Everything a whole, undamaged file holds.
+    struct Contents {
+        std::string driver;
+        std::string vertexSource;
+        std::string fragmentSource;
+        Binary binary;
+        Key GetKey() const { return {driver, vertexSource, fragmentSource}; }
+    };
+
+    // The bytes of a file as Store writes them.
     static std::string Encode(const Key& key, const Binary& binary);
-    // The binary in `bytes` when they are a whole, undamaged file made from `key`.
+    // What `bytes` hold when they are a whole, undamaged file; nullopt otherwise.
+    static std::optional<Contents> Parse(std::string_view bytes);
+    // The binary in `bytes` when they are a whole, undamaged file made from exactly `key`.
     static std::optional<Binary> Decode(std::string_view bytes, const Key& key);
 
 private:

@@ -83,6 +83,35 @@ TEST_F(Resources, NothingBadIsKeptSoAskingAgainFailsAgain) {
     EXPECT_FLOAT_EQ(resources.GetMaterial("Bad", {"a test", ""})->GetFloat("_Amount"), 0.5F);
 }
 
+// A full-screen effect passes its picture through while every strength it names is 0, and only then.
+TEST_F(Resources, AMaterialPassesThePictureThroughWhileTheNamedStrengthsAreZero) {
+    content.Write("shaders/Effect.json", R"({
+      "properties": {"_AmountX": {"type": "Float"}, "_AmountY": {"type": "Float"}, "_Tint": {"type": "Float"}},
+      "passThroughWhenZero": ["_AmountX", "_AmountY"],
+      "passes": [{"vertex": "T.vert", "fragment": "T.frag"}]})");
+    auto resources = Make();
+    auto effect = resources.CreateMaterial("Effect", "effect");
+    auto plain = resources.CreateMaterial("Test", "plain");
+    struct Case {
+        float x;
+        float y;
+        float tint;
+        bool through;
+    };
+    const Case cases[] = {{0, 0, 0, true},        {0, 0, 5, true},        {0.001F, 0, 0, false},
+                          {0, -0.001F, 0, false}, {-0.0F, 0.0F, 1, true}, {1e-30F, 0, 0, false}};
+    for (const Case& c : cases) {
+        effect->SetFloat("_AmountX", c.x);
+        effect->SetFloat("_AmountY", c.y);
+        effect->SetFloat("_Tint", c.tint);
+        EXPECT_EQ(effect->PassesPictureThrough(), c.through) << c.x << ", " << c.y << ", " << c.tint;
+        EXPECT_EQ(effect->Instantiate()->PassesPictureThrough(), c.through);
+    }
+    // A shader that names nothing never passes through, whatever its values.
+    plain->SetFloat("_Amount", 0.0F);
+    EXPECT_FALSE(plain->PassesPictureThrough());
+}
+
 TEST_F(Resources, TexturesComeFromFilesBuiltInsOrRenderTextures) {
     engine::Image picture(2, 3, {10, 20, 30, 255});
     ASSERT_TRUE(picture.WritePng(content.Root() / "textures" / "tiles.png"));
