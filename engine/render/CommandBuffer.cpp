@@ -1,5 +1,7 @@
 #include "engine/render/CommandBuffer.h"
 
+#include <algorithm>
+
 namespace engine {
 
 template <typename T>
@@ -7,11 +9,22 @@ T& CommandBuffer::Next() {
     if (count_ == commands_.size()) {
         commands_.emplace_back(T{});
     }
-    Command& slot = commands_[count_++];
+    Command& slot = commands_[count_];
     if (!std::holds_alternative<T>(slot)) {
-        slot.emplace<T>();
+        // Passes that take turns with one buffer record different commands in a slot: a spare slot of
+        // the kind is swapped in, so that neither kind's strings lose their storage.
+        const auto spare =
+            std::find_if(commands_.begin() + static_cast<std::ptrdiff_t>(count_) + 1, commands_.end(),
+                         [](const Command& command) { return std::holds_alternative<T>(command); });
+        if (spare != commands_.end()) {
+            std::swap(slot, *spare);
+        } else {
+            Command displaced = std::move(slot);
+            slot.emplace<T>();
+            commands_.push_back(std::move(displaced));
+        }
     }
-    return std::get<T>(slot);
+    return std::get<T>(commands_[count_++]);
 }
 
 void CommandBuffer::Clear() {

@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "game/rendering/BlitRendererFeature.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -465,6 +466,87 @@ INSTANTIATE_TEST_SUITE_P(
                       "Vignette: blit _TemporaryColorTexture > camera plain"},
                      {"Noise: release _TemporaryColorTexture", "Vignette: release _TemporaryColorTexture"}}),
     [](const testing::TestParamInfo<HandOverCase>& param) { return std::string(param.param.name); });
+
+// Lends one command buffer and carries nothing out: what a steady frame of the renderer costs the pass.
+class ReusingContext final : public engine::RenderContext {
+public:
+    engine::CommandBuffer& GetCommandBuffer(std::string_view label) override {
+        buffer_.Clear();
+        buffer_.SetLabel(label);
+        return buffer_;
+    }
+    void ExecuteCommandBuffer(engine::CommandBuffer& buffer) override { (void)buffer; }
+    void ReleaseCommandBuffer(engine::CommandBuffer& buffer) override { (void)buffer; }
+
+private:
+    engine::CommandBuffer buffer_;
+};
+
+struct SteadyCase {
+    const char* name;
+    Target src;
+    Target dst;
+    float amount;
+};
+
+class SteadyFrames : public testing::TestWithParam<SteadyCase> {};
+
+// Resolving the targets (names longer than a short string included), recording the blits and handing
+// the picture over allocate nothing once the first frames have sized the buffers.
+TEST_P(SteadyFrames, ABlitPassAllocatesNothingFrameAfterFrame) {
+    if (!engine::test::AllocationCounter::IsAvailable()) {
+        GTEST_SKIP() << "no allocation count in this build";
+    }
+    const SteadyCase& c = GetParam();
+    auto monitor = std::make_shared<engine::RenderTexture>("Monitor", engine::RenderTextureDescriptor{});
+    game::BlitSettings first;
+    first.blitMaterial = Effect(c.amount);
+    first.srcType = c.src;
+    first.dstType = c.dst;
+    first.srcTextureId = "_AGlobalTextureWithALongName";
+    first.dstTextureId = "_AnotherGlobalTextureWithALongName";
+    first.srcTextureObject = monitor;
+    first.dstTextureObject = monitor;
+    first.setInverseViewMatrix = true;
+    game::BlitSettings second;
+    second.blitMaterial = Effect(0.5F);
+    game::BlitPass pass(engine::RenderPassEvent::BeforeRenderingPostProcessing, first, "Effect");
+    game::BlitPass next(engine::RenderPassEvent::BeforeRenderingPostProcessing, second, "Next");
+    engine::CameraRenderer cameraRenderer;
+    ReusingContext context;
+    CommandBuffer cleanup;
+    const engine::RenderingData camera = Camera();
+    const auto frame = [&] {
+        cameraRenderer.Reset();
+        pass.Setup(cameraRenderer);
+        next.Setup(cameraRenderer);
+        cameraRenderer.EnqueuePass(pass);
+        cameraRenderer.EnqueuePass(next);
+        pass.Execute(context, camera);
+        next.Execute(context, camera);
+        cleanup.Clear();
+        pass.FrameCleanup(cleanup);
+        next.FrameCleanup(cleanup);
+    };
+    for (int i = 0; i < 3; ++i) {
+        frame();
+    }
+    engine::test::AllocationCounter counter;
+    counter.Start();
+    for (int i = 0; i < 300; ++i) {
+        frame();
+    }
+    EXPECT_EQ(counter.Stop(), 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, SteadyFrames,
+    testing::Values(SteadyCase{"CameraHandingOver", Target::CameraColor, Target::CameraColor, 0.1F},
+                    SteadyCase{"CameraAtZero", Target::CameraColor, Target::CameraColor, 0.0F},
+                    SteadyCase{"NamedToNamed", Target::TextureID, Target::TextureID, 0.1F},
+                    SteadyCase{"NamedToCamera", Target::TextureID, Target::CameraColor, 0.1F},
+                    SteadyCase{"ObjectToNamed", Target::RenderTextureObject, Target::TextureID, 0.0F}),
+    [](const testing::TestParamInfo<SteadyCase>& param) { return std::string(param.param.name); });
 
 class Feature : public testing::Test {
 protected:
