@@ -3,6 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -83,20 +87,34 @@ inline std::unique_ptr<engine::GlWindow> OpenWindow(benchmark::State& state, con
     return window;
 }
 
+// Processor time of every thread of the process so far, user and system.
+inline double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Runs `warmUp` frames, then times one frame a benchmark iteration. The swap makes the rasteriser
-// finish the frame, as the game's loop does. Counts frames a second.
+// finish the frame, as the game's loop does. Counts frames a second and the processor time a frame.
 inline void TimeWindowFrames(benchmark::State& state, app::Session& session, engine::GlWindow& window,
                              int warmUp) {
     for (int i = 0; i < warmUp; ++i) {
         session.Frame(0.02);
         window.SwapBuffers();
     }
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         session.Frame(0.02);
         window.SwapBuffers();
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // The rasteriser's threads' time too: steadier than the wall clock on a machine shared with other work.
+    state.counters["process_cpu_ms"] = (ProcessCpuSeconds() - cpuBefore) * 1000.0 /
+                                       static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
 
 }  // namespace bench
