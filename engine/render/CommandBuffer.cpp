@@ -19,9 +19,10 @@ T& CommandBuffer::Next() {
         if (spare != commands_.end()) {
             std::swap(slot, *spare);
         } else {
-            Command displaced = std::move(slot);
-            slot.emplace<T>();
-            commands_.push_back(std::move(displaced));
+            // The new kind's slot goes here, the old kind's to the end.
+            Command fresh{T{}};
+            std::swap(slot, fresh);
+            commands_.push_back(std::move(fresh));
         }
     }
     return std::get<T>(commands_[count_++]);

@@ -373,6 +373,7 @@ TEST_P(HandOver, BlitPassesOfOneEventShareTheTemporaryTexture) {
     }
     // Run order: by event, queue order within one (the renderer's order).
     std::vector<game::BlitPass*> order;
+    order.reserve(passes.size());
     for (const auto& pass : passes) {
         order.push_back(pass.get());
     }
