@@ -36,5 +36,6 @@ case "$target" in
     template) copy_tree "$content/templates"; copy_tree "$here/seeds/template" ;;
     animation_clip) copy_tree "$content/animations"; copy_tree "$here/seeds/animation_clip" ;;
     story) copy_tree "$content/Resources/Language/Story"; copy_tree "$here/seeds/story" ;;
+    program_cache) copy_tree "$here/seeds/program_cache" ;;
     *) echo "seed-corpus.sh: no target named '$target'" >&2; exit 2 ;;
 esac

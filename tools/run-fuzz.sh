@@ -18,7 +18,8 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     echo "run-fuzz.sh: the budget is a whole number of seconds per target, got '$seconds'" >&2
     exit 2
 fi
-all_targets=(save_string continue prefs language text_resources input_script scene template animation_clip story)
+all_targets=(save_string continue prefs language text_resources input_script scene template animation_clip story
+             program_cache)
 read -r -a targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
 
 # A compile job takes about 700 MB here; never more jobs than cores.
