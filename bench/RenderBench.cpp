@@ -3,7 +3,7 @@
 // passes, and the draw calls it takes; and a frame of play at the spawn point (the player's first view of
 // the building), with the HUD and both passes as the game starts. Run under a display:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/nightshift_bench
-//   --benchmark_filter='Shell|SpawnView'
+//   --benchmark_filter='Shell|SpawnView' (SpawnViewPasses: the passes off, on at strength 0, on at strength)
 // Without a display: the renderer alone on the null device, and the overdraw of the opaque objects in
 // the order the renderer draws them (--benchmark_filter='NullRendererWithout|Overdraw').
 #include <benchmark/benchmark.h>
@@ -30,6 +30,7 @@ void BM_ShellFrame(benchmark::State& state) {
     {
         app::Session session(config);
         session.LoadFirstScene();
+        session.Frame(0.02);  // the post-processing takes its materials and clears the noise
         const bool passes = state.range(0) != 0;
         if (game::Postprocessing* post = game::Postprocessing::GetInstance()) {
             post->EnableStaticNoise(passes);
@@ -64,6 +65,50 @@ void BM_SpawnViewFrame(benchmark::State& state) {
     window.reset();
 }
 BENCHMARK(BM_SpawnViewFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first task's spawn view in play, HUD on, at 1280x720: the frame the player sees most. `passes`
+// switches both full-screen passes; `amounts` 0 leaves them as play sets them at the spawn (no monster
+// near: noise and aberration 0), 1 holds the noise at 0.05 and the aberration at 0.002, what they cost
+// while the monster is close.
+void BM_SpawnViewPasses(benchmark::State& state) {
+    app::SessionConfig config = bench::SessionConfig();
+    auto window = bench::OpenWindow(state, "render bench", config);
+    if (!window) {
+        return;
+    }
+    {
+        app::Session session(config);
+        session.GetUi().SetScreenSize({1280.0F, 720.0F});
+        session.LoadFirstScene();
+        session.StartAtFirstFrame(false);
+        const bool passes = state.range(0) != 0;
+        game::Postprocessing* post = game::Postprocessing::GetInstance();
+        if (post != nullptr) {
+            post->EnableStaticNoise(passes);
+            post->EnableChromaticAberration(passes);
+        }
+        session.Frame(0.02);  // the post-processing takes its materials and clears the noise
+        if (post != nullptr && state.range(1) != 0 && post->staticNoiseMaterial) {
+            // The player writes the noise every step from the monster's distance; cut that write off so
+            // the amount stays.
+            std::shared_ptr<engine::Material> noise = std::move(post->staticNoiseMaterial);
+            noise->SetFloat("_Amount", 0.05F);
+            post->SetChromaticAberrationAmount(0.002F, 0.0F);
+        }
+        bench::TimeWindowFrames(state, session, *window, 150);  // 150: the fade-in is over
+        const engine::RenderStats& stats = session.GetRenderer().GetStats();
+        state.counters["draw_calls"] = stats.drawCalls;
+        state.counters["blits"] = stats.blits;
+    }
+    window.reset();
+}
+BENCHMARK(BM_SpawnViewPasses)
+    ->ArgNames({"passes", "amounts"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The renderer alone on the null device in a frame of walking play, without the interface's draw list
 // (which the interface's own benchmarks measure): what the world's cameras, passes and objects cost a
