@@ -9,6 +9,19 @@ namespace engine {
 // How a shown advert ended: watched to its end, closed before it, or something the service cannot tell.
 enum class AdvertCompletion { Completed, Skipped, Unknown };
 
+// How an advert ended, as the trace writes it: "completed", "skipped" or "unknown".
+inline const char* AdvertCompletionName(AdvertCompletion completion) {
+    switch (completion) {
+        case AdvertCompletion::Completed:
+            return "completed";
+        case AdvertCompletion::Skipped:
+            return "skipped";
+        case AdvertCompletion::Unknown:
+            break;
+    }
+    return "unknown";
+}
+
 enum class AdvertError { Unknown, NotInitialized, NoFill, AlreadyShowing, Timeout };
 
 class AdvertInitializationListener {

@@ -7,21 +7,6 @@
 #include "game/core/Game.h"
 
 namespace game {
-namespace {
-
-const char* CompletionName(engine::AdvertCompletion completion) {
-    switch (completion) {
-        case engine::AdvertCompletion::Completed:
-            return "completed";
-        case engine::AdvertCompletion::Skipped:
-            return "skipped";
-        case engine::AdvertCompletion::Unknown:
-            break;
-    }
-    return "unknown";
-}
-
-}  // namespace
 
 Ads::Interstitial::~Interstitial() {
     if (service_ != nullptr) {
@@ -102,7 +87,7 @@ void Ads::Interstitial::OnAdShowComplete(const std::string& unit, engine::Advert
         return;
     }
     if (engine::Trace* trace = hostObject == nullptr ? nullptr : hostObject->GetWorld().GetServices().trace) {
-        trace->Emit("advert", {{"unit", unit}, {"result", CompletionName(completion)}});
+        trace->Emit("advert", {{"unit", unit}, {"result", engine::AdvertCompletionName(completion)}});
     }
     Load();
 }

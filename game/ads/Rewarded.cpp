@@ -7,21 +7,6 @@
 #include "game/core/Game.h"
 
 namespace game {
-namespace {
-
-const char* CompletionName(engine::AdvertCompletion completion) {
-    switch (completion) {
-        case engine::AdvertCompletion::Completed:
-            return "completed";
-        case engine::AdvertCompletion::Skipped:
-            return "skipped";
-        case engine::AdvertCompletion::Unknown:
-            break;
-    }
-    return "unknown";
-}
-
-}  // namespace
 
 Ads::Rewarded::~Rewarded() {
     if (service_ != nullptr) {
@@ -99,7 +84,7 @@ void Ads::Rewarded::OnAdShowComplete(const std::string& unit, engine::AdvertComp
         return;
     }
     if (engine::Trace* trace = hostObject == nullptr ? nullptr : hostObject->GetWorld().GetServices().trace) {
-        trace->Emit("advert", {{"unit", unit}, {"result", CompletionName(completion)}});
+        trace->Emit("advert", {{"unit", unit}, {"result", engine::AdvertCompletionName(completion)}});
     }
     if (completion != engine::AdvertCompletion::Completed) {
         return;

@@ -44,13 +44,14 @@ TEST(ProgramCacheFile, GivesTheBinaryBackOnlyForTheDriverAndSourcesItWasMadeFrom
     };
     const std::string newerDriver = std::string(kDriver) + ".1";
     const std::string editedFragment = std::string(kFragment) + "// a comment\n";
+    const std::string driverAndVertex = std::string(kDriver) + std::string(kVertex);
     const Case stale[] = {
         {"another driver version", {newerDriver, kVertex, kFragment}},
         {"no driver", {"", kVertex, kFragment}},
         {"another vertex source", {kDriver, kFragment, kFragment}},
         {"an edited fragment source", {kDriver, kVertex, editedFragment}},
         // The same bytes split differently between the parts.
-        {"parts moved across", {std::string(kDriver) + std::string(kVertex), "", kFragment}},
+        {"parts moved across", {driverAndVertex, "", kFragment}},
     };
     for (const Case& c : stale) {
         EXPECT_FALSE(ProgramCache::Decode(file, c.key).has_value()) << c.what;
@@ -75,8 +76,7 @@ TEST(ProgramCacheFile, FilesThatAreNotOursReadAsMissing) {
     ProgramCache::Binary empty;
     empty.format = 1;
     const char* const foreign[] = {"", "NSPROG1\n", "{\"strings\": {}}",
-                                   "\x7f"
-                                   "ELF\x02\x01\x01"};
+                                   "\x7f\x45LF\x02\x01\x01"};  // an executable's first bytes
     for (const char* bytes : foreign) {
         EXPECT_FALSE(ProgramCache::Decode(bytes, kKey).has_value()) << testing::PrintToString(bytes);
     }
