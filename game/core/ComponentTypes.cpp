@@ -191,44 +191,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Hints>("Hints");
     registry.Register<HintPointer>("HintPointer");
     registry.Register<HouseAdvertScreen>("HouseAdvertScreen");
-
-    // The story's tasks and task objects.
-    registry.Register<BroomingTask>("BroomingTask");
-    registry.Register<CompleteMinigamesTask>("CompleteMinigamesTask");
-    registry.Register<ConnectTvTask>("ConnectTvTask");
-    registry.Register<EndTask>("EndTask");
-    registry.Register<FirstCutsceneTask>("FirstCutsceneTask");
-    registry.Register<HiddenTravelTask>("HiddenTravelTask");
-    registry.Register<HideInOfficeTask>("HideInOfficeTask");
-    registry.Register<PlayFloppyTask>("PlayFloppyTask");
-    registry.Register<RunTask>("RunTask");
-    registry.Register<SaveMiaTask>("SaveMiaTask");
-    registry.Register<SolvePuzzleTask>("SolvePuzzleTask");
-    registry.Register<TalkToMiaTask>("TalkToMiaTask");
-    registry.Register<TravelTask>("TravelTask");
-    registry.Register<TurnOnElectricityTask>("TurnOnElectricityTask");
-    registry.Register<Generator>("Generator");
-    registry.Register<PCWithMia>("PCWithMia");
-    registry.Register<Shelf>("Shelf");
-    registry.Register<Transformer>("Transformer");
-    registry.Register<TrashPile>("TrashPile");
-    registry.Register<TVWithWire>("TVWithWire");
-    registry.Register<Wardrobe>("Wardrobe");
-
-    // Locks, doors, triggers and ambient.
-    registry.Register<ButtonLock>("ButtonLock");
-    registry.Register<Codelock>("Codelock");
-    registry.Register<CodelockWithPDA>("CodelockWithPDA");
-    registry.Register<DoorWithHinge>("DoorWithHinge");
-    registry.Register<DoorSlider>("DoorSlider");
-    registry.Register<OpenCollider>("OpenCollider");
-    registry.Register<CloseCollider>("CloseCollider");
-    registry.Register<DoorWithConsole>("DoorWithConsole");
-    registry.Register<LightTrigger>("LightTrigger");
-    registry.Register<SubtitlesTrigger>("SubtitlesTrigger");
-    registry.Register<CircuitTrigger>("CircuitTrigger");
-    registry.Register<WhiteNoiseWall>("WhiteNoiseWall");
-    registry.Register<DynamicLight>("DynamicLight");
 }
 
 }  // namespace game
