@@ -169,10 +169,22 @@ void UiBatcher::AddQuad(const DrawQuad& quad, const Texture* texture) {
     const bool textured = texture != nullptr;
     const glm::vec2 min = quad.min * scale_;
     const glm::vec2 max = quad.max * scale_;
-    const std::uint32_t topLeft = AddVertex(min, DeviceUv(quad.uvMin), quad.color, textured);
-    AddVertex({max.x, min.y}, DeviceUv({quad.uvMax.x, quad.uvMin.y}), quad.color, textured);
-    AddVertex(max, DeviceUv(quad.uvMax), quad.color, textured);
-    AddVertex({min.x, max.y}, DeviceUv({quad.uvMin.x, quad.uvMax.y}), quad.color, textured);
+    std::array<glm::vec2, 4> corners{min, glm::vec2{max.x, min.y}, max, glm::vec2{min.x, max.y}};
+    if (quad.tilt != 0.0F) {
+        // Screen y runs down, so a counter-clockwise turn as seen is a negative angle here.
+        const float angle = -glm::radians(quad.tilt);
+        const glm::vec2 centre = (min + max) * 0.5F;
+        const float c = std::cos(angle);
+        const float s = std::sin(angle);
+        for (glm::vec2& corner : corners) {
+            const glm::vec2 d = corner - centre;
+            corner = centre + glm::vec2{d.x * c - d.y * s, d.x * s + d.y * c};
+        }
+    }
+    const std::uint32_t topLeft = AddVertex(corners[0], DeviceUv(quad.uvMin), quad.color, textured);
+    AddVertex(corners[1], DeviceUv({quad.uvMax.x, quad.uvMin.y}), quad.color, textured);
+    AddVertex(corners[2], DeviceUv(quad.uvMax), quad.color, textured);
+    AddVertex(corners[3], DeviceUv({quad.uvMin.x, quad.uvMax.y}), quad.color, textured);
     AddIndices({topLeft, topLeft + 1, topLeft + 2, topLeft, topLeft + 2, topLeft + 3});
 }
 

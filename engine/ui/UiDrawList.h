@@ -36,6 +36,8 @@ struct DrawQuad {
     FillMethod radial = FillMethod::None;  // None or Radial360
     float fillAmount = 1.0F;
     int fillOrigin = 0;
+    // Degrees the quad is turned about its centre, counter-clockwise as seen; 0 draws it upright.
+    float tilt = 0.0F;
 
     friend bool operator==(const DrawQuad&, const DrawQuad&) = default;
 };

@@ -18,6 +18,7 @@ void UiImage::DescribeFields(FieldVisitor& fields) {
     fields("fillMethod", fillMethod_);
     fields("fillOrigin", fillOrigin_);
     fields("fillAmount", fillAmount_);
+    fields("tilt", tilt_);
     ParseFillMethod();
     MarkCanvasChanged();
 }
@@ -91,6 +92,8 @@ void UiImage::Draw(DrawContext& context, const Rect& rect, float alpha) const {
         quad.radial = FillMethod::Radial360;
         quad.fillAmount = amount;
         quad.fillOrigin = fillOrigin_;
+    } else {
+        quad.tilt = tilt_;
     }
     context.list.commands.emplace_back(quad);
 }

@@ -34,6 +34,10 @@ public:
     void SetFillOrigin(int origin) { Change(fillOrigin_, origin); }
     float GetFillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount) { Change(fillAmount_, amount); }
+    // The picture turned by this many degrees about its centre, counter-clockwise (a photo laid down
+    // askew). Layout and pointer hits keep the upright rectangle; a filled image is not turned.
+    float GetTilt() const { return tilt_; }
+    void SetTilt(float degrees) { Change(tilt_, degrees); }
 
 private:
     // The names are read once, when they are set, not at every draw.
@@ -44,6 +48,7 @@ private:
     std::string fillMethod_ = "Horizontal";
     int fillOrigin_ = 0;
     float fillAmount_ = 1.0F;
+    float tilt_ = 0.0F;
     FillMethod method_ = FillMethod::None;
 };
 

@@ -23,6 +23,7 @@
 #include "game/core/Sounds.h"
 #include "game/cutscenes/StoryEntity.h"
 #include "game/cutscenes/StorySprites.h"
+#include "game/cutscenes/Ending.h"
 #include "game/cutscenes/Storyboard.h"
 #include "game/minigames/Minigames.h"
 #include "game/monster/Monster.h"
@@ -111,6 +112,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Sounds>("Sounds");
 
     registry.Register<Storyboard>("Storyboard");
+    registry.Register<Ending>("Ending");
     registry.Register<StoryEntity>("StoryEntity");
     registry.Register<StorySprites>("StorySprites");
     registry.Register<Tablet>("Tablet");

@@ -172,6 +172,8 @@ void Game::BeginGameMiddle(bool load) {
     if (ui) {
         ui->HideMenu();
     }
+    // Each night starts without Mia saved: a good ending must not carry into the next run.
+    endingType_ = 0;
     if (playerSceneObject_ != nullptr) {
         Unsubscribe();
         GetWorld().DestroyImmediate(*playerSceneObject_);

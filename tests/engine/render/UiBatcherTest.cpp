@@ -67,6 +67,7 @@ public:
         list_.commands.emplace_back(DrawClip{true, min, max});
         return *this;
     }
+    engine::DrawCommand& Last() { return list_.commands.back(); }
     ListWriter& NoClip() {
         list_.commands.emplace_back(DrawClip{});
         return *this;
@@ -197,6 +198,23 @@ TEST_F(Batching, TheListsScreenIsStretchedOverTheTargetClipsIncluded) {
     EXPECT_EQ(glm::vec2(vertices[2].position), glm::vec2(80, 100));
     // A solid quad samples nothing.
     EXPECT_EQ(vertices[0].normal.x, 0.0F);
+}
+
+// A tilted picture (the ending's photographs) turns about its centre, counter-clockwise as seen on a
+// screen whose y runs down; its picture turns with it.
+TEST_F(Batching, ATiltedQuadTurnsItsCornersAboutItsCentreCounterClockwise) {
+    Build([](ListWriter& w) {
+        w.Sprite("grey", {20, 30}, {40, 50});
+        std::get<DrawQuad>(w.Last()).tilt = 90.0F;
+    });
+    const auto& vertices = batcher.GetMesh().GetVertices();
+    ASSERT_EQ(vertices.size(), 4U);
+    const std::vector<glm::vec2> expected{{20, 50}, {20, 30}, {40, 30}, {40, 50}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(vertices[i].position.x, expected[i].x, 1e-4F) << "corner " << i;
+        EXPECT_NEAR(vertices[i].position.y, expected[i].y, 1e-4F) << "corner " << i;
+    }
+    EXPECT_EQ(vertices[0].uv, glm::vec2(0.0F, 1.0F)) << "the picture's top left stays on the first corner";
 }
 
 TEST_F(Batching, SpritesKeepTheirTopRowAtTheTopAndGlyphsSampleTheAtlas) {
