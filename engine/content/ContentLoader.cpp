@@ -1,5 +1,6 @@
 #include "engine/content/ContentLoader.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -33,6 +34,33 @@ json ReadJsonFile(const std::filesystem::path& path, const std::string& file) {
 
 }  // namespace
 
+// A template read from content/templates/<name>.json.
+class JsonTemplate final : public Template {
+public:
+    JsonTemplate(ContentLoader& loader, std::string name, std::string file, json root)
+        : loader_(loader), name_(std::move(name)), file_(std::move(file)), root_(std::move(root)) {}
+
+    const std::string& GetName() const override { return name_; }
+    const std::string& GetFile() const { return file_; }
+    const json& GetRoot() const { return root_; }
+
+    Node& Instantiate(World& world, Node* parent) const override {
+        std::vector<Node*> roots = loader_.Build(world, root_, file_, "", name_);
+        Node& copy = *roots.front();
+        if (parent != nullptr) {
+            copy.SetParent(parent, false);
+        }
+        world.Release(copy);
+        return copy;
+    }
+
+private:
+    ContentLoader& loader_;
+    std::string name_;
+    std::string file_;
+    json root_;
+};
+
 // A reference read from content, waiting for its target to exist.
 struct ContentLoader::PendingReference {
     NodeRef* node = nullptr;
@@ -42,6 +70,10 @@ struct ContentLoader::PendingReference {
     std::string file;
     std::string place;
     Node* owner = nullptr;  // the node whose component holds the field
+    // Set for a reference read inside a template placed in a file: its path starts at that copy of
+    // the template's root (`base`), named in the template `baseName` whatever the copy is called.
+    Node* base = nullptr;
+    std::string baseName;
 };
 
 namespace {
@@ -53,7 +85,8 @@ struct BuildContext {
     const ComponentRegistry& registry;
     std::string file;
     std::vector<std::unique_ptr<ContentLoader::PendingReference>> references;
-    Node* owner = nullptr;  // the node whose component is being read
+    Node* owner = nullptr;             // the node whose component is being read
+    std::vector<std::string> placing;  // the templates being placed, outermost first, to refuse a cycle
 };
 
 class JsonFieldReader final : public FieldVisitor {
@@ -246,9 +279,21 @@ struct Target {
     Component* component = nullptr;
 };
 
+Node* FindFrom(const ContentLoader::PendingReference& reference, const std::vector<Node*>& roots) {
+    if (reference.base == nullptr) {
+        return FindUnder(roots, reference.path);
+    }
+    const std::string_view path = reference.path;
+    const std::size_t slash = path.find('/');
+    if (path.substr(0, slash) != reference.baseName) {
+        return nullptr;
+    }
+    return slash == std::string_view::npos ? reference.base : reference.base->Find(path.substr(slash + 1));
+}
+
 // Finds the reference's target among `roots` without touching the field; throws when it is missing.
 Target Locate(const ContentLoader::PendingReference& reference, const std::vector<Node*>& roots) {
-    Node* node = FindUnder(roots, reference.path);
+    Node* node = FindFrom(reference, roots);
     if (node == nullptr) {
         throw ContentError(reference.file, reference.place, "no node at '" + reference.path + "'");
     }
@@ -310,6 +355,8 @@ auto Optional(const json& object, const char* key, const std::string& file, cons
 }
 
 void BuildNode(BuildContext& context, Node& node, const json& object, const std::string& place, int depth);
+void PlaceTemplate(BuildContext& context, Node& node, const json& object, const std::string& place,
+                   int depth);
 
 void BuildComponents(BuildContext& context, Node& node, const json& list, const std::string& place) {
     if (!list.is_array()) {
@@ -362,6 +409,10 @@ constexpr int kMaxNodeDepth = 256;
 
 void BuildNode(BuildContext& context, Node& node, const json& object, const std::string& place, int depth) {
     const std::string& file = context.file;
+    if (object.contains("template")) {
+        PlaceTemplate(context, node, object, place, depth);
+        return;
+    }
     RejectUnknownNodeKeys(object, file, place);
     auto stringOf = [](const json& v) { return v.get<std::string>(); };
     if (auto tag = Optional(object, "tag", file, place, "a string", &json::is_string, stringOf)) {
@@ -411,32 +462,59 @@ void BuildNode(BuildContext& context, Node& node, const json& object, const std:
     }
 }
 
-}  // namespace
+const std::set<std::string> kPlacedKeys = {"name", "template", "active", "position", "rotation", "scale"};
 
-// A template read from content/templates/<name>.json.
-class JsonTemplate final : public Template {
-public:
-    JsonTemplate(ContentLoader& loader, std::string name, std::string file, json root)
-        : loader_(loader), name_(std::move(name)), file_(std::move(file)), root_(std::move(root)) {}
-
-    const std::string& GetName() const override { return name_; }
-
-    Node& Instantiate(World& world, Node* parent) const override {
-        std::vector<Node*> roots = loader_.Build(world, root_, file_, "", name_);
-        Node& copy = *roots.front();
-        if (parent != nullptr) {
-            copy.SetParent(parent, false);
+// A node placed from a template: the template's tree is built on `node` as it would be at run time, and
+// the placing node's own name, active flag and pose replace the template root's.
+void PlaceTemplate(BuildContext& context, Node& node, const json& object, const std::string& place,
+                   int depth) {
+    const std::string& file = context.file;
+    for (const auto& [key, value] : object.items()) {
+        if (kPlacedKeys.count(key) == 0) {
+            throw ContentError(file, std::string(place).append("/").append(key),
+                               "a node placed from a template takes no '" + key + "'");
         }
-        world.Release(copy);
-        return copy;
     }
+    const json& nameValue = object["template"];
+    if (!nameValue.is_string()) {
+        throw ContentError(file, place + "/template",
+                           "expected a template name, got " + JsonReader::KindName(nameValue));
+    }
+    const std::string name = nameValue.get<std::string>();
+    if (std::find(context.placing.begin(), context.placing.end(), name) != context.placing.end()) {
+        throw ContentError(file, place + "/template", "the template '" + name + "' is placed inside itself");
+    }
+    const auto found = context.loader.FindTemplate(name);
+    const auto* source = dynamic_cast<const JsonTemplate*>(found.get());
+    if (source == nullptr) {
+        throw ContentError(file, place + "/template", "no template named '" + name + "'");
+    }
+    const json& root = source->GetRoot();
+    BuildContext inner{context.world, context.loader, context.registry, source->GetFile(), {},
+                       nullptr,       context.placing};
+    inner.placing.push_back(name);
+    BuildNode(inner, node, root, "", depth);
+    const std::string rootName = root.value("name", std::string());
+    for (auto& reference : inner.references) {
+        if (reference->base == nullptr && reference->scene.empty()) {
+            reference->base = &node;
+            reference->baseName = rootName;
+        }
+        context.references.push_back(std::move(reference));
+    }
+    if (auto active = Optional(object, "active", file, place, "a boolean", &json::is_boolean,
+                               [](const json& v) { return v.get<bool>(); })) {
+        node.SetActive(*active);
+    }
+    node.SetLocalPosition(ReadNodeVector(context, object, "position", place, node.GetLocalPosition()));
+    if (object.contains("rotation")) {
+        node.SetLocalRotation(
+            FromEulerDegrees(ReadNodeVector(context, object, "rotation", place, glm::vec3(0.0F))));
+    }
+    node.SetLocalScale(ReadNodeVector(context, object, "scale", place, node.GetLocalScale()));
+}
 
-private:
-    ContentLoader& loader_;
-    std::string name_;
-    std::string file_;
-    json root_;
-};
+}  // namespace
 
 ContentLoader::ContentLoader(std::filesystem::path contentRoot, const ComponentRegistry& registry)
     : root_(std::move(contentRoot)), registry_(registry) {}
@@ -445,7 +523,7 @@ ContentLoader::~ContentLoader() = default;
 
 std::vector<Node*> ContentLoader::Build(World& world, const json& nodes, const std::string& file,
                                         const std::string& place, const std::string& sceneName) {
-    BuildContext context{world, *this, registry_, file, {}};
+    BuildContext context{world, *this, registry_, file, {}, nullptr, {}};
     std::vector<Node*> roots;
     std::vector<std::pair<const PendingReference*, Target>> resolved;
     std::vector<std::unique_ptr<PendingReference>> waiting;
@@ -553,8 +631,13 @@ std::shared_ptr<const Template> ContentLoader::FindTemplate(std::string_view nam
     if (auto found = templates_.find(name); found != templates_.end()) {
         return found->second;
     }
+    // A name is a path below templates/: one that climbs out of it or starts at the root names nothing.
+    const std::filesystem::path relative(name);
+    const bool inside = !name.empty() && relative.is_relative() && !relative.has_root_path() &&
+                        std::none_of(relative.begin(), relative.end(),
+                                     [](const std::filesystem::path& part) { return part == ".."; });
     const std::string file = "templates/" + std::string(name) + ".json";
-    if (!std::filesystem::exists(root_ / file)) {
+    if (!inside || name.find('\\') != std::string_view::npos || !std::filesystem::exists(root_ / file)) {
         return nullptr;
     }
     json document = ReadJsonFile(root_ / file, file);

@@ -29,6 +29,11 @@ namespace engine {
 // "@Scene/Root/Child" names a node of another scene file, resolved once that scene is loaded.
 // Template fields take a template's name. null leaves a reference empty.
 //
+// A node {"name": "Body", "template": "monster/TVMan", "position": [...]} is that template's tree built in
+// place: its own name, and any "active", "position", "rotation" and "scale" it gives, replace the template
+// root's; it takes no other keys. Paths inside the template start at its root's name in the template and
+// resolve within this copy; paths from the file reach into the copy by the placing node's name.
+//
 // Every fault (unknown type or field, wrong value type, dangling reference, missing file, bad JSON)
 // throws ContentError naming the file, the JSON path and the fault; nothing crashes.
 class ContentLoader final : public SceneSource {

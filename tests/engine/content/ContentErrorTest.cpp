@@ -130,6 +130,34 @@ std::vector<BadContent> BadScenes() {
         {"TooLargeInAnUnknownKey", R"({"nodes": [], "extra": {"a b": [0, 1E999]}})", "/extra/a b/1",
          "too large"},
         {"SecondRootWithoutName", SceneWithNodes(R"({"name": "A"}, {"tag": "x"})"), "/nodes/1", "\"name\""},
+        // Nodes placed from a template.
+        {"PlacedTemplateMissing",
+         SceneWithNodes(R"({"name": "A", "children": [{"name": "Box", "template": "Ghost"}]})"),
+         "/nodes/0/children/0/template", "no template named 'Ghost'"},
+        {"PlacedTemplateNotAName", SceneWithNodes(R"({"name": "A", "template": 3})"), "/nodes/0/template",
+         "expected a template name"},
+        {"PlacedTemplateOutsideItsFolder", SceneWithNodes(R"({"name": "A", "template": "../scenes/S"})"),
+         "/nodes/0/template", "no template named"},
+        {"PlacedTemplateAtAnAbsolutePath", SceneWithNodes(R"({"name": "A", "template": "/tmp/Crate"})"),
+         "/nodes/0/template", "no template named"},
+        {"PlacedTemplateWithComponents",
+         SceneWithNodes(R"({"name": "A", "template": "Crate", "components": [{"type": "Target"}]})"),
+         "/nodes/0/components", "takes no 'components'"},
+        {"PlacedTemplatePositionTooShort",
+         SceneWithNodes(R"({"name": "A", "template": "Crate", "position": [1]})"), "/nodes/0/position",
+         "an array of 3 numbers"},
+        {"PlacedTemplateActiveNotABoolean",
+         SceneWithNodes(R"({"name": "A", "template": "Crate", "active": 0})"), "/nodes/0/active",
+         "expected a boolean"},
+        // A placed copy goes by the placing node's name, not the template root's.
+        {"ReferenceByTheTemplateRootsName",
+         SceneWithNodes(R"({"name": "A", "children": [{"name": "Box", "template": "Crate"}]},
+           {"name": "B", "components": [{"type": "Everything", "node": "A/Crate/Lid"}]})"),
+         "/nodes/1/components/0/node", "'A/Crate/Lid'"},
+        {"ReferenceIntoAPlacedCopyMissing",
+         SceneWithNodes(R"({"name": "A", "children": [{"name": "Box", "template": "Crate"}]},
+           {"name": "B", "components": [{"type": "Everything", "node": "A/Box/Hinge"}]})"),
+         "/nodes/1/components/0/node", "'A/Box/Hinge'"},
         // Whole files.
         {"MissingFile", "", "", "file not found"},
         {"NotJson", "{nodes: [", "", "not valid JSON"},
@@ -142,7 +170,7 @@ class BadScene : public ContentTest, public ::testing::WithParamInterface<BadCon
 
 TEST_P(BadScene, StopsWithOneErrorNamingFileAndPlaceAndLeavesNoRootsBehind) {
     const BadContent& bad = GetParam();
-    folder.Write("templates/Crate.json", R"json({"name": "Crate"})json");
+    folder.Write("templates/Crate.json", R"json({"name": "Crate", "children": [{"name": "Lid"}]})json");
     if (!bad.text.empty()) {
         folder.Write("scenes/S.json", bad.text);
     }
@@ -191,6 +219,81 @@ TEST_F(ContentTest, BadTemplateStopsWithItsOwnFileAndLeavesNoCopy) {
         EXPECT_EQ(shelf.GetChildCount(), 0U);
     }
     world.RunFrame(1);
+}
+
+struct TemplateCycle {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> templates;  // name, text
+    std::string placed;                                          // what the scene places
+    std::string file;                                            // the file the error must name
+    std::string place;
+};
+
+void PrintTo(const TemplateCycle& cycle, std::ostream* out) {
+    *out << cycle.name;
+}
+
+class TemplateCycleRefused : public ContentTest, public ::testing::WithParamInterface<TemplateCycle> {};
+
+// A template that ends up inside itself would be built until memory or the stack ran out.
+TEST_P(TemplateCycleRefused, AtTheNodeThatClosesTheLoopAndLeavesNothing) {
+    const TemplateCycle& cycle = GetParam();
+    for (const auto& [name, text] : cycle.templates) {
+        folder.Write("templates/" + name + ".json", text);
+    }
+    folder.Write("scenes/S.json", R"json({"nodes": [{"name": "Hall"}, {"name": "Thing", "template": ")json" +
+                                      cycle.placed + "\"}]}");
+    try {
+        world.LoadSceneAdditive("S");
+        ADD_FAILURE() << "the scene loaded";
+    } catch (const ContentError& error) {
+        EXPECT_EQ(error.File(), cycle.file);
+        EXPECT_EQ(error.Place(), cycle.place);
+        EXPECT_THAT(error.Fault(), HasSubstr("inside itself"));
+    }
+    EXPECT_TRUE(world.GetRoots().empty());
+    world.RunFrame(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, TemplateCycleRefused,
+    ::testing::Values(
+        TemplateCycle{
+            "ChildPlacesItsOwnTemplate",
+            {{"Self", R"json({"name": "Self", "children": [{"name": "Again", "template": "Self"}]})json"}},
+            "Self",
+            "templates/Self.json",
+            "/children/0/template"},
+        TemplateCycle{"TwoTemplatesPlaceEachOther",
+                      {{"A", R"json({"name": "A", "children": [{"name": "Kid", "template": "B"}]})json"},
+                       {"B", R"json({"name": "B", "template": "A"})json"}},
+                      "A",
+                      "templates/B.json",
+                      "/template"},
+        TemplateCycle{
+            "LoopBelowAGoodTemplate",
+            {{"Good", R"json({"name": "Good", "children": [{"name": "Bad", "template": "Loop"}]})json"},
+             {"Loop", R"json({"name": "Loop", "children": [{"name": "L", "template": "Loop"}]})json"}},
+            "Good",
+            "templates/Loop.json",
+            "/children/0/template"}),
+    [](const ::testing::TestParamInfo<TemplateCycle>& row) { return row.param.name; });
+
+TEST_F(ContentTest, FaultInsideAPlacedTemplateNamesTheTemplatesFile) {
+    folder.Write(
+        "templates/Bad.json",
+        R"json({"name": "Bad", "children": [{"name": "Kid", "components": [{"type": "Ghost"}]}]})json");
+    folder.Write("scenes/S.json",
+                 R"json({"nodes": [{"name": "Hall", "children": [{"name": "B", "template": "Bad"}]}]})json");
+    try {
+        world.LoadSceneAdditive("S");
+        ADD_FAILURE() << "the scene loaded";
+    } catch (const ContentError& error) {
+        EXPECT_EQ(error.File(), "templates/Bad.json");
+        EXPECT_EQ(error.Place(), "/children/0/components/0/type");
+        EXPECT_THAT(error.Fault(), HasSubstr("'Ghost'"));
+    }
+    EXPECT_TRUE(world.GetRoots().empty());
 }
 
 TEST_F(ContentTest, TemplateFileThatIsNotJsonIsAnErrorOfThatFile) {

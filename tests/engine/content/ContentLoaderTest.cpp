@@ -237,5 +237,98 @@ TEST_F(ContentTest, TemplateCopiesAreIndependentAndPointInsideThemselves) {
     EXPECT_EQ(shelved.GetComponent<Everything>()->node.get(), shelved.Find("Lid"));
 }
 
+// Two copies of the crate on a shelf, each placed with overrides of its own, and a picker that reaches
+// into both by the names the scene gave them.
+const char* const kShelf = R"json({"nodes": [
+  {"name": "Picker", "components": [{"type": "Everything",
+     "node": "Shelf/Left/Lid", "target": "Shelf/Right/Lid", "nodes": ["Shelf/Left", "Shelf/Right"]}]},
+  {"name": "Shelf", "children": [
+    {"name": "Left", "template": "Crate", "position": [-1, 0, 0]},
+    {"name": "Right", "template": "Crate", "rotation": [0, 0, 0], "scale": [2, 2, 2], "active": false}]}
+]})json";
+
+TEST_F(ContentTest, PlacedTemplateIsBuiltInPlaceWithTheSceneNodesOverrides) {
+    folder.Write("templates/Crate.json", kCrate);
+    folder.Write("scenes/Shelf.json", kShelf);
+    world.LoadSceneAdditive("Shelf");
+
+    Node* left = world.FindPath("Shelf/Left");
+    Node* right = world.FindPath("Shelf/Right");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(world.FindPath("Shelf/Crate"), nullptr);
+    // What a placement leaves out stays as the template has it.
+    EXPECT_THAT(left->GetLocalPosition(), Near(glm::vec3(-1.0F, 0.0F, 0.0F)));
+    EXPECT_THAT(left->Forward(), Near(glm::vec3(1.0F, 0.0F, 0.0F)));
+    EXPECT_THAT(left->GetLocalScale(), Near(glm::vec3(1.0F)));
+    EXPECT_TRUE(left->IsActiveSelf());
+    EXPECT_THAT(right->GetLocalPosition(), Near(glm::vec3(0.0F, 1.0F, 0.0F)));
+    EXPECT_THAT(right->Forward(), Near(glm::vec3(0.0F, 0.0F, 1.0F)));
+    EXPECT_THAT(right->GetLocalScale(), Near(glm::vec3(2.0F)));
+    EXPECT_FALSE(right->IsActiveSelf());
+
+    // Paths inside the template point inside each copy, and were set before the copy was created.
+    for (Node* copy : {left, right}) {
+        SCOPED_TRACE(copy->GetName());
+        const Everything& e = *copy->GetComponent<Everything>();
+        Node* lid = copy->Find("Lid");
+        ASSERT_NE(lid, nullptr);
+        EXPECT_EQ(lid->GetComponent<Target>()->id, 4);
+        EXPECT_EQ(e.node.get(), lid);
+        EXPECT_EQ(e.target.get(), lid->GetComponent<Target>());
+        ASSERT_EQ(e.nodes.size(), 1U);
+        EXPECT_EQ(e.nodes[0].get(), copy);
+    }
+    const Everything& created = *left->GetComponent<Everything>();
+    EXPECT_EQ(created.creates, 1);
+    EXPECT_EQ(created.nodeAtCreate, left->Find("Lid"));
+    EXPECT_EQ(right->GetComponent<Everything>()->creates, 0);
+
+    const Everything& picker = *world.FindPath("Picker")->GetComponent<Everything>();
+    EXPECT_EQ(picker.node.get(), left->Find("Lid"));
+    EXPECT_EQ(picker.target.get(), right->Find("Lid")->GetComponent<Target>());
+    ASSERT_EQ(picker.nodes.size(), 2U);
+    EXPECT_EQ(picker.nodes[0].get(), left);
+    EXPECT_EQ(picker.nodes[1].get(), right);
+}
+
+// A cart carries a crate placed in it: the cart's own paths reach into the crate by the name the cart
+// gives it, in the scene and in copies made at run time alike.
+const char* const kCart = R"json({
+  "name": "Cart", "position": [0, 0, 3],
+  "components": [{"type": "Everything", "node": "Cart/Load/Lid", "nodes": ["Cart/Load"]}],
+  "children": [{"name": "Load", "template": "Crate", "position": [0, 0.5, 0]}]
+})json";
+
+TEST_F(ContentTest, TemplatePlacedInATemplateResolvesInEveryCopy) {
+    folder.Write("templates/Crate.json", kCrate);
+    folder.Write("templates/Cart.json", kCart);
+    folder.Write("scenes/Yard.json", R"json({"nodes": [
+      {"name": "Yard", "children": [{"name": "Barrow", "template": "Cart", "position": [4, 0, 0]}]}]})json");
+    world.LoadSceneAdditive("Yard");
+    Node* placed = world.FindPath("Yard/Barrow");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_THAT(placed->GetLocalPosition(), Near(glm::vec3(4.0F, 0.0F, 0.0F)));
+
+    auto cart = world.FindTemplate("Cart");
+    ASSERT_TRUE(cart);
+    Node& first = cart->Instantiate(world, nullptr);
+    Node& second = cart->Instantiate(world, nullptr);
+    for (Node* copy : {placed, &first, &second}) {
+        SCOPED_TRACE(copy->GetPath());
+        Node* load = copy->Find("Load");
+        ASSERT_NE(load, nullptr);
+        EXPECT_THAT(load->GetLocalPosition(), Near(glm::vec3(0.0F, 0.5F, 0.0F)));
+        const Everything& outer = *copy->GetComponent<Everything>();
+        EXPECT_EQ(outer.node.get(), load->Find("Lid"));
+        ASSERT_EQ(outer.nodes.size(), 1U);
+        EXPECT_EQ(outer.nodes[0].get(), load);
+        const Everything& inner = *load->GetComponent<Everything>();
+        EXPECT_EQ(inner.node.get(), load->Find("Lid"));
+        ASSERT_EQ(inner.nodes.size(), 1U);
+        EXPECT_EQ(inner.nodes[0].get(), load);
+    }
+}
+
 }  // namespace
 }  // namespace engine::test
