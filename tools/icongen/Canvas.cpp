@@ -4,12 +4,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace icongen {
 namespace {
 
 float Length(float x, float y) {
     return std::sqrt(x * x + y * y);
+}
+
+// A well-mixed 0..1 value for one speck of a noise shape, the same on every machine.
+float SpeckValue(int column, int row, int seed) {
+    std::uint32_t h = static_cast<std::uint32_t>(column) * 0x8DA6B343U ^
+                      static_cast<std::uint32_t>(row) * 0xD8163841U ^
+                      static_cast<std::uint32_t>(seed) * 0xCB1AB31FU;
+    h ^= h >> 16U;
+    h *= 0x7FEB352DU;
+    h ^= h >> 15U;
+    h *= 0x846CA68BU;
+    h ^= h >> 16U;
+    return static_cast<float>(h >> 8U) / static_cast<float>(1U << 24U);
 }
 
 // Whether the point (icon units) lies inside the shape.
@@ -27,6 +41,17 @@ bool Inside(const Shape& shape, float x, float y) {
                     : std::clamp(((x - shape.from[0]) * dx + (y - shape.from[1]) * dy) / lengthSquared, 0.0F,
                                  1.0F);
             return Length(x - (shape.from[0] + t * dx), y - (shape.from[1] + t * dy)) <= shape.width * 0.5F;
+        }
+        case Shape::Kind::Noise: {
+            const bool inArea =
+                x >= std::min(shape.from[0], shape.to[0]) && x <= std::max(shape.from[0], shape.to[0]) &&
+                y >= std::min(shape.from[1], shape.to[1]) && y <= std::max(shape.from[1], shape.to[1]);
+            if (!inArea) {
+                return false;
+            }
+            const int column = static_cast<int>(std::floor(x / shape.grain));
+            const int row = static_cast<int>(std::floor(y / shape.grain));
+            return SpeckValue(column, row, shape.seed) < shape.density;
         }
         case Shape::Kind::Rect: {
             const float cx = (shape.from[0] + shape.to[0]) * 0.5F;

@@ -54,6 +54,9 @@ Shape ParseShape(const json& object, const std::string& where) {
     } else if (type == "line") {
         shape.kind = Shape::Kind::Line;
         RejectUnknown(object, {"type", "color", "from", "to", "width"}, where);
+    } else if (type == "noise") {
+        shape.kind = Shape::Kind::Noise;
+        RejectUnknown(object, {"type", "color", "from", "to", "grain", "density", "seed"}, where);
     } else {
         throw RecipeError(where + "/type", "unknown shape '" + type + "'");
     }
@@ -80,6 +83,25 @@ Shape ParseShape(const json& object, const std::string& where) {
     }
     if (object.contains("rotation")) {
         shape.rotation = Number(object["rotation"], where + "/rotation");
+    }
+    if (object.contains("grain")) {
+        shape.grain = Number(object["grain"], where + "/grain");
+        // A speck smaller than a thousandth of the picture is finer than any pixel we paint.
+        if (shape.grain < 0.001F || shape.grain > 1.0F) {
+            throw RecipeError(where + "/grain", "a grain is 0.001 to 1");
+        }
+    }
+    if (object.contains("density")) {
+        shape.density = Number(object["density"], where + "/density");
+        if (shape.density < 0.0F || shape.density > 1.0F) {
+            throw RecipeError(where + "/density", "a density is 0 to 1");
+        }
+    }
+    if (object.contains("seed")) {
+        if (!object["seed"].is_number_integer()) {
+            throw RecipeError(where + "/seed", "expected an integer");
+        }
+        shape.seed = static_cast<int>(object["seed"].get<std::int64_t>() & 0x7FFFFFFF);
     }
     return shape;
 }
