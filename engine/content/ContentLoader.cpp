@@ -475,7 +475,7 @@ void PlaceTemplate(BuildContext& context, Node& node, const json& object, const 
                                "a node placed from a template takes no '" + key + "'");
         }
     }
-    const json& nameValue = object["template"];
+    const json& nameValue = *object.find("template");
     if (!nameValue.is_string()) {
         throw ContentError(file, place + "/template",
                            "expected a template name, got " + JsonReader::KindName(nameValue));
@@ -490,15 +490,18 @@ void PlaceTemplate(BuildContext& context, Node& node, const json& object, const 
         throw ContentError(file, place + "/template", "no template named '" + name + "'");
     }
     const json& root = source->GetRoot();
+    auto rootName = root.find("name");
+    if (rootName == root.end() || !rootName->is_string()) {
+        throw ContentError(source->GetFile(), "", "a node needs a \"name\" string");
+    }
     BuildContext inner{context.world, context.loader, context.registry, source->GetFile(), {},
                        nullptr,       context.placing};
     inner.placing.push_back(name);
     BuildNode(inner, node, root, "", depth);
-    const std::string rootName = root.value("name", std::string());
     for (auto& reference : inner.references) {
         if (reference->base == nullptr && reference->scene.empty()) {
             reference->base = &node;
-            reference->baseName = rootName;
+            reference->baseName = rootName->get<std::string>();
         }
         context.references.push_back(std::move(reference));
     }

@@ -280,20 +280,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TemplateCycle>& row) { return row.param.name; });
 
 TEST_F(ContentTest, FaultInsideAPlacedTemplateNamesTheTemplatesFile) {
-    folder.Write(
-        "templates/Bad.json",
-        R"json({"name": "Bad", "children": [{"name": "Kid", "components": [{"type": "Ghost"}]}]})json");
-    folder.Write("scenes/S.json",
-                 R"json({"nodes": [{"name": "Hall", "children": [{"name": "B", "template": "Bad"}]}]})json");
-    try {
-        world.LoadSceneAdditive("S");
-        ADD_FAILURE() << "the scene loaded";
-    } catch (const ContentError& error) {
-        EXPECT_EQ(error.File(), "templates/Bad.json");
-        EXPECT_EQ(error.Place(), "/children/0/components/0/type");
-        EXPECT_THAT(error.Fault(), HasSubstr("'Ghost'"));
+    const BadContent cases[] = {
+        {"UnknownComponent",
+         R"json({"name": "Bad", "children": [{"name": "Kid", "components": [{"type": "Ghost"}]}]})json",
+         "/children/0/components/0/type", "'Ghost'"},
+        {"DanglingInside",
+         R"json({"name": "Bad", "components": [{"type": "Everything", "node": "Bad/Nope"}]})json",
+         "/components/0/node", "'Bad/Nope'"},
+        {"RootWithoutName", R"json({"children": [{"name": "Kid"}]})json", "", "\"name\""},
+        {"RootNameNotAString", R"json({"name": 4})json", "", "\"name\""},
+    };
+    for (const BadContent& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        folder.Write("templates/" + bad.name + ".json", bad.text);
+        folder.Write("scenes/S.json", R"json({"nodes": [{"name": "Hall", "children": [
+          {"name": "Fine"}, {"name": "B", "template": ")json" +
+                                          bad.name + "\"}]}]}");
+        try {
+            world.LoadSceneAdditive("S");
+            ADD_FAILURE() << "the scene loaded";
+        } catch (const ContentError& error) {
+            EXPECT_EQ(error.File(), "templates/" + bad.name + ".json");
+            EXPECT_EQ(error.Place(), bad.place);
+            EXPECT_THAT(error.Fault(), HasSubstr(bad.fault));
+        }
+        EXPECT_TRUE(world.GetRoots().empty());
     }
-    EXPECT_TRUE(world.GetRoots().empty());
 }
 
 TEST_F(ContentTest, TemplateFileThatIsNotJsonIsAnErrorOfThatFile) {
