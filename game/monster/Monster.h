@@ -1,7 +1,14 @@
 #ifndef GAME_MONSTER_MONSTER_H
 #define GAME_MONSTER_MONSTER_H
 
+#include <glm/glm.hpp>
+
 #include "engine/scene/Component.h"
+#include "game/monster/MonsterState.h"
+
+namespace engine {
+class Node;
+}
 
 namespace game {
 
@@ -13,8 +20,8 @@ class Player;
 // monster's own work.
 class Monster final : public engine::Component {
 public:
-    // Patrol state number for SetState.
-    static constexpr int kPatrolling = 1;
+    // Until the mind lands, a stun ends standing and a chase walks at this speed.
+    static constexpr float kChaseSpeed = 4.0F;
 
     void Init();
     void Enable();
@@ -29,21 +36,28 @@ public:
     void BeginChase(Player& player, float chaseTime);
     void EndChase();
     bool IsChasing() const { return chasing_; }
+    // The agent's speed (when the node has one) for the chase under way.
+    void SetChasingSpeed(float speed);
     void Stun(float seconds);
     float GetStunTime() const { return stunTime_; }
 
     void SetPatrolPath(PatrolPath* path) { patrolPath_ = path; }
     PatrolPath* GetPatrolPath() const { return patrolPath_; }
     void InitPatrolPath();
-    void SetState(int state) { state_ = state; }
-    int GetState() const { return state_; }
+    // Each change of state goes to the trace.
+    void SetState(MonsterState state);
+    MonsterState GetState() const { return state_; }
+    void SetPosition(const glm::vec3& position);
+    glm::vec3 GetPosition() const;
+    // Takes the position and rotation of `other`.
+    void SetTransform(const engine::Node& other);
 
 private:
     bool enabled_ = false;
     bool chasing_ = false;
     float chaseTime_ = 0.0F;
     float stunTime_ = 0.0F;
-    int state_ = 0;
+    MonsterState state_ = MonsterState::Idle;
     std::size_t patrolIndex_ = 0;
     PatrolPath* patrolPath_ = nullptr;
 };

@@ -65,7 +65,7 @@ void HideInOfficeTask::SetCompleted() {
     if (!next.empty() && next.front() != nullptr) {
         monster->SetPatrolPath(next.front()->GetPatrolPath());
     }
-    monster->SetState(Monster::kPatrolling);
+    monster->SetState(MonsterState::Patroling);
 }
 
 }  // namespace game

@@ -332,7 +332,7 @@ TEST_F(Catalogue, HidingWaitsBehindTheTransitionThenSendsTheMonsterOnTheNextPatr
     EXPECT_EQ(CurrentIds(), std::vector<int>{8});
     EXPECT_EQ(TraceValues(session, "task_completed", "id"), std::vector<std::string>{"7"});
     EXPECT_FALSE(monster.IsChasing());
-    EXPECT_EQ(monster.GetState(), game::Monster::kPatrolling);
+    EXPECT_EQ(monster.GetState(), game::MonsterState::Patroling);
     const game::PatrolPath& hiding = *TheTasks().GetTask(7)->GetPatrolPath();
     EXPECT_LT(glm::length(monster.GetNode().GetWorldPosition() - hiding.GetPoint(0).GetWorldPosition()),
               1e-4F);
