@@ -26,8 +26,10 @@
 #include "game/cutscenes/Ending.h"
 #include "game/cutscenes/Storyboard.h"
 #include "game/minigames/Minigames.h"
+#include "game/monster/Impulse.h"
 #include "game/monster/Monster.h"
 #include "game/monster/PatrolPath.h"
+#include "game/monster/TVManWithMia.h"
 #include "game/player/Hands.h"
 #include "game/player/Inventory.h"
 #include "game/player/InventoryUI.h"
@@ -68,13 +70,13 @@
 #include "game/world/DoorWithConsole.h"
 #include "game/world/DoorWithHinge.h"
 #include "game/world/DroppedItem.h"
+#include "game/world/DroppedItemWithText.h"
 #include "game/world/DynamicLight.h"
 #include "game/world/LightTrigger.h"
 #include "game/world/OpenCollider.h"
 #include "game/world/SubtitlesTrigger.h"
-#include "game/world/WhiteNoiseWall.h"
-#include "game/world/DroppedItemWithText.h"
 #include "game/world/TaskObject.h"
+#include "game/world/WhiteNoiseWall.h"
 
 // The story's tasks and task objects.
 #include "game/tasks/BroomingTask.h"
@@ -122,6 +124,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Minigames>("Minigames");
     registry.Register<Monster>("Monster");
     registry.Register<PatrolPath>("PatrolPath");
+    registry.Register<TVManWithMia>("TVManWithMia");
+    registry.Register<Impulse>("Impulse");
     registry.Register<Hands>("Hands");
     registry.Register<Inventory>("Inventory");
     registry.Register<InventoryUI>("InventoryUI");
