@@ -176,6 +176,12 @@ void TVManWithMia::UpdateCamera(float progress) {
 
 void TVManWithMia::BeginCutscene() {
     state_ = kDialogue;
+    // The dialogue turns its pages with the jump key, which a switched-off input keeps from it. The
+    // player stays out of play all the same: not subscribed, so no move, jump or item use, until the
+    // dialogue has ended.
+    if (PlayerInput* input = player_->GetInput()) {
+        input->Enable();
+    }
     Storyboard* storyboard = Storyboard::GetInstance();
     if (storyboard == nullptr) {
         PreEndCutscene();

@@ -23,6 +23,9 @@ class Player;
 // at 3.5. A stun baton used from the dialogue's end until the strike is over stuns him instead: the
 // task of saving Mia is given, and the endless chase starts 11 s after the stun.
 //
+// The player is out of play from the glide until the dialogue's end; the dialogue still turns its
+// pages with the jump key, as every other dialogue does.
+//
 // The scene starts when its node becomes active (the end of the "Go to Mia's PC" task switches it on)
 // and switches its node off when it is over or its run is left, so the next run can play it again.
 //

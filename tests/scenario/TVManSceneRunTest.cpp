@@ -69,19 +69,22 @@ protected:
         ASSERT_TRUE(Scene().IsPlaying());
         EXPECT_EQ(Values("task_completed", "id"), std::vector<std::string>{"22"});
     }
-    // Waits out the glide and the walk, then pages through the dialogue with its own button (the scene
-    // has the player's keys off), a press at a time until it has gone: the hand-back began within the
-    // last press.
+    // Waits out the glide and the walk, then pages through the dialogue with the jump key as in every
+    // other dialogue, a press at a time until it has gone: the hand-back began within the last press.
     void WatchAndReadTheDialogue() {
         walker.Wait(6.5);
         ASSERT_EQ(Scene().GetState(), TVManWithMia::kDialogue);
         const game::Storyboard& board = *game::Storyboard::GetInstance();
         ASSERT_TRUE(board.IsShow());
+        const glm::vec3 standing = walker.Where();
         for (int press = 0; press < 60 && board.IsShow(); ++press) {
-            walker.Play({{0.0, "ui story.next"}}, 0.15);
+            walker.Play({{0.0, "jump"}}, 0.15);
         }
         ASSERT_FALSE(board.IsShow());
         ASSERT_EQ(Scene().GetState(), TVManWithMia::kHandBack);
+        const glm::vec3 after = walker.Where();
+        EXPECT_LT(glm::distance(glm::vec2(after.x, after.z), glm::vec2(standing.x, standing.z)), 1e-3F);
+        EXPECT_LT(after.y - standing.y, 0.1F) << "the pages' presses made the player jump";
         EXPECT_EQ(Values("dialogue", "name"), std::vector<std::string>{"TVManDialogue"});
     }
 

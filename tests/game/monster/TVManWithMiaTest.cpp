@@ -149,6 +149,9 @@ TEST_F(TVManScene, GlidesWatchesTalksHandsBackStrikesThenTheTVManChasesWithoutEn
     const glm::vec3 atPC = Figure().GetWorldPosition();
     EXPECT_LT(glm::length(glm::vec2(atPC.x, atPC.z) - glm::vec2(-14.85F, 11.15F)), 1.3F);
     EXPECT_FALSE(scene->IsListeningForStun());
+    // The jump key reaches the dialogue; the player is still out of play.
+    EXPECT_TRUE(Player().GetInput()->IsEnabled());
+    EXPECT_FALSE(Player().IsSubscribed());
     Seconds(5.0);  // nobody reads: the scene waits
     EXPECT_EQ(scene->GetState(), TVManWithMia::kDialogue);
 
