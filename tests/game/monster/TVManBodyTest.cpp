@@ -25,7 +25,8 @@ using testing_support::SessionFixture;
 constexpr double kDt = 0.02;
 
 // The figures of the building that are copies of the TV man, by path from their scene's roots.
-const char* const kPlacedFigures[] = {"World/TaskObjects/FirstCutscene/TVManAppearance/TVMan"};
+const char* const kPlacedFigures[] = {"World/TaskObjects/FirstCutscene/TVManAppearance/TVMan",
+                                      "Story/TVManScene/WaltToPC/SlapPC/TVMan"};
 
 // The pictures the face shows, one node each under Head/Screen/Emotions.
 const char* const kFaces[] = {"Idle", "Attention", "Chase", "ChaseStatic", "ChaseEnd", "Stun"};
@@ -122,7 +123,9 @@ TEST_F(TVManBody, EveryClipOfTheBodyAndTheFaceMovesOnlyPartsThatExist) {
     for (const engine::AnimatorState& state : animator.states) {
         ExpectEveryTrackFindsItsNode(state.clip, body);
     }
-    ExpectEveryTrackFindsItsNode("tvManAppear", body);
+    for (const char* clip : {"tvManAppear", "waltToPC", "slapPC"}) {
+        ExpectEveryTrackFindsItsNode(clip, body);
+    }
     engine::Node& screen = *body.Find("Head/Screen");
     for (const char* clip : {"idleMonsterEmotion", "attentionMonsterEmotion", "chaseMonsterEmotion",
                              "chaseEndMonsterEmotion", "stunMonsterEmotion"}) {
