@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -99,7 +100,7 @@ public:
         config.offline = options_.offline;
         session_ = std::make_unique<Session>(config);
         SetUpInput();
-        if (!SetUpTrace() || !LoadInputScript()) {
+        if (!SetUpTrace() || !LoadInputScript() || !SetUpRecording(config.seed)) {
             return exitCode_;
         }
         if (!options_.screenshotPath.empty() && headless_) {
@@ -193,6 +194,31 @@ private:
         return true;
     }
 
+    // With --record: the run's input goes to the file as a replayable input script, headed by how to
+    // play it back.
+    bool SetUpRecording(std::uint64_t seed) {
+        if (options_.recordPath.empty()) {
+            return true;
+        }
+        recordFile_.open(options_.recordPath, std::ios::binary | std::ios::trunc);
+        if (!recordFile_) {
+            NS_LOG_ERROR("cannot write the recording to '", options_.recordPath, "'");
+            exitCode_ = 1;
+            return false;
+        }
+        Session& session = *session_;
+        recorder_ =
+            std::make_unique<engine::InputRecorder>(recordFile_, [&session] { return session.RecordTime(); });
+        recorder_->Comment("Night Shift input, recorded frame by frame. Play it back with the same start,");
+        recorder_->Comment("preferences and window size:");
+        recorder_->Comment("  nightshift --seed " + std::to_string(seed) +
+                           (options_.startLoad ? (*options_.startLoad ? " --start continue" : " --start new")
+                                               : std::string()) +
+                           " --input-script THIS_FILE");
+        session.SetRecorder(recorder_.get());
+        return true;
+    }
+
     bool LoadInputScript() {
         if (options_.inputScriptPath.empty()) {
             return true;
@@ -261,8 +287,16 @@ private:
             if (!PumpEvents()) {
                 break;
             }
+            double seconds = options_.fixedFrameTime.value_or(measured);
+            if (session_->ReplaysFrames()) {
+                const std::optional<double> recorded = session_->TakeReplayFrame();
+                if (!recorded) {
+                    break;  // the recording ends here
+                }
+                seconds = *recorded;
+            }
             try {
-                session_->Frame(options_.fixedFrameTime.value_or(measured));
+                session_->Frame(seconds);
             } catch (const engine::ContentError& error) {
                 NS_LOG_ERROR("bad content: ", error.what());
                 return 1;
@@ -341,6 +375,9 @@ private:
     bool headless_ = true;
     bool vsyncAsked_ = false;
     std::unique_ptr<engine::GlWindow> window_;
+    // Before the session, which writes to the recorder until it goes.
+    std::ofstream recordFile_;
+    std::unique_ptr<engine::InputRecorder> recorder_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<engine::SdlInput> sdlInput_;
 };

@@ -24,7 +24,8 @@ std::string UsageText() {
            "  --prefs-dir DIR         where prefs.json lives\n"
            "  --content DIR           the content folder\n"
            "  --trace FILE|-          write game events as JSON lines\n"
-           "  --input-script FILE     feed timed input actions\n"
+           "  --input-script FILE     feed timed input actions (a recording plays frame by frame)\n"
+           "  --record FILE           write the run's input and frame times as a replayable input script\n"
            "  --screenshot FILE       write a PNG of the last frame\n"
            "  --autoplay              the built-in player plays the story\n"
            "  --touch                 show the touch controls on desktop\n"
@@ -95,7 +96,7 @@ std::variant<AppOptions, OptionsError> ParseOptions(const std::vector<std::strin
             }
             options.startLoad = *text == "continue";
         } else if (option == "--prefs-dir" || option == "--content" || option == "--trace" ||
-                   option == "--input-script" || option == "--screenshot") {
+                   option == "--input-script" || option == "--screenshot" || option == "--record") {
             auto text = value();
             if (!text || text->empty()) {
                 return missing();
@@ -104,6 +105,7 @@ std::variant<AppOptions, OptionsError> ParseOptions(const std::vector<std::strin
                                   : option == "--content"      ? options.contentDir
                                   : option == "--trace"        ? options.tracePath
                                   : option == "--input-script" ? options.inputScriptPath
+                                  : option == "--record"       ? options.recordPath
                                                                : options.screenshotPath;
             target = *text;
         } else {

@@ -21,6 +21,7 @@ struct AppOptions {
     std::string contentDir;
     std::string tracePath;
     std::string inputScriptPath;
+    std::string recordPath;  // --record
     std::string screenshotPath;
     bool autoplay = false;
     bool touch = false;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/components/EngineComponents.h"
@@ -155,7 +156,30 @@ void Session::LoadFirstScene() {
 
 void Session::SetInputScript(engine::InputScript script) {
     scriptInput_->SetScriptName(script.FileName());
+    replaysFrames_ = script.HasFrames();
+    replayActions_ = {};
     script_ = std::move(script);
+}
+
+std::optional<double> Session::TakeReplayFrame() {
+    if (!replaysFrames_ || !script_) {
+        return std::nullopt;
+    }
+    const std::optional<engine::InputScript::Frame> frame = script_->TakeFrame();
+    if (!frame) {
+        return std::nullopt;
+    }
+    replayActions_ = frame->actions;
+    return static_cast<double>(frame->seconds);
+}
+
+void Session::SetRecorder(engine::InputRecorder* recorder) {
+    recorder_ = recorder;
+    input_.SetRecorder(recorder);
+}
+
+double Session::RecordTime() const {
+    return frameStart_;
 }
 
 std::optional<std::string> Session::CheckInputScript() const {
@@ -167,6 +191,9 @@ std::optional<std::string> Session::CheckInputScript() const {
 
 void Session::Frame(double rawSeconds) {
     NS_PROFILE_SCOPE("frame");
+    if (recorder_ != nullptr) {
+        rawSeconds = engine::InputRecorder::FrameLength(rawSeconds);
+    }
     clock_.SetTimeScale(world_->GetTimeScale());
     clock_.BeginFrame(rawSeconds);
     runTime_ = clock_.RealTime() - clock_.RealDeltaTime();
@@ -174,6 +201,10 @@ void Session::Frame(double rawSeconds) {
     world_->SetFrameTimes({clock_.DeltaTime(), clock_.RealDeltaTime(), clock_.FixedDeltaTime(),
                            clock_.GameTime(), runTime_, clock_.FrameCount() - 1});
     RunStep([this] { FeedInput(); });
+    if (recorder_ != nullptr) {
+        // The devices' events before the frame and the script's in it are written: its length closes them.
+        recorder_->Frame(rawSeconds);
+    }
     if (pendingStart_) {
         const bool load = *pendingStart_;
         pendingStart_.reset();
@@ -190,6 +221,7 @@ void Session::Frame(double rawSeconds) {
     world_->RunFrame(clock_.FixedStepsDue());
     audio_->Update(clock_.RealDeltaTime());
     renderer_->Render(*world_);
+    frameStart_ = clock_.RealTime();
 }
 
 void Session::FeedInput() {
@@ -199,7 +231,9 @@ void Session::FeedInput() {
     if (scriptError_) {
         return;  // a faulty script plays no further
     }
-    for (const engine::InputAction& action : script_->TakeDue(runTime_)) {
+    const std::span<const engine::InputAction> due =
+        replaysFrames_ ? std::exchange(replayActions_, {}) : script_->TakeDue(runTime_);
+    for (const engine::InputAction& action : due) {
         if (auto error = scriptInput_->Apply(action)) {
             NS_LOG_ERROR(*error);
             scriptError_ = std::move(error);

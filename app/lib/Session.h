@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 
 #include "engine/animation/AnimationLibrary.h"
@@ -15,6 +16,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavMesh.h"
@@ -66,8 +68,19 @@ public:
     // Loads the first scene (and, through the game, the others). Throws engine::ContentError.
     void LoadFirstScene();
 
-    // Feeds the script's actions as their time comes.
+    // Feeds the script's actions as their time comes; a recorded script's frame by frame (see
+    // TakeReplayFrame).
     void SetInputScript(engine::InputScript script);
+    // Whether the script is a recording, whose frame lines set each frame's length.
+    bool ReplaysFrames() const { return replaysFrames_; }
+    // The next recorded frame's length; its actions are fed in the next Frame. Nullopt when the
+    // recording has no frame left: the run it recorded ended there.
+    std::optional<double> TakeReplayFrame();
+    // While set, the devices' events and each frame's length are written to the recorder.
+    void SetRecorder(engine::InputRecorder* recorder);
+    // The run time the frame under way began at, or between frames the next one's (what the recorder
+    // stamps events with).
+    double RecordTime() const;
     // After LoadFirstScene: the first "ui" line of the script that names no control of the loaded world
     // or of any template, with its file and line; nothing when every name is known or there is no script.
     std::optional<std::string> CheckInputScript() const;
@@ -132,6 +145,10 @@ private:
     std::optional<std::string> scriptError_;
     std::optional<bool> pendingStart_;
     double runTime_ = 0.0;
+    double frameStart_ = 0.0;
+    bool replaysFrames_ = false;
+    std::span<const engine::InputAction> replayActions_;
+    engine::InputRecorder* recorder_ = nullptr;
 };
 
 }  // namespace app

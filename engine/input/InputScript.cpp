@@ -118,17 +118,59 @@ std::string ReadName(Values values, InputAction& action) {
     return {};
 }
 
+// A finger is 0 to 9; the script's own finger, when none is given, is 0.
+std::string ReadFinger(std::string_view text, InputAction& action) {
+    const std::optional<int> finger = ParseNumber<int>(text);
+    if (!finger || *finger < 0 || *finger > 9) {
+        return "a finger is 0 to 9, got " + Quoted(text);
+    }
+    action.numbers.push_back(static_cast<float>(*finger));
+    return {};
+}
+
 std::string ReadTouch(Values values, InputAction& action) {
     const std::string_view phase = values[0];
     if (phase != "down" && phase != "move" && phase != "up") {
         return "unknown touch phase " + Quoted(phase) + " (down, move or up)";
     }
     const std::size_t wanted = phase == "up" ? 0 : 2;
-    if (values.size() - 1 != wanted) {
-        return "'touch " + std::string(phase) + "' takes " + (wanted == 0 ? "no values" : "X Y");
+    if (values.size() - 1 != wanted && values.size() - 1 != wanted + 1) {
+        return "'touch " + std::string(phase) + "' takes " + (wanted == 0 ? "[FINGER]" : "X Y [FINGER]");
     }
     action.words.emplace_back(phase);
-    return ReadNumbers(values.subspan(1), action);
+    if (const std::string problem = ReadNumbers(values.subspan(1, wanted), action); !problem.empty()) {
+        return problem;
+    }
+    return values.size() - 1 > wanted ? ReadFinger(values.back(), action) : std::string();
+}
+
+std::string ReadMouse(Values values, InputAction& action) {
+    const std::string_view phase = values[0];
+    if (phase == "move") {
+        if (values.size() != 5) {
+            return "'mouse move' takes X Y DX DY";
+        }
+        action.words.emplace_back(phase);
+        return ReadNumbers(values.subspan(1), action);
+    }
+    if (phase != "down" && phase != "up") {
+        return "unknown mouse action " + Quoted(phase) + " (move, down or up)";
+    }
+    if (values.size() != 4 || !MouseButtonFromName(values[1])) {
+        return "'mouse " + std::string(phase) + "' takes left|right|middle X Y";
+    }
+    action.words.emplace_back(phase);
+    action.words.emplace_back(values[1]);
+    return ReadNumbers(values.subspan(2), action);
+}
+
+std::string ReadFrame(Values values, InputAction& action) {
+    const std::optional<float> seconds = ParseNumber<float>(values[0]);
+    if (!seconds || *seconds < 0.0F) {
+        return "a frame lasts 0 seconds or more, got " + Quoted(values[0]);
+    }
+    action.numbers.push_back(*seconds);
+    return {};
 }
 
 std::string ReadKey(Values values, InputAction& action) {
@@ -151,7 +193,7 @@ struct ActionForm {
     ValueReader read;
 };
 
-constexpr std::array<ActionForm, 14> kForms{{
+constexpr std::array<ActionForm, 16> kForms{{
     {"move", 2, 2, "X Y", ReadNumbers},
     {"look", 2, 2, "DX DY", ReadNumbers},
     {"interact", 0, 0, "no values", ReadNumbers},
@@ -163,7 +205,9 @@ constexpr std::array<ActionForm, 14> kForms{{
     {"sprint", 1, 1, "on or off", ReadOnOff},
     {"slot", 1, 1, "a slot number", ReadSlot},
     {"ui", 1, 2, "NAME or NAME VALUE", ReadUi},
-    {"touch", 1, 3, "down X Y, move X Y or up", ReadTouch},
+    {"touch", 1, 4, "down X Y [FINGER], move X Y [FINGER] or up [FINGER]", ReadTouch},
+    {"mouse", 4, 5, "move X Y DX DY, or down|up BUTTON X Y", ReadMouse},
+    {"frame", 1, 1, "the frame's seconds", ReadFrame},
     {"key", 2, 2, "NAME down|up", ReadKey},
     {"dialogue", 1, 1, "a dialogue's name", ReadName},
 }};
@@ -257,6 +301,27 @@ std::variant<InputScript, ParseError> InputScript::Load(const std::filesystem::p
         return ParseError{0, path.string() + ": cannot read the input script"};
     }
     return Parse(*text, path.string());
+}
+
+bool InputScript::HasFrames() const {
+    return std::any_of(actions_.begin(), actions_.end(),
+                       [](const InputAction& action) { return action.name == kFrameAction; });
+}
+
+std::optional<InputScript::Frame> InputScript::TakeFrame() {
+    const std::size_t first = next_;
+    while (next_ < actions_.size() && actions_[next_].name != kFrameAction) {
+        ++next_;
+    }
+    if (next_ >= actions_.size()) {
+        next_ = first;  // what follows the last frame never plays
+        return std::nullopt;
+    }
+    const float seconds = actions_[next_].numbers.at(0);
+    const std::span<const InputAction> due =
+        std::span<const InputAction>(actions_).subspan(first, next_ - first);
+    ++next_;
+    return Frame{due, seconds};
 }
 
 std::span<const InputAction> InputScript::TakeDue(double runTime) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,7 +30,11 @@ std::string ShortText(std::string_view text);
 //   ui          NAME (dotted)           [VALUE] (a slider's value)
 //   touch       down | move             X Y (pixels from the top left)
 //   touch       up                      -
+//   touch       ..., FINGER             (an optional last number 0 to 9; 0 when none is given)
 //   key         NAME, down | up         -
+//   mouse       move                    X Y DX DY (the cursor's place and movement, pixels)
+//   mouse       down | up, BUTTON       X Y (left, right or middle)
+//   frame       -                       SECONDS (a recorded frame's length; see TakeFrame)
 struct InputAction {
     double time = 0.0;  // seconds of run time
     std::string name;
@@ -61,6 +66,19 @@ public:
     // Reads and parses a script file; a file that cannot be read is a ParseError of line 0.
     static std::variant<InputScript, ParseError> Load(const std::filesystem::path& path);
 
+    // The action of a recorded frame: a script with one plays frame by frame (TakeFrame).
+    static constexpr const char* kFrameAction = "frame";
+
+    // Whether the script was recorded (`--record`): it has frame lines.
+    bool HasFrames() const;
+    // One recorded frame: its length, and the actions that came before it in the script (after the
+    // previous frame line), which belong to that frame whatever their times say.
+    struct Frame {
+        std::span<const InputAction> actions;
+        float seconds = 0.0F;
+    };
+    // The next recorded frame, or nullopt when no frame line is left (the recording ended there).
+    std::optional<Frame> TakeFrame();
     // Hands out, in script order, every action not handed out yet whose time has come: at most runTime
     // plus a microsecond, so that a run time summed from frame steps does not hold an action back a
     // frame for a rounding error. The actions stay the script's (nothing is copied each frame); the

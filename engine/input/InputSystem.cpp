@@ -7,6 +7,7 @@
 
 #include "engine/core/Profile.h"
 #include "engine/input/InputActions.h"
+#include "engine/input/InputRecorder.h"
 
 namespace engine {
 namespace {
@@ -118,6 +119,10 @@ void InputSystem::Pointer(PointerInput::Phase phase, int id, glm::vec2 position)
 }
 
 void InputSystem::KeyDown(Key key) {
+    const DeviceCall call(*this);
+    if (call.Records()) {
+        recorder_->Key(key, true);
+    }
     if (key == Key::Unknown || keys_[Index(key)]) {
         return;  // unknown, or a held key repeating
     }
@@ -132,6 +137,10 @@ void InputSystem::KeyDown(Key key) {
 }
 
 void InputSystem::KeyUp(Key key) {
+    const DeviceCall call(*this);
+    if (call.Records()) {
+        recorder_->Key(key, false);
+    }
     if (key == Key::Unknown || !keys_[Index(key)]) {
         return;
     }
@@ -140,6 +149,10 @@ void InputSystem::KeyUp(Key key) {
 }
 
 void InputSystem::MouseMotion(glm::vec2 position, glm::vec2 delta) {
+    const DeviceCall call(*this);
+    if (call.Records()) {
+        recorder_->MouseMotion(position, delta);
+    }
     mousePosition_ = position;
     if (mouseAsTouch_) {
         if (mouseButtons_[Index(MouseButton::Left)]) {
@@ -157,6 +170,10 @@ void InputSystem::MouseMotion(glm::vec2 position, glm::vec2 delta) {
 }
 
 void InputSystem::MouseButtonDown(MouseButton button, glm::vec2 position) {
+    const DeviceCall call(*this);
+    if (call.Records()) {
+        recorder_->MouseButton(button, true, position);
+    }
     mousePosition_ = position;
     if (mouseButtons_[Index(button)]) {
         return;
@@ -176,6 +193,10 @@ void InputSystem::MouseButtonDown(MouseButton button, glm::vec2 position) {
 }
 
 void InputSystem::MouseButtonUp(MouseButton button, glm::vec2 position) {
+    const DeviceCall call(*this);
+    if (call.Records()) {
+        recorder_->MouseButton(button, false, position);
+    }
     if (!mouseButtons_[Index(button)]) {
         return;
     }
@@ -269,6 +290,10 @@ void InputSystem::StickNavigation(Gamepad& pad) {
 }
 
 void InputSystem::TouchDown(int finger, glm::vec2 position) {
+    const DeviceCall call(*this);
+    if (call.Records()) {
+        recorder_->Touch("down", finger, position);
+    }
     if (std::find(fingersDown_.begin(), fingersDown_.end(), finger) != fingersDown_.end()) {
         return;
     }
@@ -278,12 +303,20 @@ void InputSystem::TouchDown(int finger, glm::vec2 position) {
 }
 
 void InputSystem::TouchMove(int finger, glm::vec2 position) {
+    const DeviceCall call(*this);
+    if (call.Records()) {
+        recorder_->Touch("move", finger, position);
+    }
     if (std::find(fingersDown_.begin(), fingersDown_.end(), finger) != fingersDown_.end()) {
         Pointer(PointerInput::Phase::Move, finger, position);
     }
 }
 
 void InputSystem::TouchUp(int finger, glm::vec2 position) {
+    const DeviceCall call(*this);
+    if (call.Records()) {
+        recorder_->Touch("up", finger, position);
+    }
     auto found = std::find(fingersDown_.begin(), fingersDown_.end(), finger);
     if (found == fingersDown_.end()) {
         return;

@@ -17,6 +17,7 @@
 namespace engine {
 
 class InputActions;
+class InputRecorder;
 
 // The program's input devices and their routing. The platform layer (SdlInput) and input scripts
 // report device events as they happen; once a frame, before the world's frame, Update hands every
@@ -89,6 +90,11 @@ public:
     bool IsCursorLocked() const { return cursorLocked_; }
     void SetCursorLockHandler(std::function<void(bool)> handler) { cursorLockHandler_ = std::move(handler); }
 
+    // While set, every device event (not the scripts' actions by name) is written to the recorder as it
+    // comes; an event a device call makes of another (the mouse standing in for a finger) is not
+    // written twice. Null stops it.
+    void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+
     // Input users join while active.
     void AddUser(InputActions& user);
     void RemoveUser(InputActions& user);
@@ -119,6 +125,19 @@ public:
     Event<> OnSchemeChanged;
 
 private:
+    // Marks a device call for the recorder: only the outermost one of a chain is written.
+    class DeviceCall {
+    public:
+        explicit DeviceCall(InputSystem& input) : input_(input) { ++input_.deviceDepth_; }
+        ~DeviceCall() { --input_.deviceDepth_; }
+        DeviceCall(const DeviceCall&) = delete;
+        DeviceCall& operator=(const DeviceCall&) = delete;
+        bool Records() const { return input_.recorder_ != nullptr && input_.deviceDepth_ == 1; }
+
+    private:
+        InputSystem& input_;
+    };
+
     struct Gamepad {
         std::bitset<static_cast<std::size_t>(GamepadButton::Count)> buttons;
         std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> axes{};
@@ -149,6 +168,8 @@ private:
     bool mouseAsTouch_ = false;
     bool cursorLocked_ = false;
     std::function<void(bool)> cursorLockHandler_;
+    InputRecorder* recorder_ = nullptr;
+    int deviceDepth_ = 0;
 };
 
 }  // namespace engine

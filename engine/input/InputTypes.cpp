@@ -48,4 +48,25 @@ std::optional<Key> KeyFromName(std::string_view name) {
     return std::nullopt;
 }
 
+namespace {
+
+constexpr std::array<std::string_view, static_cast<std::size_t>(MouseButton::Count)> kMouseButtonNames{
+    "left", "right", "middle"};
+
+}  // namespace
+
+std::string_view MouseButtonName(MouseButton button) {
+    const auto index = static_cast<std::size_t>(button);
+    return index < kMouseButtonNames.size() ? kMouseButtonNames[index] : std::string_view();
+}
+
+std::optional<MouseButton> MouseButtonFromName(std::string_view name) {
+    for (std::size_t i = 0; i < kMouseButtonNames.size(); ++i) {
+        if (SameWord(kMouseButtonNames[i], name)) {
+            return static_cast<MouseButton>(i);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace engine

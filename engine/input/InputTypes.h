@@ -29,6 +29,11 @@ std::optional<Key> KeyFromName(std::string_view name);
 
 enum class MouseButton { Left, Right, Middle, Count };
 
+// A mouse button's name as input scripts write it: "left", "right", "middle".
+std::string_view MouseButtonName(MouseButton button);
+// The button of a name, in any case; nullopt for a name that is no mouse button.
+std::optional<MouseButton> MouseButtonFromName(std::string_view name);
+
 // A game controller's buttons, by position: South is A on an Xbox pad, East B, West X, North Y.
 // clang-format off
 enum class GamepadButton {

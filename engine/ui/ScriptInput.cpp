@@ -75,15 +75,18 @@ std::optional<std::string> ScriptInput::Apply(const InputAction& action) {
     } else if (action.name == "slot") {
         input_.TapAction("SlotSelect" + std::to_string(static_cast<int>(action.numbers.at(0))));
     } else if (action.name == "touch") {
-        if (word == "down") {
-            touch_ = Point(action);
-            input_.TouchDown(kScriptFinger, touch_);
-        } else if (word == "move") {
-            touch_ = Point(action);
-            input_.TouchMove(kScriptFinger, touch_);
-        } else {
-            input_.TouchUp(kScriptFinger, touch_);
+        ApplyTouch(action);
+    } else if (action.name == "mouse") {
+        const glm::vec2 at = Point(action);
+        if (word == "move") {
+            input_.MouseMotion(at, {action.numbers.at(2), action.numbers.at(3)});
+        } else if (const auto button = MouseButtonFromName(action.words.at(1)); button && word == "down") {
+            input_.MouseButtonDown(*button, at);
+        } else if (button) {
+            input_.MouseButtonUp(*button, at);
         }
+    } else if (action.name == InputScript::kFrameAction) {
+        // A recorded frame's length is the program's to step; nothing to press.
     } else if (action.name == "key") {
         const auto key = KeyFromName(word);
         if (!key) {
@@ -112,6 +115,23 @@ std::optional<std::string> ScriptInput::Apply(const InputAction& action) {
         return LinePrefix(action) + "the action '" + action.name + "' has nothing to drive";
     }
     return std::nullopt;
+}
+
+void ScriptInput::ApplyTouch(const InputAction& action) {
+    const std::string& phase = action.words.at(0);
+    const std::size_t values = phase == "up" ? 0 : 2;
+    const int finger =
+        action.numbers.size() > values ? static_cast<int>(action.numbers[values]) : kScriptFinger;
+    glm::vec2& at = touches_.at(static_cast<std::size_t>(finger));
+    if (phase == "down") {
+        at = Point(action);
+        input_.TouchDown(finger, at);
+    } else if (phase == "move") {
+        at = Point(action);
+        input_.TouchMove(finger, at);
+    } else {
+        input_.TouchUp(finger, at);
+    }
 }
 
 std::optional<std::string> ScriptInput::CheckControls(

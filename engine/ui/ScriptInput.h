@@ -1,6 +1,7 @@
 #ifndef ENGINE_UI_SCRIPTINPUT_H
 #define ENGINE_UI_SCRIPTINPUT_H
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -58,13 +59,15 @@ public:
                                              const std::set<std::string, std::less<>>& elsewhere) const;
 
 private:
+    void ApplyTouch(const InputAction& action);
     std::string LinePrefix(const InputAction& action) const;
 
     std::string scriptName_;
     World& world_;
     InputSystem& input_;
     UiSystem& ui_;
-    glm::vec2 touch_{0.0F};
+    // Where each of the script's fingers (0 to 9) was last put down or moved.
+    std::array<glm::vec2, 10> touches_{};
     std::map<std::string, Command, std::less<>> commands_;
 };
 

@@ -52,6 +52,12 @@ TEST(InputScript, ReadsEveryKindOfLine) {
         {"6.5 ui settings.music 0.25\t#half way", "ui", {"settings.music"}, {0.25f}},
         {"1 crouch #on", "crouch", {}, {}},
         {"2.5 dialogue MiaAwakens", "dialogue", {"MiaAwakens"}, {}},
+        {"7.0 touch down 100 200 3", "touch", {"down"}, {100.0f, 200.0f, 3.0f}},
+        {"7.3 touch up 3", "touch", {"up"}, {3.0f}},
+        {"9 mouse move 640 360 -4 2.5", "mouse", {"move"}, {640.0f, 360.0f, -4.0f, 2.5f}},
+        {"9 mouse down Left 10 20", "mouse", {"down", "Left"}, {10.0f, 20.0f}},
+        {"9 mouse up right 10 20", "mouse", {"up", "right"}, {10.0f, 20.0f}},
+        {"9.5 frame 0.016666668", "frame", {}, {0.016666668f}},
     };
     for (const Case& c : cases) {
         const InputScript script = ParseOk(c.line);
@@ -103,8 +109,15 @@ TEST(InputScript, ReportsTheFirstBadLine) {
         {"1 ui menu..new", "script.txt:1: bad interface name 'menu..new'"},
         {"1 ui settings.music loud", "script.txt:1: bad number 'loud'"},
         {"1 touch left 1 2", "script.txt:1: unknown touch phase 'left' (down, move or up)"},
-        {"1 touch down 1", "script.txt:1: 'touch down' takes X Y"},
-        {"1 touch up 1 2", "script.txt:1: 'touch up' takes no values"},
+        {"1 touch down 1", "script.txt:1: 'touch down' takes X Y [FINGER]"},
+        {"1 touch up 1 2", "script.txt:1: 'touch up' takes [FINGER]"},
+        {"1 touch down 1 2 10", "script.txt:1: a finger is 0 to 9, got '10'"},
+        {"1 touch up 0.5", "script.txt:1: a finger is 0 to 9, got '0.5'"},
+        {"1 mouse move 1 2 3", "script.txt:1: 'mouse move' takes X Y DX DY"},
+        {"1 mouse down thumb 1 2", "script.txt:1: 'mouse down' takes left|right|middle X Y"},
+        {"1 mouse click left 1 2", "script.txt:1: unknown mouse action 'click' (move, down or up)"},
+        {"1 frame -0.1", "script.txt:1: a frame lasts 0 seconds or more, got '-0.1'"},
+        {"1 frame", "script.txt:1: 'frame' takes the frame's seconds, got 0 values"},
         {"1 key F3", "script.txt:1: 'key' takes NAME down|up, got 1 value"},
         {"1 key F3 pressed", "script.txt:1: 'key' takes down or up, got 'pressed'"},
         {"1 key Hyper down", "script.txt:1: no key is named 'Hyper'"},
@@ -190,3 +203,38 @@ TEST(InputScript, LoadsAFileAndNamesItInErrors) {
 
 }  // namespace
 }  // namespace engine
+
+// A recording plays frame by frame: the actions before a frame line are that frame's, whatever their
+// times, and what follows the last frame line never plays (the run it recorded ended there).
+TEST(InputScript, ARecordingHandsOutEachFramesActionsWithItsLength) {
+    auto parsed = engine::InputScript::Parse(
+        "0 key W down\n0 frame 0\n0 frame 0.02\n0 mouse move 5 5 1 0\n"
+        "0 key W up\n0.02 frame 0.03\n0.05 key E down\n",
+        "rec.txt");
+    ASSERT_TRUE(std::holds_alternative<engine::InputScript>(parsed));
+    auto& script = std::get<engine::InputScript>(parsed);
+    EXPECT_TRUE(script.HasFrames());
+    struct Seen {
+        std::vector<std::string> actions;
+        float seconds;
+    };
+    std::vector<Seen> frames;
+    while (auto frame = script.TakeFrame()) {
+        Seen seen{{}, frame->seconds};
+        for (const auto& action : frame->actions) {
+            seen.actions.push_back(action.name + (action.words.empty() ? "" : " " + action.words[0]));
+        }
+        frames.push_back(seen);
+    }
+    ASSERT_EQ(frames.size(), 3U);
+    EXPECT_EQ(frames[0].actions, (std::vector<std::string>{"key W"}));
+    EXPECT_EQ(frames[0].seconds, 0.0F);
+    EXPECT_TRUE(frames[1].actions.empty());
+    EXPECT_EQ(frames[1].seconds, 0.02F);
+    EXPECT_EQ(frames[2].actions, (std::vector<std::string>{"mouse move", "key W"}));
+    EXPECT_EQ(frames[2].seconds, 0.03F);
+    EXPECT_FALSE(script.TakeFrame().has_value()) << "the key after the last frame does not play";
+
+    auto plain = engine::InputScript::Parse("0.5 move 0 1\n", "plain.txt");
+    EXPECT_FALSE(std::get<engine::InputScript>(plain).HasFrames());
+}
