@@ -71,6 +71,13 @@ std::set<std::string, std::less<>> ControlsOfTemplates(const std::filesystem::pa
 
 }  // namespace
 
+engine::NavMeshSettings Session::NavigationSettings() {
+    engine::NavMeshSettings settings;
+    settings.agentRadius = 0.35F;
+    settings.agentHeight = 2.3F;
+    return settings;
+}
+
 Session::Session(const SessionConfig& config) {
     preferences_.Load(config.prefsDir);
     resources_ = std::make_unique<engine::TextResources>(config.contentDir / "Resources");

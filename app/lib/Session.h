@@ -63,6 +63,10 @@ struct SessionConfig {
 class Session {
 public:
     explicit Session(const SessionConfig& config);
+
+    // The building's navmesh is made for the TV man: 2.3 units tall and 0.35 across from his middle,
+    // so every doorway he walks through must be that high and wider than his shoulders.
+    static engine::NavMeshSettings NavigationSettings();
     ~Session();
 
     // Loads the first scene (and, through the game, the others). Throws engine::ContentError.
@@ -138,7 +142,7 @@ private:
     std::unique_ptr<engine::AnimationLibrary> animations_;
     std::unique_ptr<engine::ContentLoader> loader_;
     engine::PhysicsWorld physics_;  // outlives the world: colliders leave it as the world goes
-    engine::NavMesh navigation_;    // the same for agents and obstacles
+    engine::NavMesh navigation_{NavigationSettings()};  // the same for agents and obstacles
     std::unique_ptr<engine::World> world_;
     std::optional<engine::InputScript> script_;
     std::unique_ptr<engine::ScriptInput> scriptInput_;

@@ -19,6 +19,7 @@
 #include "game/core/Sounds.h"
 #include "game/cutscenes/Storyboard.h"
 #include "game/monster/Monster.h"
+#include "game/monster/PatrolPath.h"
 #include "game/player/Inventory.h"
 #include "game/player/Player.h"
 #include "game/rendering/Postprocessing.h"
@@ -282,7 +283,9 @@ void Game::ActivateTVMan(Task& task) {
         elements->DisableWallWithTVMan();
     }
     monster->Enable();
-    monster->SetPatrolPath(task.GetPatrolPath());
+    if (PatrolPath* path = task.GetPatrolPath()) {
+        monster->SetPatrolPath(*path);
+    }
     monster->InitPatrolPath();
 }
 

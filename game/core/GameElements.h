@@ -1,7 +1,9 @@
 #ifndef GAME_CORE_GAMEELEMENTS_H
 #define GAME_CORE_GAMEELEMENTS_H
 
+#include "engine/navigation/NavMesh.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 #include "game/base/Singleton.h"
 
 namespace game {
@@ -16,19 +18,23 @@ public:
     }
     void OnCreate() override { RegisterInstance(); }
 
-    void EnableBoxesInStore() {
-        if (boxesInStore) {
-            boxesInStore->SetActive(true);
-        }
-    }
-    void DisableWallWithTVMan() {
-        if (wallWithTVMan) {
-            wallWithTVMan->SetActive(false);
-        }
-    }
+    void EnableBoxesInStore() { Switch(boxesInStore, true); }
+    void DisableWallWithTVMan() { Switch(wallWithTVMan, false); }
 
     engine::NodeRef boxesInStore;
     engine::NodeRef wallWithTVMan;
+
+private:
+    // Both stand in the TV man's way: his navmesh is made again when one comes or goes.
+    void Switch(const engine::NodeRef& prop, bool active) {
+        if (!prop || prop->IsActiveSelf() == active) {
+            return;
+        }
+        prop->SetActive(active);
+        if (engine::NavMesh* navigation = GetWorld().GetServices().navigation) {
+            navigation->Invalidate();
+        }
+    }
 };
 
 }  // namespace game

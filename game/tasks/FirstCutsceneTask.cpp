@@ -219,7 +219,7 @@ void FirstCutsceneTask::EndSequence() {
         engine::Node& figure = tvManAppearnce->GetNode().GetChild(0);
         figure.SetActive(false);
         if (monster != nullptr) {
-            monster->GetNode().SetWorldPose(figure.GetWorldPosition(), figure.GetWorldRotation());
+            monster->SetTransform(figure);
         }
     }
     if (monster != nullptr) {

@@ -58,12 +58,11 @@ void HideInOfficeTask::SetCompleted() {
     monster->EndChase();
     PatrolPath* path = GetPatrolPath();
     if (path != nullptr && path->GetPointCount() > 0) {
-        const engine::Node& first = path->GetPoint(0);
-        monster->GetNode().SetWorldPose(first.GetWorldPosition(), first.GetWorldRotation());
+        monster->SetTransform(path->GetPoint(0));
     }
     const std::vector<Task*> next = GetNextTasks();
-    if (!next.empty() && next.front() != nullptr) {
-        monster->SetPatrolPath(next.front()->GetPatrolPath());
+    if (!next.empty() && next.front() != nullptr && next.front()->GetPatrolPath() != nullptr) {
+        monster->SetPatrolPath(*next.front()->GetPatrolPath());
     }
     monster->SetState(MonsterState::Patroling);
 }

@@ -99,8 +99,8 @@ void RunTask::OnPhysicsStep(float deltaTime) {
     Game* game = Game::GetInstance();
     Monster* monster = game == nullptr ? nullptr : game->GetMonster();
     if (monster != nullptr && player_ != nullptr) {
-        // The chasing speed of 5.5 is the monster's to take once it walks; today it only chases.
         monster->BeginChase(*player_, kEndlessChase);
+        monster->SetChasingSpeed(kChasingSpeed);
     }
 }
 

@@ -67,7 +67,7 @@ void Tasks::RegisterTask(Task* task, bool inGame) {
     task->OnCompleted.Add(this, &Tasks::SetCompleted);
     PatrolPath* path = task->GetPatrolPath();
     if (path != nullptr && path->GetPointCount() > 1 && game != nullptr && game->GetMonster() != nullptr) {
-        game->GetMonster()->SetPatrolPath(path);
+        game->GetMonster()->SetPatrolPath(*path);
     }
     UpdateTasksText();
 }

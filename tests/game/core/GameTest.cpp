@@ -349,6 +349,7 @@ TEST_P(GameFrameStep, AdvancesTheMonsterOnlyWhilePlayingWithoutACutscene) {
     TheGame().SetState(c.state);
     TheGame().LinkStoryboard(c.storyboardLinked ? &storyboard : nullptr);
     game::Monster& monster = *TheGame().GetMonster();
+    monster.Enable();  // a new game starts before his entrance
     monster.Stun(5.0F);
 
     session.Frames(10);

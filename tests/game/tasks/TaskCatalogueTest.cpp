@@ -334,8 +334,9 @@ TEST_F(Catalogue, HidingWaitsBehindTheTransitionThenSendsTheMonsterOnTheNextPatr
     EXPECT_FALSE(monster.IsChasing());
     EXPECT_EQ(monster.GetState(), game::MonsterState::Patroling);
     const game::PatrolPath& hiding = *TheTasks().GetTask(7)->GetPatrolPath();
+    // He sets off from there at once.
     EXPECT_LT(glm::length(monster.GetNode().GetWorldPosition() - hiding.GetPoint(0).GetWorldPosition()),
-              1e-4F);
+              0.5F);
     EXPECT_EQ(monster.GetPatrolPath(), TheTasks().GetTask(8)->GetPatrolPath());
     EXPECT_FALSE(Path(session, "World/Lights/Office").IsActiveSelf());
     Seconds(2.5);

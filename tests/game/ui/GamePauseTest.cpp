@@ -47,6 +47,7 @@ protected:
 
 TEST_F(GamePause, GameTimeStandsStillWhileTheInterfaceRunsOn) {
     game::Monster& monster = *TheGame().GetMonster();
+    monster.Enable();  // a new game starts before his entrance
     monster.Stun(5.0F);
     session.Frames(5);
     const float stunBefore = monster.GetStunTime();
