@@ -331,8 +331,9 @@ TEST_F(Catalogue, HidingWaitsBehindTheTransitionThenSendsTheMonsterOnTheNextPatr
     Seconds(0.2);
     EXPECT_EQ(CurrentIds(), std::vector<int>{8});
     EXPECT_EQ(TraceValues(session, "task_completed", "id"), std::vector<std::string>{"7"});
+    // Sent to patrol with his chase clock run out, he searches a moment before he walks on.
     EXPECT_FALSE(monster.IsChasing());
-    EXPECT_EQ(monster.GetState(), game::MonsterState::Patroling);
+    EXPECT_EQ(monster.GetState(), game::MonsterState::Idle);
     const game::PatrolPath& hiding = *TheTasks().GetTask(7)->GetPatrolPath();
     // He sets off from there at once.
     EXPECT_LT(glm::length(monster.GetNode().GetWorldPosition() - hiding.GetPoint(0).GetWorldPosition()),
@@ -341,6 +342,8 @@ TEST_F(Catalogue, HidingWaitsBehindTheTransitionThenSendsTheMonsterOnTheNextPatr
     EXPECT_FALSE(Path(session, "World/Lights/Office").IsActiveSelf());
     Seconds(2.5);
     EXPECT_FALSE(game::UI::GetInstance()->IsTransitionShown());
+    Seconds(1.6);
+    EXPECT_EQ(monster.GetState(), game::MonsterState::Patroling);
 }
 
 TEST_F(Catalogue, AHidingLeftWhileTheScreenDarkensCompletesNothing) {
@@ -379,7 +382,8 @@ TEST_F(Catalogue, TheFirstCutsceneHoldsThePlayerThenTheTVManStepsOutAndChasesFor
     EXPECT_TRUE(player.IsSubscribed());
     game::Monster& monster = *TheGame().GetMonster();
     EXPECT_FALSE(figure.IsActiveSelf());
-    EXPECT_LT(glm::length(monster.GetNode().GetWorldPosition() - figure.GetWorldPosition()), 1e-4F);
+    // Where the figure stood, put on his navmesh (which lies a little above the floor).
+    EXPECT_LT(glm::length(monster.GetNode().GetWorldPosition() - figure.GetWorldPosition()), 0.1F);
     EXPECT_TRUE(monster.IsEnabled());
     EXPECT_TRUE(monster.IsChasing());
     const glm::vec3 stood = scene.cameraPosition->GetWorldPosition();
