@@ -34,6 +34,7 @@ constexpr int kLinear = -1;
 constexpr float kPointOnMesh = 0.5F;
 // A new destination costs the agent a path search: one that barely moved keeps the old way.
 constexpr float kDestinationMoved = 0.2F;
+constexpr std::uint32_t kRandomStream = 0x7e1e7u;
 
 }  // namespace
 
@@ -78,6 +79,8 @@ void Monster::DescribeFields(engine::FieldVisitor& fields) {
 }
 
 void Monster::OnCreate() {
+    engine::Random seeded = GetWorld().GetRandom();  // a copy: the world's own sequence is not advanced
+    random_.Seed(seeded.NextBits() ^ kRandomStream);
     if (!navigationAgent) {
         navigationAgent.Set(GetNode().GetComponent<engine::NavAgent>());
     }
@@ -87,7 +90,7 @@ void Monster::OnCreate() {
 }
 
 void Monster::Init() {
-    actionTimer_ = GetWorld().GetRandom().Range(10.0F, 20.0F);
+    actionTimer_ = random_.Range(10.0F, 20.0F);
     Game* game = Game::GetInstance();
     Player* player = game != nullptr ? game->GetPlayer() : nullptr;
     target_ = player != nullptr ? &player->GetRealTransform() : nullptr;
@@ -402,9 +405,9 @@ void Monster::RunTimerAction() {
 }
 
 void Monster::SetIdleState() {
-    actionTimer_ = GetWorld().GetRandom().Range(10.0F, 20.0F);
+    actionTimer_ = random_.Range(10.0F, 20.0F);
     SetState(MonsterState::Idle);
-    StartTimer(GetWorld().GetRandom().Range(2.0F, 4.0F), &Monster::OnIdleExit);
+    StartTimer(random_.Range(2.0F, 4.0F), &Monster::OnIdleExit);
 }
 
 void Monster::OnIdleExit() {

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "engine/core/Random.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
@@ -183,6 +184,9 @@ private:
     engine::LayerMask sightLayers_ = engine::LayerMask::All();
     ValueEvaluator evaluator_;
     TimerAction timerAction_ = nullptr;
+    // His own draws, so that when and how long he searches never shifts anyone else's (a code lock's
+    // digit, an item's spin); seeded from the run's seed.
+    engine::Random random_;
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "game/core/Data.h"
 #include "game/core/Game.h"
+#include "game/monster/Monster.h"
 #include "game/player/Inventory.h"
 #include "game/player/ItemObject.h"
 #include "game/player/Player.h"
@@ -66,6 +67,8 @@ protected:
         game::Data::GetInstance()->UpdateSave(SaveAtTwelve());
         game.Session().StartAtFirstFrame(true);
         ASSERT_TRUE(game.FramesUntil([] { return TheGame().GetState() == game::Game::kPlaying; }, 1000, kDt));
+        // The TV man would catch a walker who never hides; this run is about the cabinet and the lock.
+        TheGame().GetMonster()->Disable();
         walker.Wait(1.7);
     }
     engine::Node& Node(std::string_view path) { return *game.World().FindPath(path); }

@@ -13,6 +13,7 @@
 #include "engine/scene/World.h"
 #include "game/core/Data.h"
 #include "game/core/Game.h"
+#include "game/monster/Monster.h"
 #include "game/player/Inventory.h"
 #include "game/player/Player.h"
 #include "game/world/Codelock.h"
@@ -38,6 +39,8 @@ protected:
         game::Data::GetInstance()->UpdateSave(">>><<" + std::to_string(taskId) + "<<");
         game.Session().StartAtFirstFrame(true);
         ASSERT_TRUE(game.FramesUntil([] { return TheGame().GetState() == game::Game::kPlaying; }, 1000, kDt));
+        // The TV man would catch a walker who never hides; these runs are about the locks.
+        TheGame().GetMonster()->Disable();
         walker.Wait(1.7);  // the view fades in
     }
     engine::Node& Node(std::string_view path) { return *game.World().FindPath(path); }

@@ -142,7 +142,9 @@ TEST_F(StoryChain, ANewGamePlaysTheFirstNineTasksInOrder) {
 
     // 6: the noise behind the storage wall. The scene takes the player out of play until the TV man
     // has stepped out and chases.
-    ASSERT_TRUE(walker.WalkTo(7.8F, 3.0F));
+    // Into its zone; the scene then stands him back where he watches from.
+    ASSERT_TRUE(walker.WalkTo(7.8F, 2.0F));
+    walker.Play({{0.0, "move 0 1"}, {0.5, "move 0 0"}});
     EXPECT_FALSE(TheGame().GetPlayer()->GetInput()->IsEnabled());
     walker.Wait(7.5);
     ASSERT_NO_FATAL_FAILURE(ExpectCompletedUpTo(6));
@@ -151,7 +153,9 @@ TEST_F(StoryChain, ANewGamePlaysTheFirstNineTasksInOrder) {
     EXPECT_TRUE(TheGame().GetMonster()->IsChasing());
     EXPECT_FALSE(LightOn("Store"));
 
-    // 7: hide in the office; a while later the chase is over and the office is dark.
+    // 7: hide in the office, running, for he is right behind; a while later the chase is over and the
+    // office is dark.
+    walker.Play({{0.0, "sprint on"}}, 0.0);
     ASSERT_TRUE(walker.WalkThrough({{2.5F, 3.2F},
                                     {-5.0F, 3.2F},
                                     {-5.0F, 0.0F},
@@ -159,6 +163,7 @@ TEST_F(StoryChain, ANewGamePlaysTheFirstNineTasksInOrder) {
                                     {-7.0F, 5.0F},
                                     {-10.0F, 5.0F},
                                     {-12.5F, 5.0F}}));
+    walker.Play({{0.0, "sprint off"}}, 0.0);
     walker.Wait(2.6);
     ASSERT_NO_FATAL_FAILURE(ExpectCompletedUpTo(7));
     EXPECT_EQ(game.TraceEvents("state").size(), 1U) << "the transition does not leave play";
