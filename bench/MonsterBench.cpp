@@ -78,15 +78,17 @@ void BM_MonsterStepWithAPathQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_MonsterStepWithAPathQuery)->Unit(benchmark::kMicrosecond);
 
-// A whole headless frame while he chases: he is put back in the warehouse before he gets there.
+// A whole headless frame while he chases: he is put back in the warehouse long before he gets there.
 void BM_PlayingFrameWithTheMonsterChasing(benchmark::State& state) {
     auto session = ChaseSession();
     game::Monster& monster = *game::Game::GetInstance()->GetMonster();
     AllocationCounter counter;
     std::size_t allocations = 0;
+    std::size_t physics = 0;
+    std::size_t navigation = 0;
     int frames = 0;
     for (auto _ : state) {
-        if (++frames % 300 == 0) {
+        if (++frames % 150 == 0) {
             state.PauseTiming();
             monster.SetPosition(kWarehouse);
             state.ResumeTiming();
@@ -94,8 +96,23 @@ void BM_PlayingFrameWithTheMonsterChasing(benchmark::State& state) {
         counter.Start();
         session->Frame(0.02);
         allocations += counter.Stop();
+        // Outside the timing, the physics and the navigation steps alone, to see whose the frame's are.
+        state.PauseTiming();
+        counter.Start();
+        session->GetPhysics().Step(0.02F);
+        session->GetPhysics().DispatchReports();
+        physics += counter.Stop();
+        counter.Start();
+        session->GetNavigation().Step(0.02F);
+        session->GetNavigation().DispatchReports();
+        navigation += counter.Stop();
+        state.ResumeTiming();
     }
     CountAllocations(state, allocations);
+    state.counters["physics_allocs"] =
+        benchmark::Counter(static_cast<double>(physics), benchmark::Counter::kAvgIterations);
+    state.counters["navigation_allocs"] =
+        benchmark::Counter(static_cast<double>(navigation), benchmark::Counter::kAvgIterations);
     if (monster.GetState() != game::MonsterState::Chasing) {
         state.SkipWithError("he stopped chasing");
     }
