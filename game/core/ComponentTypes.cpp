@@ -6,6 +6,7 @@
 // components are made.
 #include "engine/audio/SoundEmitter.h"
 #include "engine/input/InputActions.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -29,6 +30,7 @@
 #include "game/monster/Impulse.h"
 #include "game/monster/Monster.h"
 #include "game/monster/PatrolPath.h"
+#include "game/monster/Scream.h"
 #include "game/monster/TVManWithMia.h"
 #include "game/player/Hands.h"
 #include "game/player/Inventory.h"
@@ -126,6 +128,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<PatrolPath>("PatrolPath");
     registry.Register<TVManWithMia>("TVManWithMia");
     registry.Register<Impulse>("Impulse");
+    registry.Register<Scream>("Scream");
     registry.Register<Hands>("Hands");
     registry.Register<Inventory>("Inventory");
     registry.Register<InventoryUI>("InventoryUI");
