@@ -331,6 +331,10 @@ void Game::OnRevive() {
         if (player_ != nullptr) {
             player_->Revoke();
         }
+        // The scream left the view drowned in static; the player's own monster noise takes over from 0.
+        if (Postprocessing* post = Postprocessing::GetInstance()) {
+            post->Clear();
+        }
         GetWorld().GetTrace().Emit("revive");
         SetState(kPlaying);
     });

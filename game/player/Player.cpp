@@ -152,6 +152,11 @@ void Player::Revoke() {
     if (cameraRoot) {
         cameraRoot->SetLocalPosition({0.0F, kStandingCameraHeight, 0.0F});
     }
+    // The scream left the view at the monster's face, turned to it; a player revived crouched keeps
+    // the crouched eye.
+    if (controller) {
+        controller->RestoreCameraTarget();
+    }
     if (PlayerInput* input = GetInput()) {
         input->Enable();
     }

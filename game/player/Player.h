@@ -83,7 +83,8 @@ public:
     // Out of play: the input handlers and the controls off (movement, look and bob stop).
     void Unsubscribe();
     bool IsSubscribed() const { return subscribed_; }
-    // Back after a revive: the camera at standing height, HUD and hands shown, Subscribe.
+    // Back after a revive: the camera back on the player at standing height (the crouched eye for a
+    // player caught crouching) and turned as the player was, input, HUD and hands on, Subscribe.
     void Revoke();
     // The code lock whose keypad the player stands at, or nullptr; the lock sets and clears it.
     void LinkCodelock(Codelock* codelock) { linkedCodelock_ = codelock; }

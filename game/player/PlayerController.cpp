@@ -351,6 +351,13 @@ void PlayerController::AnimateHeightTo(float height) {
     crouchEvaluator_.EvaluateInOut(currentCharacterHeight, height, kCrouchTime);
 }
 
+void PlayerController::RestoreCameraTarget() {
+    ApplyHeight(currentCharacterHeight);
+    if (CameraTarget) {
+        CameraTarget->SetLocalRotation(glm::angleAxis(glm::radians(cameraTargetPitch_), kRight));
+    }
+}
+
 void PlayerController::ApplyHeight(float height) {
     if (controller_ != nullptr) {
         controller_->SetHeight(height);

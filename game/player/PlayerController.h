@@ -86,6 +86,9 @@ public:
     void Unsubscribe();
     // Stops the head bob at once and centres the hands.
     void DisableInput();
+    // Puts the camera target back where the controller keeps it, at the eye of the present height and
+    // at the present pitch, after something else held the view (the scream).
+    void RestoreCameraTarget();
 
     // The jump input: refused while the controls are off, in the air, within 0.1 s of landing, under a low
     // ceiling, or without the stamina's jump cost.
