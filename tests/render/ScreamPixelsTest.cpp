@@ -1,0 +1,119 @@
+// The scream as it looks, in a real window on the real game: the TV man's face fills the view while it
+// flickers, the static drowns it at the end, and the revive offer comes up over the darkened view.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/lib/Session.h"
+#include "engine/animation/Animator.h"
+#include "engine/render/GlWindow.h"
+#include "engine/render/GlesRenderDevice.h"
+#include "engine/scene/Node.h"
+#include "game/core/Game.h"
+#include "game/monster/Monster.h"
+#include "game/monster/Scream.h"
+#include "game/player/Player.h"
+#include "tests/render/PixelTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr double kStep = 0.02;
+
+class ScreamInAWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!render_test::HasDisplay()) {
+            GTEST_SKIP() << "needs a display: run through ctest, which uses xvfb-run";
+        }
+        std::string error;
+        window_ = engine::GlWindow::Create("scream test", kWidth, kHeight, error, false);
+        ASSERT_NE(window_, nullptr) << error;
+        app::SessionConfig config;
+        config.contentDir = std::filesystem::path(NS_SOURCE_DIR) / "content";
+        config.prefsDir = prefs_.Path();
+        config.soundsDir = prefs_.Path() / "no-sounds";
+        config.texturesDir = std::filesystem::path(NS_BINARY_DIR) / "assets" / "textures";
+        config.seed = 1;
+        config.localeSource = [] { return std::vector<std::string>{"en_US"}; };
+        engine::GlWindow& gl = *window_;
+        config.renderDevice = [&gl] { return std::make_unique<engine::GlesRenderDevice>(gl); };
+        session_ = std::make_unique<app::Session>(config);
+        session_->GetUi().SetScreenSize({kWidth, kHeight});
+        session_->LoadFirstScene();
+        session_->StartAtFirstFrame(false);
+        Seconds(3.0);
+        ASSERT_EQ(game::Game::GetInstance()->GetState(), game::Game::kPlaying);
+    }
+    void TearDown() override {
+        session_.reset();
+        window_.reset();
+    }
+
+    void Seconds(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5); ++i) {
+            session_->Frame(kStep);
+        }
+    }
+    void Scream() {
+        game::Game& game = *game::Game::GetInstance();
+        game::Player& player = *game.GetPlayer();
+        engine::Node& body = player.GetNode();
+        const glm::quat facing = body.GetWorldRotation();
+        game.GetMonster()->GetNode().SetWorldPose(
+            body.GetWorldPosition() + facing * glm::vec3(0.0F, 0.0F, 1.4F),
+            facing * glm::angleAxis(glm::pi<float>(), glm::vec3(0.0F, 1.0F, 0.0F)));
+        engine::Node& monsterBody = *session_->GetWorld().FindPath("Monster/Body");
+        game::Scream::GetInstance()->DoScream(*monsterBody.GetComponent<engine::Animator>(), player);
+    }
+    engine::Image Shot() {
+        std::optional<engine::Image> shown = session_->GetRenderer().ReadScreen();
+        EXPECT_TRUE(shown.has_value());
+        return shown ? *shown : engine::Image(1, 1);
+    }
+
+    std::unique_ptr<engine::GlWindow> window_;
+    std::unique_ptr<app::Session> session_;
+    engine::test::TempDir prefs_{"nightshift-scream-shot"};
+};
+
+TEST_F(ScreamInAWindow, TheFaceFillsTheViewTheStaticDrownsItAndTheOfferComesOverTheDarkenedView) {
+    Scream();
+    Seconds(1.0);
+    const engine::Image flicker = Shot();
+    // The face's screen is one flat picture across the middle of the view.
+    const render_test::Stats face = render_test::Region(flicker, 540, 300, 740, 420);
+    EXPECT_LT(face.deviation, 12.0F) << "one picture, a little static at most";
+
+    Seconds(1.65);
+    const engine::Image drowned = Shot();
+    const render_test::Stats noise = render_test::Region(drowned, 540, 300, 740, 420);
+    EXPECT_GT(noise.deviation, face.deviation + 20.0F) << "the static fills the screen";
+
+    Seconds(1.2);
+    ASSERT_TRUE(session_->GetWorld().FindPath("UI/Revive")->IsActiveInHierarchy());
+    const engine::Image offer = Shot();
+    // The panel's dark red over the static, away from its buttons and text.
+    glm::dvec3 sum(0.0);
+    int count = 0;
+    for (int y = 20; y < 120; y += 2) {
+        for (int x = 20; x < kWidth - 20; x += 4) {
+            sum += glm::dvec3(glm::vec3(offer.At(x, y)));
+            ++count;
+        }
+    }
+    const glm::dvec3 mean = sum / static_cast<double>(count);
+    EXPECT_GT(mean.r, mean.g + 5.0) << "the offer's red";
+    EXPECT_LT(mean.r + mean.g + mean.b, 3.0 * 80.0) << "over a darkened view";
+}
+
+}  // namespace
