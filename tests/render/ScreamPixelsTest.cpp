@@ -2,6 +2,7 @@
 // flickers, the static drowns it at the end, and the revive offer comes up over the darkened view.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <glm/gtc/constants.hpp>
@@ -60,7 +61,7 @@ protected:
     }
 
     void Seconds(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5); ++i) {
+        for (long i = 0; i < std::lround(seconds / kStep); ++i) {
             session_->Frame(kStep);
         }
     }
