@@ -18,6 +18,7 @@
 #include "game/player/PlayerInput.h"
 #include "game/rendering/Postprocessing.h"
 #include "game/ui/GameUI.h"
+#include "game/ui/Tablet.h"
 #include "game/ui/UI.h"
 #include "game/world/ContentParts.h"
 
@@ -93,6 +94,10 @@ void Scream::DoScream(engine::Animator& animator, Player& player) {
     postprocessing_ = player.GetPostprocessing();
 
     player.UnlinkScreens();
+    // Put away first: closing the PDA's screen gives the input and the HUD back, which the scream takes.
+    if (Tablet* tablet = Tablet::GetInstance(); tablet != nullptr && tablet->IsShown()) {
+        tablet->Hide();
+    }
     if (PlayerInput* input = player.GetInput()) {
         input->Disable();
     }

@@ -17,13 +17,17 @@
 #include "engine/audio/SoundEmitter.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/core/Sounds.h"
 #include "game/monster/Monster.h"
 #include "game/player/Hands.h"
+#include "game/player/Inventory.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerInput.h"
 #include "game/rendering/Postprocessing.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/Tablet.h"
 #include "game/ui/UI.h"
 #include "game/world/Codelock.h"
 #include "tests/game/core/TestContent.h"
@@ -260,6 +264,20 @@ TEST_F(ScreamOnTheGame, ThePlayerIsTakenOutOfPlayAndTheViewShakesForFourSeconds)
     engine::CameraRig& camera = *player().impulse;
     EXPECT_FLOAT_EQ(camera.GetImpulseDuration(), Scream::kShakeTime);
     EXPECT_GE(camera.ActiveImpulses(), 1U);
+}
+
+TEST_F(ScreamOnTheGame, APlayerReadingThePdaHasItsScreenClosedAndStaysOutOfPlayAsTheHandsGo) {
+    ASSERT_TRUE(player().GetInventory().PickupItem(game_tests::NewItem(9)));
+    session.Frames(30, kDt);
+    game::Tablet& tablet = *game::Tablet::GetInstance();
+    tablet.Show();
+    session.Frames(30, kDt);
+    ASSERT_FALSE(player().GetInput()->IsEnabled()) << "reading rests the input";
+    Run(1.0, false);
+    EXPECT_FALSE(tablet.IsShown());
+    EXPECT_FALSE(player().GetInput()->IsEnabled()) << "putting the PDA away must not give the input back";
+    EXPECT_FLOAT_EQ(player().GetHud()->_canvasGroup->GetAlpha(), 0.0F);
+    EXPECT_FALSE(Path(session, "Tablet/Open").IsActiveSelf());
 }
 
 class ScreamPosture : public ScreamOnTheGame, public ::testing::WithParamInterface<Posture> {};
