@@ -82,6 +82,20 @@ protected:
         return shown ? *shown : engine::Image(1, 1);
     }
 
+    // The mean luminance step between horizontal neighbours over the middle of the view.
+    static float Roughness(const engine::Image& image) {
+        double sum = 0.0;
+        int count = 0;
+        for (int y = 300; y < 420; y += 2) {
+            for (int x = 540; x < 740; ++x) {
+                sum += std::abs(render_test::Luminance(image.At(x, y)) -
+                                render_test::Luminance(image.At(x + 1, y)));
+                ++count;
+            }
+        }
+        return static_cast<float>(sum / count);
+    }
+
     std::unique_ptr<engine::GlWindow> window_;
     std::unique_ptr<app::Session> session_;
     engine::test::TempDir prefs_{"nightshift-scream-shot"};
@@ -90,15 +104,13 @@ protected:
 TEST_F(ScreamInAWindow, TheFaceFillsTheViewTheStaticDrownsItAndTheOfferComesOverTheDarkenedView) {
     Scream();
     Seconds(1.0);
-    const engine::Image flicker = Shot();
-    // The face's screen is one flat picture across the middle of the view.
-    const render_test::Stats face = render_test::Region(flicker, 540, 300, 740, 420);
-    EXPECT_LT(face.deviation, 12.0F) << "one picture, a little static at most";
+    // The face's pictures are flat shapes; static makes every pixel differ from its neighbour.
+    const float face = Roughness(Shot());
+    EXPECT_LT(face, 6.0F) << "a picture, not static, fills the view";
 
     Seconds(1.65);
-    const engine::Image drowned = Shot();
-    const render_test::Stats noise = render_test::Region(drowned, 540, 300, 740, 420);
-    EXPECT_GT(noise.deviation, face.deviation + 20.0F) << "the static fills the screen";
+    const float drowned = Roughness(Shot());
+    EXPECT_GT(drowned, 15.0F) << "the static fills the screen";
 
     Seconds(1.2);
     ASSERT_TRUE(session_->GetWorld().FindPath("UI/Revive")->IsActiveInHierarchy());
