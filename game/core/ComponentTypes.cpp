@@ -26,6 +26,13 @@
 #include "game/cutscenes/StorySprites.h"
 #include "game/cutscenes/Ending.h"
 #include "game/cutscenes/Storyboard.h"
+#include "game/minigames/BottomLineTrigger.h"
+#include "game/minigames/Car.h"
+#include "game/minigames/CharacterCollider.h"
+#include "game/minigames/CharacterColliderAntigravity.h"
+#include "game/minigames/ComplexCharacterCollider.h"
+#include "game/minigames/CrossTheRoad.h"
+#include "game/minigames/Mia.h"
 #include "game/minigames/Minigames.h"
 #include "game/monster/Impulse.h"
 #include "game/monster/Monster.h"
@@ -97,6 +104,8 @@
 #include "game/tasks/TurnOnElectricityTask.h"
 #include "game/world/Generator.h"
 #include "game/world/PCWithMia.h"
+#include "game/world/ScreenWithMia.h"
+#include "game/world/ScreenWithMinigame.h"
 #include "game/world/Shelf.h"
 #include "game/world/TVWithWire.h"
 #include "game/world/Transformer.h"
@@ -124,6 +133,13 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<TabletItem>("TabletItem");
     registry.Register<TabletOpener>("TabletOpener");
     registry.Register<Minigames>("Minigames");
+    registry.Register<CrossTheRoad>("CrossTheRoad");
+    registry.Register<Car>("Car");
+    registry.Register<Mia>("Mia");
+    registry.Register<CharacterCollider>("CharacterCollider");
+    registry.Register<CharacterColliderAntigravity>("CharacterColliderAntigravity");
+    registry.Register<ComplexCharacterCollider>("ComplexCharacterCollider");
+    registry.Register<BottomLineTrigger>("BottomLineTrigger");
     registry.Register<Monster>("Monster");
     registry.Register<PatrolPath>("PatrolPath");
     registry.Register<TVManWithMia>("TVManWithMia");
@@ -190,6 +206,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<TurnOnElectricityTask>("TurnOnElectricityTask");
     registry.Register<Generator>("Generator");
     registry.Register<PCWithMia>("PCWithMia");
+    registry.Register<ScreenWithMinigame>("ScreenWithMinigame");
+    registry.Register<ScreenWithMia>("ScreenWithMia");
     registry.Register<Shelf>("Shelf");
     registry.Register<Transformer>("Transformer");
     registry.Register<TrashPile>("TrashPile");

@@ -14,6 +14,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "game/core/Game.h"
+#include "game/minigames/MinigameBase.h"
 #include "game/monster/Monster.h"
 #include "game/player/Hands.h"
 #include "game/player/Inventory.h"
@@ -169,8 +170,19 @@ void Player::Revoke() {
     Subscribe();
 }
 
+void Player::LinkMinigame(MinigameBase* minigame) {
+    if (minigame != nullptr) {
+        Unsubscribe();
+    } else {
+        Subscribe();
+    }
+    linkedMinigame_ = minigame;
+}
+
 void Player::UnlinkScreens() {
-    if (linkedCodelock_ != nullptr) {
+    if (linkedMinigame_ != nullptr) {
+        linkedMinigame_->ForceExit(true);
+    } else if (linkedCodelock_ != nullptr) {
         linkedCodelock_->ForceExit();
     }
 }
@@ -190,6 +202,9 @@ void Player::Tick(float deltaTime) {
         stamina_->Tick(deltaTime);
     }
     GetInventory().Tick(deltaTime);
+    if (linkedMinigame_ != nullptr) {
+        linkedMinigame_->Tick(deltaTime);
+    }
     EmitTraceLine();
 }
 

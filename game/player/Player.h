@@ -20,6 +20,7 @@ namespace game {
 
 class Codelock;
 class GameUI;
+class MinigameBase;
 class Hands;
 class IInteractable;
 class InteractionWindow;
@@ -89,13 +90,19 @@ public:
     // The code lock whose keypad the player stands at, or nullptr; the lock sets and clears it.
     void LinkCodelock(Codelock* codelock) { linkedCodelock_ = codelock; }
     Codelock* GetLinkedCodelock() const { return linkedCodelock_; }
+    // The minigame whose screen holds the view, or nullptr: the player's own handlers are off while
+    // one is linked, and its tick drives the minigame.
+    void LinkMinigame(MinigameBase* minigame);
+    MinigameBase* GetLinkedMinigame() const { return linkedMinigame_; }
+    bool IsInMinigame() const { return linkedMinigame_ != nullptr; }
     // Pulls the player out of whatever screen holds the view (the scream calls it as it begins): a
-    // code lock's keypad lets go of the camera at once.
+    // minigame or a code lock's keypad lets go of the camera at once.
     void UnlinkScreens();
     // Puts the player at the pose of `spawn` (a task's spawn point).
     void SetTransform(const engine::Node& spawn);
     // The frame's work (Game calls it while the run plays or the scream runs): the input, the HUD, the
-    // stamina, the inventory with the hands and the bar, in that order; then the trace line.
+    // stamina, the inventory with the hands and the bar, the linked minigame, in that order; then the
+    // trace line.
     void Tick(float deltaTime);
 
     // The five input handlers.
@@ -187,6 +194,7 @@ private:
     engine::Collider* lastRaycastCollider_ = nullptr;
     IInteractable* lastInteractable_ = nullptr;
     Codelock* linkedCodelock_ = nullptr;
+    MinigameBase* linkedMinigame_ = nullptr;
     engine::LayerMask layerMask_;
     glm::vec3 cameraRootPosition_{0.0F, kStandingCameraHeight, 0.0F};
     PlayerState state_ = PlayerState::Idle;

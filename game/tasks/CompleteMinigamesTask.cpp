@@ -2,6 +2,7 @@
 
 #include "game/core/Game.h"
 #include "game/cutscenes/Storyboard.h"
+#include "game/minigames/MinigameBase.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInput.h"
 #include "game/tasks/Tasks.h"
@@ -48,8 +49,12 @@ void CompleteMinigamesTask::OnDialogueEnd() {
     if (player != nullptr && player->GetInput() != nullptr) {
         player->GetInput()->ShowVirtualInput(true);
     }
-    // The screen the player may still be linked to lets go with the minigames' own work; until then
-    // no minigame holds the player.
+    // The won minigame's screen may still hold the view: it lets go now.
+    if (player != nullptr) {
+        if (MinigameBase* linked = player->GetLinkedMinigame()) {
+            linked->ForceExit(false);
+        }
+    }
     SetCompleted();
 }
 
