@@ -79,13 +79,13 @@
 #include "game/world/DoorWithConsole.h"
 #include "game/world/DoorWithHinge.h"
 #include "game/world/DroppedItem.h"
+#include "game/world/DroppedItemWithText.h"
 #include "game/world/DynamicLight.h"
 #include "game/world/LightTrigger.h"
 #include "game/world/OpenCollider.h"
 #include "game/world/SubtitlesTrigger.h"
-#include "game/world/WhiteNoiseWall.h"
-#include "game/world/DroppedItemWithText.h"
 #include "game/world/TaskObject.h"
+#include "game/world/WhiteNoiseWall.h"
 
 // The story's tasks and task objects.
 #include "game/tasks/BroomingTask.h"

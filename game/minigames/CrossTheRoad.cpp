@@ -88,17 +88,17 @@ void CrossTheRoad::OnCreate() {
         Require(*this, static_cast<bool>(lines[i]), "lines/" + std::to_string(i));
     }
     cars_.reserve(kPoolCapacity);
-    carsPool_ = std::make_unique<engine::ObjectPool<Car*>>(
-        [this] { return CreateCar(); }, [](Car*& car) { car->Revoke(); },
-        [](Car*& car) { car->GetNode().SetActive(false); },
-        [this](Car*& car) {
-            if (destroying_) {
-                return;
-            }
-            std::erase(cars_, car);
-            GetWorld().Destroy(car->GetNode());
-        },
-        kMaxIdleCars);
+    carsPool_ = std::make_unique<engine::ObjectPool<Car*>>([this] { return CreateCar(); },
+                                                           [](Car*& car) { car->Revoke(); },
+                                                           [](Car*& car) { car->GetNode().SetActive(false); },
+                                                           [this](Car*& car) {
+                                                               if (destroying_) {
+                                                                   return;
+                                                               }
+                                                               std::erase(cars_, car);
+                                                               GetWorld().Destroy(car->GetNode());
+                                                           },
+                                                           kMaxIdleCars);
 }
 
 Car* CrossTheRoad::CreateCar() {
@@ -107,7 +107,8 @@ Car* CrossTheRoad::CreateCar() {
     if (car == nullptr) {
         const engine::Node& own = GetNode();
         throw engine::ContentError("scenes/" + own.GetSceneName() + ".json",
-                                   own.GetPath() + "/CrossTheRoad/carTemplate", "the car template has no Car");
+                                   own.GetPath() + "/CrossTheRoad/carTemplate",
+                                   "the car template has no Car");
     }
     car->_transform = &node;
     cars_.push_back(car);
@@ -284,6 +285,10 @@ void CrossTheRoad::ChangeWinTriggers() {
 }
 
 void CrossTheRoad::OnWin() {
+    // A goal touched while no level runs (won, lost, or flying out after a pause) counts nothing.
+    if (!IsPlaying()) {
+        return;
+    }
     NS_LOG_INFO("Win");
     upTriggerEnabled_ = !upTriggerEnabled_;
     ChangeWinTriggers();
@@ -296,7 +301,7 @@ void CrossTheRoad::OnWin() {
 }
 
 void CrossTheRoad::OnDamage() {
-    if (characterEvaluator_.IsEvaluate()) {
+    if (!IsPlaying() || characterEvaluator_.IsEvaluate()) {
         return;
     }
     BounceToSide();
@@ -324,8 +329,8 @@ glm::vec2 CrossTheRoad::GetCharacterPosition() const {
 int CrossTheRoad::RowLane(float row) const {
     const engine::Node* parent = characterTransform->GetParent();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const glm::vec3 lane =
-            parent != nullptr ? parent->InverseTransformPoint(lines[i]->GetWorldPosition()) : lines[i]->GetWorldPosition();
+        const glm::vec3 lane = parent != nullptr ? parent->InverseTransformPoint(lines[i]->GetWorldPosition())
+                                                 : lines[i]->GetWorldPosition();
         if (std::abs(lane.y - row) < 0.25F) {
             return static_cast<int>(i);
         }
@@ -344,8 +349,8 @@ bool CrossTheRoad::LaneBusy(int lane, float ahead) const {
         if (!node.IsActiveSelf() || node.GetParent() != laneNode) {
             continue;
         }
-        const glm::vec3 at =
-            parent != nullptr ? parent->InverseTransformPoint(node.GetWorldPosition()) : node.GetWorldPosition();
+        const glm::vec3 at = parent != nullptr ? parent->InverseTransformPoint(node.GetWorldPosition())
+                                               : node.GetWorldPosition();
         const float half = node.GetLocalScale().x * kCarHalfLength;
         const float travel = direction * speed * ahead;
         const float from = std::min(at.x, at.x + travel) - half;

@@ -10,6 +10,7 @@ namespace game {
 class Mia final : public MinigameBase {
 public:
     void Enable() override;
+    bool IsGame() const override { return false; }
 };
 
 }  // namespace game

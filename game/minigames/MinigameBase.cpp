@@ -56,6 +56,12 @@ void MinigameBase::OnCreate() {
     cameraTransition_.Init(*this);
 }
 
+void MinigameBase::OnStart() {
+    if (player_ == nullptr) {
+        Disable();
+    }
+}
+
 void MinigameBase::BeginTransitionIn(Player& player, ScreenWithMinigame& screen) {
     if (player_ != nullptr || isCompleted_) {
         return;
@@ -102,10 +108,10 @@ void MinigameBase::Enable() {
     }
     if (isBorderless && _camera) {
         cameraTransform.node = &_camera->GetNode();
-        const float aspect = _camera->targetHeight > 0 && _camera->targetWidth > 0
-                                 ? static_cast<float>(_camera->targetWidth) /
-                                       static_cast<float>(_camera->targetHeight)
-                                 : 1.0F;
+        const float aspect =
+            _camera->targetHeight > 0 && _camera->targetWidth > 0
+                ? static_cast<float>(_camera->targetWidth) / static_cast<float>(_camera->targetHeight)
+                : 1.0F;
         cameraDistanceToCenter = {_camera->orthographicSize * aspect, _camera->orthographicSize};
         cameraBounds = gameZone * 0.5F - cameraDistanceToCenter;
     }
@@ -207,9 +213,8 @@ void MinigameBase::FollowTarget(float deltaTime) {
         return;
     }
     const glm::vec3 goal = FollowPoint(*cameraTarget, cameraBounds);
-    cameraTransform->SetLocalPosition(engine::SmoothDamp(cameraTransform->GetLocalPosition(), goal,
-                                                         cameraVelocity, smoothTime, deltaTime,
-                                                         kMaxFollowSpeed));
+    cameraTransform->SetLocalPosition(engine::SmoothDamp(
+        cameraTransform->GetLocalPosition(), goal, cameraVelocity, smoothTime, deltaTime, kMaxFollowSpeed));
 }
 
 bool MinigameBase::TakeJump() {
@@ -303,6 +308,9 @@ void MinigameBase::ForgetPlayer() {
 }
 
 void MinigameBase::Trace(const char* result) {
+    if (!IsGame()) {
+        return;
+    }
     GetWorld().GetTrace().Emit("minigame", {{"name", minigameName}, {"result", result}});
 }
 

@@ -56,6 +56,8 @@ public:
     void DescribeFields(engine::FieldVisitor& fields) override;
     // Refuses a minigame without its overlay, title or camera.
     void OnCreate() override;
+    // Loaded active, so that its content is checked at load; it stands still until a screen takes it.
+    void OnStart() override;
 
     // A screen's use: links the player and flies the view in, unless someone plays already or it is won.
     void BeginTransitionIn(Player& player, ScreenWithMinigame& screen);
@@ -101,6 +103,10 @@ public:
 
     // A run is over: forgets its player without touching it and goes back to a fresh, inactive state.
     void ForgetRun();
+    // A level runs with a player at it (not over, not paused).
+    bool IsPlaying() const { return player_ != nullptr && !isGameOver_; }
+    // Whether wins, losses and exits go to the trace; Mia's visits are no game.
+    virtual bool IsGame() const { return true; }
 
     bool IsCompleted() const { return isCompleted_; }
     bool IsGameOver() const { return isGameOver_; }

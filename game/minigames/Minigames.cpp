@@ -97,8 +97,8 @@ MinigameBase* Minigames::GetMinigame() {
 }
 
 int Minigames::GetGameId() {
-    const int index = ChooseGameId(completedMinigames_, lastMinigame_, static_cast<int>(minigamesList_.size()),
-                                   GetWorld().GetRandom());
+    const int index = ChooseGameId(completedMinigames_, lastMinigame_,
+                                   static_cast<int>(minigamesList_.size()), GetWorld().GetRandom());
     lastMinigame_ = index;
     return index;
 }

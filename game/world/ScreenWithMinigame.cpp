@@ -57,10 +57,10 @@ void ScreenWithMinigame::OnCreate() {
     RequirePart(*this, static_cast<bool>(cameraOnMinigame), "ScreenWithMinigame", "cameraOnMinigame");
     if (storageMediumType != kFloppy && storageMediumType != kVideotape) {
         const engine::Node& node = GetNode();
-        throw engine::ContentError("scenes/" + node.GetSceneName() + ".json",
-                                   node.GetPath() + "/ScreenWithMinigame/storageMediumType",
-                                   "a screen takes a floppy (5) or a videotape (8), not " +
-                                       std::to_string(storageMediumType));
+        throw engine::ContentError(
+            "scenes/" + node.GetSceneName() + ".json",
+            node.GetPath() + "/ScreenWithMinigame/storageMediumType",
+            "a screen takes a floppy (5) or a videotape (8), not " + std::to_string(storageMediumType));
     }
 }
 
@@ -147,8 +147,8 @@ void ScreenWithMinigame::LinkMinigame() {
 
 void ScreenWithMinigame::ShowMinigamePicture(const MinigameBase& shown) {
     Minigames* registry = Registry();
-    const std::shared_ptr<engine::Material> material = registry != nullptr ? registry->GetOnScreenMaterial()
-                                                                           : nullptr;
+    const std::shared_ptr<engine::Material> material =
+        registry != nullptr ? registry->GetOnScreenMaterial() : nullptr;
     if (!material) {
         return;
     }

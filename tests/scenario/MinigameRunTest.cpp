@@ -76,15 +76,21 @@ protected:
     // Waits until the view has arrived at the screen and the countdown is over.
     void WaitForPlay() {
         ASSERT_TRUE(game.FramesUntil(
-            [this] { return Road().GetTitleText().empty() && !Road().IsCountingDown() && Road().IsControlsEnabled(); },
+            [this] {
+                return Road().GetTitleText().empty() && !Road().IsCountingDown() &&
+                       Road().IsControlsEnabled();
+            },
             400, kDt));
     }
     // Waits up to `seconds` for a `minigame` line with that result.
     bool WaitForResult(const std::string& result, double seconds) {
         const double until = game.Session().RunTime() + seconds;
         return game.FramesUntil(
-            [&] { return Results() == std::vector<std::string>{result} || game.Session().RunTime() > until; },
-            100000, kDt) &&
+                   [&] {
+                       return Results() == std::vector<std::string>{result} ||
+                              game.Session().RunTime() > until;
+                   },
+                   100000, kDt) &&
                Results() == std::vector<std::string>{result};
     }
     std::vector<std::string> Results() const {
@@ -116,7 +122,8 @@ TEST_F(MinigameRun, TheFloppyCrossTheRoadWonMiaAwakensAndMiaOnHerMonitor) {
     ASSERT_EQ(Player().GetInventory().GetItemInHands()->item->id, 5);
 
     // 9: from the hall round to the store's monitors; the floppy goes into one.
-    ASSERT_TRUE(walker.WalkThrough({{-7.0F, 10.0F}, {-7.0F, 0.0F}, {-5.0F, 0.0F}, {-5.0F, 3.2F}, {5.5F, 3.2F}}));
+    ASSERT_TRUE(
+        walker.WalkThrough({{-7.0F, 10.0F}, {-7.0F, 0.0F}, {-5.0F, 0.0F}, {-5.0F, 3.2F}, {5.5F, 3.2F}}));
     ASSERT_TRUE(walker.WalkTo(5.5F, -7.1F));
     ASSERT_TRUE(walker.WalkThrough({{kAtMonitor.x, -8.0F}, kAtMonitor}));
     walker.LookAt(kMonitorGlass);
@@ -139,8 +146,8 @@ TEST_F(MinigameRun, TheFloppyCrossTheRoadWonMiaAwakensAndMiaOnHerMonitor) {
     EXPECT_EQ(Road().GetCameraTransition().State(), CameraTransition::kAtScreen);
     EXPECT_EQ(Road().GetTaskText(), "Passed: 0/4");
     EXPECT_EQ(Road().GetLifesText(), "Lifes: 2");
-    ASSERT_TRUE(WaitForResult("win", 150.0)) << "passes " << Road().GetPassed() << ", lives "
-                                              << Road().GetCurrentLifes();
+    ASSERT_TRUE(WaitForResult("win", 150.0))
+        << "passes " << Road().GetPassed() << ", lives " << Road().GetCurrentLifes();
     scripted.Stop();
     EXPECT_EQ(Road().GetTaskText(), "Passed: 4/4");
     EXPECT_EQ(Road().GetTitleText(), "YOU WIN!");
@@ -156,6 +163,8 @@ TEST_F(MinigameRun, TheFloppyCrossTheRoadWonMiaAwakensAndMiaOnHerMonitor) {
     ASSERT_TRUE(ViewBack());
     EXPECT_TRUE(Player().IsSubscribed());
     EXPECT_EQ(Monitor().Tip(), "Storage medium required");
+    // The character stood in the goal while the view flew out: the count stays where the win left it.
+    EXPECT_EQ(Road().GetTaskText(), "Passed: 4/4");
 
     // 11: Mia's monitor on the office desk.
     ASSERT_TRUE(walker.WalkThrough({{5.5F, -7.1F},

@@ -28,7 +28,8 @@ using game::Minigames;
 using game_tests::Path;
 using game_tests::TheGame;
 
-// GetGameId's rules over a run of handouts: the first is entry 0, no later one is 0 or the one before.
+// GetGameId's rules over a run of handouts: the first is entry 0, no later one is 0 or (with more than
+// two entries) the one before.
 struct ChoiceCase {
     int count;
     std::uint64_t seed;
@@ -51,7 +52,10 @@ TEST_P(GameChoice, FirstIsEntryZeroThenNeverZeroNorTheLastOne) {
         } else {
             ASSERT_GE(index, 1) << "handout " << handedOut;
             ASSERT_LT(index, c.count) << "handout " << handedOut;
-            ASSERT_NE(index, last) << "handout " << handedOut;
+            // With two entries there is no other to draw: the second comes again.
+            if (c.count > 2) {
+                ASSERT_NE(index, last) << "handout " << handedOut;
+            }
         }
         seen.insert(index);
         last = index;
@@ -61,10 +65,11 @@ TEST_P(GameChoice, FirstIsEntryZeroThenNeverZeroNorTheLastOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, GameChoice,
-                         ::testing::Values(ChoiceCase{2, 1}, ChoiceCase{3, 7}, ChoiceCase{7, 42}, ChoiceCase{7, 9}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.count) + "Games_Seed" +
-                                    std::to_string(info.param.seed);
+                         ::testing::Values(ChoiceCase{2, 1}, ChoiceCase{3, 7}, ChoiceCase{7, 42},
+                                           ChoiceCase{7, 9}),
+                         [](const auto& param) {
+                             return std::to_string(param.param.count) + "Games_Seed" +
+                                    std::to_string(param.param.seed);
                          });
 
 TEST(GameChoiceEdges, WithTwoGamesEveryLaterHandoutIsTheSecondAndWithOneTheFirst) {
@@ -96,11 +101,13 @@ TEST_P(RoadDifficulty, SetsCarsLivesPassesAndHopSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RoadDifficulty,
-                         ::testing::Values(DifficultyCase{0, {0.5F, 4, 2, 1.0F}}, DifficultyCase{1, {1.0F, 2, 4, 1.0F}},
-                                           DifficultyCase{2, {1.5F, 2, 6, 0.5F}}, DifficultyCase{3, {1.5F, 2, 6, 0.5F}},
+                         ::testing::Values(DifficultyCase{0, {0.5F, 4, 2, 1.0F}},
+                                           DifficultyCase{1, {1.0F, 2, 4, 1.0F}},
+                                           DifficultyCase{2, {1.5F, 2, 6, 0.5F}},
+                                           DifficultyCase{3, {1.5F, 2, 6, 0.5F}},
                                            DifficultyCase{-1, {1.5F, 2, 6, 0.5F}}),
-                         [](const auto& info) {
-                             const int d = info.param.difficulty;
+                         [](const auto& param) {
+                             const int d = param.param.difficulty;
                              return d < 0 ? std::string("Minus") + std::to_string(-d) : std::to_string(d);
                          });
 
@@ -128,7 +135,8 @@ protected:
 };
 
 TEST_F(RoadPlay, EachDifficultyStartsItsLevelWithItsLivesAndPasses) {
-    for (const auto& [difficulty, text] : std::vector<std::pair<int, std::string>>{{0, "Passed: 0/2"}, {2, "Passed: 0/6"}}) {
+    for (const auto& [difficulty, text] :
+         std::vector<std::pair<int, std::string>>{{0, "Passed: 0/2"}, {2, "Passed: 0/6"}}) {
         Begin(difficulty);
         EXPECT_EQ(road().GetTaskText(), text) << difficulty;
         EXPECT_EQ(road().GetLifesText(), difficulty == 0 ? "Lifes: 4" : "Lifes: 2") << difficulty;
