@@ -1,5 +1,6 @@
 #include "game/minigames/Car.h"
 
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "game/minigames/CrossTheRoad.h"
 
@@ -14,6 +15,12 @@ void Car::Revoke() {
     node.SetLocalScale({2.0F, 1.0F, 1.0F});
     node.SetLocalPosition(glm::vec3(0.0F));
     node.SetActive(true);
+}
+
+void Car::FaceLeft(bool left) {
+    if (auto* sprite = GetNode().GetComponent<engine::SpriteRenderer>()) {
+        sprite->flipX = left;
+    }
 }
 
 void Car::OnTriggerEnter2D(const engine::ContactInfo& contact) {

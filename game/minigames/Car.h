@@ -23,6 +23,8 @@ public:
     void Link(CrossTheRoad& minigame) { minigame_ = &minigame; }
     // Fresh from the pool: length 2, at the road's middle, active.
     void Revoke();
+    // The picture faces the way the car drives.
+    void FaceLeft(bool left);
     engine::Node& GetTransform() const { return *_transform; }
 
     engine::Node* _transform = nullptr;

@@ -272,6 +272,7 @@ void CrossTheRoad::LaunchCar(int line) {
     node.SetParent(linesRoot.get(), false);
     node.SetLocalPosition({line < 2 ? kLaunchX : -kLaunchX, static_cast<float>(line), 0.0F});
     node.SetParent(lines[static_cast<std::size_t>(line)].get(), true);
+    car.FaceLeft(line < 2);
     // The collider takes the new length only when it joins its world again.
     if (auto* collider = node.GetComponent<engine::Collider2D>()) {
         collider->SetEnabled(false);
