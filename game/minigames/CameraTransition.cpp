@@ -126,6 +126,13 @@ void CameraTransition::Unbind() {
     bound_ = false;
 }
 
+void CameraTransition::Halt() {
+    evaluator_.Stop();
+    state_ = kIdle;
+    Unbind();
+    player_ = nullptr;
+}
+
 void CameraTransition::Forget() {
     evaluator_.Stop();
     state_ = kIdle;

@@ -45,8 +45,12 @@ public:
     void Out();
     // Lets go of the escape binding (a forced exit that leaves the camera where it is).
     void Unbind();
+    // Stops where it is: no flight, idle, the escape binding gone, the player let go (not unlinked).
+    void Halt();
     // Forgets the player of a run that is over, without touching it: idle, no flight, nothing bound.
     void Forget();
+    // The player whose view it moves, or nullptr.
+    Player* GetPlayer() const { return player_; }
 
     int State() const { return state_; }
     void SetState(int state) { state_ = state; }

@@ -242,22 +242,26 @@ void MinigameBase::OnExit() {
 }
 
 void MinigameBase::ForceExit(bool instant) {
-    if (player_ == nullptr) {
+    // After a loss or an exit the view may still be flying out with a player the game has let go: an
+    // instant exit (the scream) must stop that flight too, or it would hand the controls back mid-scream.
+    Player* player = player_ != nullptr ? player_ : (instant ? cameraTransition_.GetPlayer() : nullptr);
+    if (player == nullptr) {
         return;
     }
     if (screen_ != nullptr) {
-        screen_->OnExitMinigame(player_);
+        screen_->OnExitMinigame(player);
     }
-    if (!isGameOver_) {
+    const bool midLevel = player_ != nullptr && !isGameOver_;
+    if (midLevel) {
         Trace("exit");
     }
     if (instant) {
-        Player* player = player_;
-        cameraTransition_.SetState(CameraTransition::kIdle);
-        cameraTransition_.Unbind();
+        cameraTransition_.Halt();
         player->LinkMinigame(nullptr);
         ForgetPlayer();
-        SetTitleText(kPaused);
+        if (midLevel) {
+            SetTitleText(kPaused);
+        }
         Disable();
         return;
     }

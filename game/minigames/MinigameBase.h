@@ -83,8 +83,8 @@ public:
 
     // The player asked to leave (escape at the screen).
     virtual void OnExit();
-    // Another part ends the visit: at once (the camera stays where it is, the caller owns it) or by
-    // flying out.
+    // Another part ends the visit: at once (the camera stays where it is, the caller owns it; also
+    // while the view flies out after a loss or an exit) or by flying out.
     void ForceExit(bool instant);
     // The flight in ended without a title showing.
     virtual void OnResume();

@@ -23,6 +23,8 @@
 namespace {
 
 constexpr double kDt = 0.05;
+constexpr int kWidth = 480;
+constexpr int kHeight = 270;
 
 game::Game& TheGame() {
     return *game::Game::GetInstance();
@@ -35,7 +37,8 @@ protected:
             GTEST_SKIP() << "needs a display: run through ctest, which uses xvfb-run";
         }
         std::string error;
-        window_ = engine::GlWindow::Create("minigame screen test", 1280, 720, error, false);
+        // Small, so that the walk to the monitor costs the rasteriser little.
+        window_ = engine::GlWindow::Create("minigame screen test", kWidth, kHeight, error, false);
         ASSERT_NE(window_, nullptr) << error;
         engine::GlWindow& gl = *window_;
         game_ = std::make_unique<testing_support::SessionFixture>(
@@ -76,7 +79,12 @@ protected:
         return render_test::Region(image, image.width / 4, image.height / 4, image.width * 3 / 4,
                                    image.height * 3 / 4);
     }
-    static glm::vec3 MeanColour(const engine::Image& image, int x0, int y0, int x1, int y1) {
+    // The mean colour over a rectangle given in fractions of the picture.
+    static glm::vec3 MeanColour(const engine::Image& image, float fx0, float fy0, float fx1, float fy1) {
+        const int x0 = static_cast<int>(fx0 * static_cast<float>(image.width));
+        const int x1 = static_cast<int>(fx1 * static_cast<float>(image.width));
+        const int y0 = static_cast<int>(fy0 * static_cast<float>(image.height));
+        const int y1 = static_cast<int>(fy1 * static_cast<float>(image.height));
         glm::dvec3 sum(0.0);
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
@@ -92,7 +100,7 @@ protected:
     std::unique_ptr<testing_support::StoryWalker> walker_;
 };
 
-TEST_F(MinigameScreen, TheMonitorShowsTheTitleThenTheRoadAndMiaHerFace) {
+TEST_F(MinigameScreen, TheMonitorShowsTheTitleThenTheRoadThenGameOver) {
     ContinueAt(10, "5>>>");
     ASSERT_TRUE(walker_->WalkThrough({{5.5F, -7.1F}, {7.55F, -8.0F}, {7.55F, -10.8F}}));
     walker_->LookAt({7.55F, 1.53F, -11.9F});
@@ -114,10 +122,10 @@ TEST_F(MinigameScreen, TheMonitorShowsTheTitleThenTheRoadAndMiaHerFace) {
     walker_->Wait(2.0);
     const engine::Image running = Shot("minigame_running");
     // The road's grey band across the middle of the glass, the green verge above the pavement.
-    const glm::vec3 road = MeanColour(running, 420, 300, 860, 330);
+    const glm::vec3 road = MeanColour(running, 0.33F, 0.42F, 0.67F, 0.46F);
     EXPECT_NEAR(road.r, road.g, 20.0F) << "grey tarmac";
     EXPECT_GT(road.r, 30.0F);
-    const glm::vec3 verge = MeanColour(running, 300, 70, 980, 95);
+    const glm::vec3 verge = MeanColour(running, 0.23F, 0.10F, 0.77F, 0.13F);
     EXPECT_GT(verge.g, verge.r + 15.0F) << "the green around the road";
     const double until = game_->Session().RunTime() + 90.0;
     ASSERT_TRUE(game_->FramesUntil([&] { return Road().IsGameOver() || game_->Session().RunTime() > until; },

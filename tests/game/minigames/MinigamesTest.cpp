@@ -208,6 +208,33 @@ TEST_F(RoadPlay, ACarCostsALifeAndThrowsTheCharacterBackUnlessItIsHopping) {
     EXPECT_EQ(road().GetScreenTip(), "Interact to try again");
 }
 
+// The scream pulls the player out at once: mid-level, and while the view still flies back after a loss.
+TEST_F(RoadPlay, AForcedExitLeavesNoMinigameLinkedAndTheCameraWhereItIs) {
+    Begin(1);
+    player().UnlinkScreens();
+    EXPECT_FALSE(player().IsInMinigame());
+    EXPECT_FALSE(road().GetNode().IsActiveSelf()) << "no 2D world runs";
+    EXPECT_EQ(road().GetTitleText(), "PAUSED");
+    EXPECT_EQ(road().GetScreenTip(), "Interact to continue");
+
+    road().BeginTransitionIn(player(), monitor());
+    Seconds(3.5F);
+    road().OnDamage();
+    Settle();
+    road().OnDamage();
+    ASSERT_TRUE(road().IsGameOver());
+    ASSERT_EQ(road().GetCameraTransition().State(), game::CameraTransition::kMovingOut);
+    Seconds(0.2F);
+    player().UnlinkScreens();
+    EXPECT_FALSE(player().IsInMinigame());
+    EXPECT_EQ(road().GetCameraTransition().State(), game::CameraTransition::kIdle);
+    EXPECT_EQ(road().GetTitleText(), "GAME OVER!");
+    const glm::vec3 camera = player().GetCameraRoot()->GetWorldPosition();
+    Seconds(1.0F);
+    EXPECT_LT(glm::distance(player().GetCameraRoot()->GetWorldPosition(), camera), 1e-4F)
+        << "the flight back stopped where it was";
+}
+
 TEST_F(RoadPlay, CarsDriveTheirLanesAndGoBackToThePoolAtTheEnd) {
     Begin(2);
     Seconds(30.0F);
