@@ -109,6 +109,9 @@ struct PhysicsWorld2D::Impl final : public b2ContactListener {
     Impl(Node& rootNode, const glm::vec2& gravity) : world(ToBox2D(gravity)), root(rootNode) {
         world.SetContactListener(this);
     }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl() override { *alive = false; }
 
     static Collider2DToken* TokenOf(b2Fixture* fixture) {
         // Box2D keeps a fixture's user data as an integer.
@@ -314,13 +317,26 @@ struct PhysicsWorld2D::Impl final : public b2ContactListener {
             }
             overlap.fresh = false;
         }
-        std::stable_sort(reports.begin(), reports.end(),
-                         [](const Report& a, const Report& b) { return a.kind < b.kind; });
+        // One pass a kind keeps the order of each kind without a sort's buffer. The reports handed out
+        // are a local list, since a report may switch this world off; it takes the spare list's room
+        // and gives it back while the world still stands, so a step with reports allocates nothing
+        // once both lists have grown.
         std::vector<Report> due;
+        due.swap(spare);
         due.swap(reports);
-        for (const Report& report : due) {
-            Deliver(report.kind, *report.first, *report.second);
-            Deliver(report.kind, *report.second, *report.first);
+        const std::shared_ptr<bool> standing = alive;
+        for (const ReportKind kind :
+             {ReportKind::Exit, ReportKind::Enter, ReportKind::Stay, ReportKind::Contact}) {
+            for (const Report& report : due) {
+                if (report.kind == kind) {
+                    Deliver(report.kind, *report.first, *report.second);
+                    Deliver(report.kind, *report.second, *report.first);
+                }
+            }
+        }
+        if (*standing) {
+            due.clear();
+            spare.swap(due);
         }
     }
 
@@ -331,6 +347,8 @@ struct PhysicsWorld2D::Impl final : public b2ContactListener {
     std::vector<ColliderEntry> colliders;
     std::vector<Overlap> overlaps;
     std::vector<Report> reports;
+    std::vector<Report> spare;  // room for the next step's reports
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 PhysicsWorld2D::PhysicsWorld2D() = default;

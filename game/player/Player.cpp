@@ -230,7 +230,9 @@ void Player::UpdateMonsterNoise() {
 }
 
 void Player::Aim() {
-    if (lastInteractable_ != nullptr) {
+    // While a minigame holds the view the tip window is hidden with the HUD: its text waits until the
+    // view is back (a tip is a fresh string, and a steady frame at a screen allocates nothing).
+    if (lastInteractable_ != nullptr && linkedMinigame_ == nullptr) {
         ShowTip(lastInteractable_->Tip());
     }
     const engine::Node* camera = GetCameraTransform();

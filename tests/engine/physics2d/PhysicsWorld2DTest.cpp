@@ -14,6 +14,7 @@
 #include "engine/physics2d/RigidBody2D.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine::test {
 namespace {
@@ -46,6 +47,14 @@ public:
 
 private:
     bool done_ = false;
+};
+
+// Counts the reports it hears, without a log that would grow.
+class Counter final : public Component {
+public:
+    void OnTriggerEnter2D(const ContactInfo& contact) override { (void)contact, ++heard; }
+    void OnTriggerStay2D(const ContactInfo& contact) override { (void)contact, ++heard; }
+    int heard = 0;
 };
 
 class PhysicsWorld2DTest : public ::testing::Test {
@@ -119,6 +128,24 @@ TEST_F(PhysicsWorld2DTest, TriggersReportEnterStayAndExitToBothSidesAfterTheStep
     EXPECT_EQ(log[log.size() - 2], "Strip exit Ball");
     EXPECT_EQ(log.back(), "Ball exit Strip");
     EXPECT_EQ(std::count(log.begin(), log.end(), "Ball enter Strip"), 1);
+}
+
+// A minigame's steady frame: a runner standing in a trigger strip hears it every step; once the report
+// lists have grown, a step allocates nothing (it used to: the sort's buffer and a new list each step).
+TEST_F(PhysicsWorld2DTest, StepsWithReportsAllocateNothingOnceWarmedUp) {
+    Node& strip = Add("Strip", {0.0F, 0.0F});
+    Box(strip, {4.0F, 1.0F}, true);
+    Node& runner = Add("Runner", {0.0F, 0.0F});
+    runner.AddComponent<CircleCollider2D>();
+    Body(runner).SetGravityScale(0.0F);
+    Counter& heard = runner.AddComponent<Counter>();
+    Steps(20);
+    ASSERT_GT(heard.heard, 10);
+    AllocationCounter counter;
+    counter.Start();
+    Steps(50);
+    EXPECT_EQ(counter.Stop(), 0U) << AllocationCounter::Method();
+    EXPECT_GT(heard.heard, 60);
 }
 
 TEST_F(PhysicsWorld2DTest, ASolidContactBeginsOnceForBothSides) {
