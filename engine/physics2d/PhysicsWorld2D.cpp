@@ -347,7 +347,8 @@ struct PhysicsWorld2D::Impl final : public b2ContactListener {
     std::vector<ColliderEntry> colliders;
     std::vector<Overlap> overlaps;
     std::vector<Report> reports;
-    std::vector<Report> spare;  // room for the next step's reports
+    std::vector<Report> spare;           // room for the next step's reports
+    std::vector<ColliderEntry*> riders;  // a leaving body's colliders
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
@@ -459,7 +460,9 @@ void PhysicsWorld2D::Leave(RigidBody2D& body) {
         return;
     }
     b2Body* box = entry->box;
-    std::vector<Impl::ColliderEntry*> riders;
+    // The colliders it carried stay in the world on their own; the list is kept for the next body.
+    std::vector<Impl::ColliderEntry*>& riders = impl_->riders;
+    riders.clear();
     for (auto& collider : impl_->colliders) {
         if (collider.box == box) {
             collider.fixture = nullptr;  // goes with the body
@@ -473,6 +476,7 @@ void PhysicsWorld2D::Leave(RigidBody2D& body) {
     for (Impl::ColliderEntry* rider : riders) {
         impl_->MakeFixture(*rider);
     }
+    riders.clear();
 }
 
 void PhysicsWorld2D::Join(Collider2D& collider) {
