@@ -23,9 +23,9 @@ namespace {
 
 using engine::test::AllocationCounter;
 
-// The game taken by the store's first monitor and played past its title and countdown, then a minute
-// on so that the road has its cars and the pool its spare ones.
-void EnterCrossTheRoad(app::Session& session) {
+// The game taken by the store's first monitor and played past its title and countdown, then `frames`
+// frames on (a minute headless, so that the pool has its spare cars; drawn, until the road is busy).
+void EnterCrossTheRoad(app::Session& session, int frames) {
     session.LoadFirstScene();
     session.StartAtFirstFrame(false);
     for (int i = 0; i < 60; ++i) {
@@ -38,7 +38,7 @@ void EnterCrossTheRoad(app::Session& session) {
     road.Revoke();
     road.Enable();
     road.BeginTransitionIn(*game::Game::GetInstance()->GetPlayer(), monitor);
-    for (int i = 0; i < 3300; ++i) {
+    for (int i = 0; i < frames; ++i) {
         session.Frame(0.02);
     }
 }
@@ -46,7 +46,7 @@ void EnterCrossTheRoad(app::Session& session) {
 void BM_CrossTheRoadFrameHeadless(benchmark::State& state) {
     bench::QuietLog();
     app::Session session(bench::SessionConfig());
-    EnterCrossTheRoad(session);
+    EnterCrossTheRoad(session, 3300);
     AllocationCounter counter;
     std::size_t allocations = 0;
     for (auto _ : state) {
@@ -73,8 +73,9 @@ void BM_CrossTheRoadFrameDrawn(benchmark::State& state) {
     }
     {
         app::Session session(config);
-        EnterCrossTheRoad(session);
-        bench::TimeWindowFrames(state, session, *window, 5);
+        EnterCrossTheRoad(session, 0);
+        // Past the title, the start delay and the countdown, and 8 s of cars, drawn.
+        bench::TimeWindowFrames(state, session, *window, 650);
         const engine::RenderStats& stats = session.GetRenderer().GetStats();
         state.counters["draw_calls"] = stats.drawCalls;
     }
