@@ -77,14 +77,25 @@ void BM_TaskTextLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_TaskTextLayout)->Unit(benchmark::kMicrosecond);
 
-// The font's atlas drawn from scratch: what the first frame that shows a text pays once.
+// The font's atlas from scratch, its glyphs placed: what the first frame that shows a text pays once
+// headless, where nothing draws the bitmap.
+void BM_FontAtlasPlaced(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::Font font;
+        font.Load("/usr/share/fonts/truetype/dejavu");
+        benchmark::DoNotOptimize(font.GetAtlas().width);
+    }
+}
+BENCHMARK(BM_FontAtlasPlaced)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Placed and drawn: what the first frame pays on a device that shows the text.
 void BM_FontAtlas(benchmark::State& state) {
     for (auto _ : state) {
         engine::Font font;
         font.Load("/usr/share/fonts/truetype/dejavu");
-        benchmark::DoNotOptimize(font.GetAtlas().pixels.data());
+        benchmark::DoNotOptimize(font.GetAtlas().draw().data());
     }
 }
-BENCHMARK(BM_FontAtlas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FontAtlas)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

@@ -71,7 +71,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
         return nullptr;
     }
     RouteAlsaErrorsToLog();
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
+    // One channel at 44.1 kHz, the sound recipes' own: the game's sounds are mono and never panned, so they
+    // play from their own samples, without a converted copy each (SDL spreads the mix over the speakers).
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 1, 1024) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -105,6 +107,17 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip
         return nullptr;
     }
     const std::size_t bytes = clip->Samples().size() * sizeof(std::int16_t);
+    if (built == 0) {
+        // Already in the device's format: played from the clip itself, which the entry keeps alive.
+        auto* samples = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip->Samples().data()));
+        Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples, static_cast<Uint32>(bytes));
+        if (chunk == nullptr) {
+            NS_LOG_WARN("audio: cannot prepare \"", clip->Name(), "\" (", Mix_GetError(), ")");
+            return nullptr;
+        }
+        Converted entry{clip, {}, std::unique_ptr<Mix_Chunk, ChunkDeleter>(chunk)};
+        return converted_.emplace(clip.get(), std::move(entry)).first->second.chunk.get();
+    }
     std::vector<std::uint8_t> pcm(bytes * static_cast<std::size_t>(std::max(1, conversion.len_mult)));
     std::memcpy(pcm.data(), clip->Samples().data(), bytes);
     std::size_t converted = bytes;

@@ -46,8 +46,9 @@ private:
     struct ChunkDeleter {
         void operator()(Mix_Chunk* chunk) const;
     };
-    // A clip converted to the device's format. SDL_mixer plays straight from `pcm`, so the entry lives
-    // until no channel and no one else holds the clip.
+    // A clip ready for the device. SDL_mixer plays straight from `pcm`, the clip converted to the
+    // device's format, or from the clip's own samples when they are in it already (`pcm` empty), so
+    // the entry lives until no channel and no one else holds the clip.
     struct Converted {
         std::shared_ptr<const AudioClip> clip;
         std::vector<std::uint8_t> pcm;

@@ -135,11 +135,11 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& fontFile
     atlas->descent_ = static_cast<float>(descent) * scale;
     atlas->lineAdvance_ = static_cast<float>(ascent - descent + lineGap) * scale;
 
-    Image image(kAtlasSize, kAtlasSize, {255, 255, 255, 0});
-    for (std::size_t i = 0; i < coverage.size(); ++i) {
-        image.pixels[i * 4 + 3] = coverage[i];
-    }
-    atlas->texture_ = std::make_shared<Texture>("font:" + fontFile.filename().string(), std::move(image));
+    // White with the coverage as alpha, one byte a texel; the device alone needs the pixels. Text in the
+    // world is seen from afar, so it keeps its mipmaps.
+    atlas->texture_ = std::make_shared<Texture>("font:" + fontFile.filename().string());
+    atlas->texture_->SetCoverage(kAtlasSize, kAtlasSize, std::move(coverage));
+    atlas->texture_->SetKeepPixels(false);
     atlas->texture_->SetRepeat(false);
     return atlas;
 }

@@ -51,6 +51,8 @@ public:
     GLuint depthStencil = 0;
     int width = 0;
     int height = 0;
+    std::uint64_t pixelsVersion = 0;  // of the texture's pixels sent last
+    bool mipmapped = false;
 };
 
 struct ProgramUniform {
@@ -223,16 +225,17 @@ std::optional<ProgramCache::Binary> GetBinary(GLuint program) {
 
 // The next mipmap level: half the size (at least 1), each texel the mean of the up to 2x2 below it.
 std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& pixels, int width, int height,
-                                   int& halfWidth, int& halfHeight) {
+                                   int channels, int& halfWidth, int& halfHeight) {
     halfWidth = std::max(1, width / 2);
     halfHeight = std::max(1, height / 2);
+    const auto stride = static_cast<std::size_t>(channels);
     std::vector<std::uint8_t> half(static_cast<std::size_t>(halfWidth) *
-                                   static_cast<std::size_t>(halfHeight) * 4);
-    const auto at = [&pixels, width](int x, int y, int channel) {
+                                   static_cast<std::size_t>(halfHeight) * stride);
+    const auto at = [&pixels, width, stride](int x, int y, std::size_t channel) {
         return static_cast<int>(pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                                         static_cast<std::size_t>(x)) *
-                                           4 +
-                                       static_cast<std::size_t>(channel)]);
+                                           stride +
+                                       channel]);
     };
     for (int y = 0; y < halfHeight; ++y) {
         const int y0 = std::min(2 * y, height - 1);
@@ -240,13 +243,13 @@ std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& pixels, int 
         for (int x = 0; x < halfWidth; ++x) {
             const int x0 = std::min(2 * x, width - 1);
             const int x1 = std::min(2 * x + 1, width - 1);
-            for (int channel = 0; channel < 4; ++channel) {
+            for (std::size_t channel = 0; channel < stride; ++channel) {
                 const int sum =
                     at(x0, y0, channel) + at(x1, y0, channel) + at(x0, y1, channel) + at(x1, y1, channel);
                 half[(static_cast<std::size_t>(y) * static_cast<std::size_t>(halfWidth) +
                       static_cast<std::size_t>(x)) *
-                         4 +
-                     static_cast<std::size_t>(channel)] = static_cast<std::uint8_t>((sum + 2) / 4);
+                         stride +
+                     channel] = static_cast<std::uint8_t>((sum + 2) / 4);
             }
         }
     }
@@ -256,14 +259,16 @@ std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& pixels, int 
 // Every mipmap level below the bound texture's first, made on the CPU: the software rasteriser's own
 // mipmap generation first compiles a shader of its own, which costs a cold start more than the
 // averaging does.
-void UploadMipmaps(std::vector<std::uint8_t> level, int width, int height) {
+void UploadMipmaps(std::vector<std::uint8_t> level, int width, int height, int channels) {
+    const GLint internal = channels == 1 ? GL_R8 : GL_RGBA8;
+    const GLenum format = channels == 1 ? GL_RED : GL_RGBA;
     for (GLint index = 1; width > 1 || height > 1; ++index) {
         int halfWidth = 0;
         int halfHeight = 0;
-        level = HalfSize(level, width, height, halfWidth, halfHeight);
+        level = HalfSize(level, width, height, channels, halfWidth, halfHeight);
         width = halfWidth;
         height = halfHeight;
-        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, index, internal, width, height, 0, format, GL_UNSIGNED_BYTE,
                      level.data());
     }
 }
@@ -294,6 +299,9 @@ struct GlesRenderDevice::State {
     bool presented = false;  // a frame went to the window since the last spare moment
 
     GpuTexture& Prepare(const Texture& texture);
+    // Sends the texture's pixels (and the levels below when asked); the texture lets them go unless
+    // it keeps them.
+    void Upload(const Texture& texture, bool mipmaps, GpuTexture& gpu);
     GpuMesh& Prepare(const Mesh& mesh);
     // The pass's program, built on first use; throws ContentError when it does not compile or link.
     GpuProgram& Prepare(const Shader& shader, int pass);
@@ -355,31 +363,57 @@ GpuTexture& GlesRenderDevice::State::Prepare(const Texture& texture) {
         }
         return gpu;
     }
-    const Image& image = texture.GetImage();
-    const bool mipmaps = texture.GetFilter() == FilterMode::Bilinear;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    const bool mipmaps = texture.GetFilter() == FilterMode::Bilinear && texture.GetMipmaps();
+    const bool havePixels = !texture.GetImage().pixels.empty() || !texture.GetCoverage().empty();
+    // A change of filter or wrapping alone keeps the pixels on the device (they may be gone here).
+    if (gpu.pixelsVersion != texture.GetPixelsVersion() || (havePixels && mipmaps != gpu.mipmapped)) {
+        Upload(texture, mipmaps, gpu);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    gpu.mipmapped ? GL_LINEAR_MIPMAP_LINEAR : (filter == GL_LINEAR ? GL_LINEAR : GL_NEAREST));
+    return gpu;
+}
+
+void GlesRenderDevice::State::Upload(const Texture& texture, bool mipmaps, GpuTexture& gpu) {
+    gpu.pixelsVersion = texture.GetPixelsVersion();
+    gpu.mipmapped = false;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (image.width <= 0 || image.height <= 0) {
+    const bool coverage = texture.IsCoverage();
+    const int channels = coverage ? 1 : 4;
+    // Coverage reads as white with that alpha, as the shaders expect of a glyph atlas.
+    const GLint swizzle[4] = {coverage ? GL_ONE : GL_RED, coverage ? GL_ONE : GL_GREEN,
+                              coverage ? GL_ONE : GL_BLUE, coverage ? GL_RED : GL_ALPHA};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+    std::vector<std::uint8_t> pixels = texture.TakePixels();
+    if (texture.GetWidth() <= 0 || texture.GetHeight() <= 0 || pixels.empty()) {
         const std::uint8_t blank[4] = {255, 255, 255, 255};
         gpu.width = gpu.height = 1;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ALPHA);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, blank);
-    } else {
-        // Our pictures keep their top row first; GL's first row is the bottom (v = 0).
-        std::vector<std::uint8_t> flipped(image.pixels.size());
-        const std::size_t row = static_cast<std::size_t>(image.width) * 4;
-        for (int y = 0; y < image.height; ++y) {
-            std::copy_n(&image.pixels[static_cast<std::size_t>(y) * row], row,
-                        &flipped[static_cast<std::size_t>(image.height - 1 - y) * row]);
-        }
-        gpu.width = image.width;
-        gpu.height = image.height;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     flipped.data());
-        if (mipmaps) {
-            UploadMipmaps(std::move(flipped), image.width, image.height);
-        }
+        return;
     }
-    return gpu;
+    const int width = texture.GetWidth();
+    const int height = texture.GetHeight();
+    // Our pictures keep their top row first; GL's first row is the bottom (v = 0).
+    const std::size_t row = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
+    for (int y = 0; y < height / 2; ++y) {
+        std::swap_ranges(
+            pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row),
+            pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * row),
+            pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - y) * row));
+    }
+    gpu.width = width;
+    gpu.height = height;
+    const GLenum format = coverage ? GL_RED : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, width, height, 0, format, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    if (mipmaps) {
+        UploadMipmaps(std::move(pixels), width, height, channels);
+        gpu.mipmapped = true;
+    }
 }
 
 GpuMesh& GlesRenderDevice::State::Prepare(const Mesh& mesh) {

@@ -496,7 +496,10 @@ std::shared_ptr<Texture> RenderResources::LoadTexture(const std::string& name, c
             if (!image) {
                 ThrowUnreadable(site, name, error);
             }
-            return std::make_shared<Texture>(name, std::move(*image));
+            auto texture = std::make_shared<Texture>(name, std::move(*image));
+            // Pictures from files are for the device alone: no copy stays once it has them.
+            texture->SetKeepPixels(false);
+            return texture;
         }
         searched += searched.empty() ? "" : ", ";
         searched += folder.string();

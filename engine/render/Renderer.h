@@ -89,6 +89,8 @@ public:
     // Draws one frame of the world (its times give the shaders' clock).
     void Render(World& world);
     const RenderStats& GetStats() const { return stats_; }
+    // What turns the interface's list into draws (its atlas texture, for tests and tools).
+    const UiBatcher& GetUiBatcher() const { return *uiBatcher_; }
 
     // The last frame's picture of the screen cameras, opaque; nullopt on the null device or before the
     // first frame.

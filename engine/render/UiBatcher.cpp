@@ -76,12 +76,10 @@ void UiBatcher::Build(const UiDrawList& list, glm::ivec2 targetSize) {
 }
 
 bool UiBatcher::AtlasCurrent(const GlyphAtlas* atlas) const {
-    if (atlas == nullptr || atlas->width <= 0 || atlas->height <= 0 ||
-        atlas->pixels.size() <
-            static_cast<std::size_t>(atlas->width) * static_cast<std::size_t>(atlas->height)) {
+    if (atlas == nullptr || atlas->width <= 0 || atlas->height <= 0) {
         return true;  // a list without text keeps the atlas we have
     }
-    return atlasTexture_ != nullptr && atlas == atlasSource_ && atlas->pixels.data() == atlasPixels_ &&
+    return atlasTexture_ != nullptr && atlas == atlasSource_ && atlas->generation == atlasGeneration_ &&
            glm::ivec2(atlas->width, atlas->height) == atlasSize_;
 }
 
@@ -89,25 +87,24 @@ void UiBatcher::UpdateAtlas(const GlyphAtlas* atlas) {
     if (AtlasCurrent(atlas)) {
         return;
     }
-    Image image;
-    if (pictures_) {
-        const std::size_t count =
-            static_cast<std::size_t>(atlas->width) * static_cast<std::size_t>(atlas->height);
-        image.width = atlas->width;
-        image.height = atlas->height;
-        image.pixels.assign(count * 4, 255);
-        for (std::size_t i = 0; i < count; ++i) {
-            image.pixels[i * 4 + 3] = atlas->pixels[i];
-        }
-    }
     if (atlasTexture_ == nullptr) {
         atlasTexture_ = std::make_shared<Texture>("interface font atlas");
         atlasTexture_->SetRepeat(false);
         atlasTexture_->SetFilter(FilterMode::Bilinear);
+        // Interface text is drawn at most a few times smaller than the atlas's pictures, where bilinear
+        // sampling of the first level keeps it crisper than the levels below would (which cost a third
+        // more memory and a slower sampling). The device alone needs the pixels.
+        atlasTexture_->SetMipmaps(false);
+        atlasTexture_->SetKeepPixels(false);
     }
-    atlasTexture_->SetImage(std::move(image));
+    // The atlas keeps no bitmap: it is drawn here, for the device, and only for one that shows it.
+    std::vector<std::uint8_t> coverage;
+    if (pictures_ && atlas->draw) {
+        coverage = atlas->draw();
+    }
+    atlasTexture_->SetCoverage(atlas->width, atlas->height, std::move(coverage));
     atlasSource_ = atlas;
-    atlasPixels_ = atlas->pixels.data();
+    atlasGeneration_ = atlas->generation;
     atlasSize_ = {atlas->width, atlas->height};
 }
 

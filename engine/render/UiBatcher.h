@@ -34,7 +34,8 @@ struct UiBatch {
 // is drawn in the quad's colour (the resources report it once). A radial fill is cut as if the image
 // were square, so a stretched image shows its fill stretched with it. Glyphs sample the font atlas,
 // which becomes a texture the first time a list carries it and is made again only when the atlas
-// changes (another atlas, or its bitmap drawn anew); oblique stand-in glyphs lean right.
+// changes (another atlas, or its glyphs placed anew); oblique stand-in glyphs lean right. Without
+// pictures the atlas is never drawn.
 //
 // Mesh vertices: position in target pixels from the top left (z 0); uv with v up, as the device's
 // textures have it; colour straight, not premultiplied; normal.x 1 where the picture is sampled, 0 for
@@ -56,8 +57,8 @@ public:
 
     const Mesh& GetMesh() const { return mesh_; }
     const std::vector<UiBatch>& GetBatches() const { return batches_; }
-    // The font atlas as a texture (white glyphs whose alpha is their coverage); nullptr until a list
-    // brought one.
+    // The font atlas as a coverage texture (white glyphs whose alpha is their coverage, no mipmaps, the
+    // pixels let go once the device has them); nullptr until a list brought one.
     const std::shared_ptr<Texture>& GetAtlasTexture() const { return atlasTexture_; }
 
 private:
@@ -98,7 +99,7 @@ private:
 
     std::shared_ptr<Texture> atlasTexture_;
     const GlyphAtlas* atlasSource_ = nullptr;
-    const std::uint8_t* atlasPixels_ = nullptr;
+    std::uint64_t atlasGeneration_ = 0;
     glm::ivec2 atlasSize_{0};
 };
 

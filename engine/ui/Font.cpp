@@ -57,7 +57,15 @@ struct Font::Face {
     stbtt_fontinfo info{};
     float emScale = 0.0F;  // font units to ems
     std::unordered_map<char32_t, Glyph> glyphs;
-    std::vector<stbtt_packedchar> packed;
+    // Each glyph's picture in the atlas, as placed; drawn from these when the bitmap is wanted.
+    struct Picture {
+        int index = 0;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    std::vector<Picture> pictures;
 
     bool Init(std::vector<unsigned char> bytes) {
         data = std::move(bytes);
@@ -148,30 +156,27 @@ float Font::Kerning(const Glyph& left, const Glyph& right, FontStyle style) cons
 
 const GlyphAtlas& Font::GetAtlas() const {
     if (!atlasBuilt_) {
-        BuildAtlas();
+        PlaceGlyphs();
         atlasBuilt_ = true;
     }
     return atlas_;
 }
 
-void Font::BuildAtlas() const {
+void Font::PlaceGlyphs() const {
+    static std::uint64_t generations = 0;
     atlas_ = {};
     if (!loaded_) {
         return;
     }
-    std::vector<int> codepoints(CharacterSet().begin(), CharacterSet().end());
-    // The faces are packed at growing heights, measuring only, and drawn once, into the first
-    // height where every face fits: drawing on every try cost the first frame twice as much.
-    std::array<stbtt_pack_range, 4> ranges{};
+    const std::vector<char32_t>& characters = CharacterSet();
+    std::vector<int> codepoints(characters.begin(), characters.end());
+    // The faces are placed at growing heights, measuring only; the bitmap is drawn later, and only
+    // where a device shows it (drawing cost the first frame about 12 ms, headless too).
+    constexpr int kPadding = 1;
     std::array<std::vector<stbrp_rect>, 4> rects;
     for (int height = 512; height <= 4096; height *= 2) {
-        GlyphAtlas atlas;
-        atlas.width = 2048;
-        atlas.height = height;
-        atlas.pixels.assign(static_cast<std::size_t>(atlas.width) * static_cast<std::size_t>(atlas.height),
-                            0);
         stbtt_pack_context context;
-        if (stbtt_PackBegin(&context, atlas.pixels.data(), atlas.width, atlas.height, 0, 1, nullptr) == 0) {
+        if (stbtt_PackBegin(&context, nullptr, 2048, height, 0, kPadding, nullptr) == 0) {
             break;
         }
         stbtt_PackSetSkipMissingCodepoints(&context, 1);
@@ -181,56 +186,93 @@ void Font::BuildAtlas() const {
             if (face == nullptr) {
                 continue;
             }
-            face->packed.assign(codepoints.size(), stbtt_packedchar{});
-            ranges[i] = stbtt_pack_range{};
-            ranges[i].font_size = -kAtlasEmPixels;  // negative: the size of the em, as our metrics are
-            ranges[i].array_of_unicode_codepoints = codepoints.data();
-            ranges[i].num_chars = static_cast<int>(codepoints.size());
-            ranges[i].chardata_for_range = face->packed.data();
+            stbtt_pack_range range{};
+            range.font_size = -kAtlasEmPixels;  // negative: the size of the em, as our metrics are
+            range.array_of_unicode_codepoints = codepoints.data();
+            range.num_chars = static_cast<int>(codepoints.size());
             rects[i].assign(codepoints.size(), stbrp_rect{});
             const int count =
-                stbtt_PackFontRangesGatherRects(&context, &face->info, &ranges[i], 1, rects[i].data());
+                stbtt_PackFontRangesGatherRects(&context, &face->info, &range, 1, rects[i].data());
             rects[i].resize(static_cast<std::size_t>(count));
             stbtt_PackFontRangesPackRects(&context, rects[i].data(), count);
             fits = std::all_of(rects[i].begin(), rects[i].end(),
                                [](const stbrp_rect& rect) { return rect.was_packed != 0; });
         }
-        if (fits) {
-            for (std::size_t i = 0; i < std::size(faces_); ++i) {
-                if (faces_[i] != nullptr) {
-                    stbtt_PackFontRangesRenderIntoRects(&context, &faces_[i]->info, &ranges[i], 1,
-                                                        rects[i].data());
-                }
-            }
-        }
         stbtt_PackEnd(&context);
         if (!fits) {
             continue;
         }
-        for (const auto& face : faces_) {
-            if (!face) {
-                continue;
+        atlas_.width = 2048;
+        atlas_.height = height;
+        atlas_.generation = ++generations;
+        atlas_.draw = [this] { return DrawAtlas(); };
+        for (std::size_t i = 0; i < std::size(faces_); ++i) {
+            if (faces_[i] != nullptr) {
+                PlaceFace(*faces_[i], codepoints, rects[i], kPadding);
             }
-            for (std::size_t k = 0; k < codepoints.size(); ++k) {
-                auto found = face->glyphs.find(static_cast<char32_t>(codepoints[k]));
-                if (found == face->glyphs.end()) {
-                    continue;
-                }
-                const stbtt_packedchar& p = face->packed[k];
-                Glyph& glyph = found->second;
-                glyph.boxMin = {p.xoff / kAtlasEmPixels, -p.yoff2 / kAtlasEmPixels};
-                glyph.boxMax = {p.xoff2 / kAtlasEmPixels, -p.yoff / kAtlasEmPixels};
-                glyph.uvMin = {static_cast<float>(p.x0) / static_cast<float>(atlas.width),
-                               static_cast<float>(p.y0) / static_cast<float>(atlas.height)};
-                glyph.uvMax = {static_cast<float>(p.x1) / static_cast<float>(atlas.width),
-                               static_cast<float>(p.y1) / static_cast<float>(atlas.height)};
-            }
-            face->packed.clear();
         }
-        atlas_ = std::move(atlas);
         return;
     }
     NS_LOG_ERROR("ui: the font's glyphs do not fit an atlas of 2048 by 4096");
+}
+
+void Font::PlaceFace(Face& face, const std::vector<int>& codepoints, const std::vector<stbrp_rect>& rects,
+                     int padding) const {
+    const float scale = stbtt_ScaleForMappingEmToPixels(&face.info, kAtlasEmPixels);
+    const auto width = static_cast<float>(atlas_.width);
+    const auto height = static_cast<float>(atlas_.height);
+    face.pictures.clear();
+    // The rects come back in the order of the code points, one each (without area for a missing glyph).
+    for (std::size_t k = 0; k < rects.size() && k < codepoints.size(); ++k) {
+        const stbrp_rect& rect = rects[k];
+        const auto codepoint = static_cast<char32_t>(codepoints[k]);
+        const int index = stbtt_FindGlyphIndex(&face.info, static_cast<int>(codepoint));
+        auto found = face.glyphs.find(codepoint);
+        if (found == face.glyphs.end() || rect.w == 0 || rect.h == 0) {
+            continue;
+        }
+        int x0 = 0;
+        int y0 = 0;
+        int x1 = 0;
+        int y1 = 0;
+        stbtt_GetGlyphBitmapBox(&face.info, index, scale, scale, &x0, &y0, &x1, &y1);
+        // The padding is kept on the left and top of each rect; the picture fills the rest.
+        const Face::Picture picture{index, rect.x + padding, rect.y + padding, rect.w - padding,
+                                    rect.h - padding};
+        Glyph& glyph = found->second;
+        glyph.boxMin = {static_cast<float>(x0) / kAtlasEmPixels,
+                        -static_cast<float>(y0 + picture.height) / kAtlasEmPixels};
+        glyph.boxMax = {static_cast<float>(x0 + picture.width) / kAtlasEmPixels,
+                        -static_cast<float>(y0) / kAtlasEmPixels};
+        glyph.uvMin = {static_cast<float>(picture.x) / width, static_cast<float>(picture.y) / height};
+        glyph.uvMax = {static_cast<float>(picture.x + picture.width) / width,
+                       static_cast<float>(picture.y + picture.height) / height};
+        if (picture.width > 0 && picture.height > 0) {
+            face.pictures.push_back(picture);
+        }
+    }
+}
+
+std::vector<std::uint8_t> Font::DrawAtlas() const {
+    if (!atlasBuilt_ || atlas_.width <= 0 || atlas_.height <= 0) {
+        return {};
+    }
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(atlas_.width) *
+                                     static_cast<std::size_t>(atlas_.height));
+    for (const auto& face : faces_) {
+        if (!face) {
+            continue;
+        }
+        const float scale = stbtt_ScaleForMappingEmToPixels(&face->info, kAtlasEmPixels);
+        for (const Face::Picture& picture : face->pictures) {
+            stbtt_MakeGlyphBitmapSubpixel(
+                &face->info,
+                &pixels[static_cast<std::size_t>(picture.y) * static_cast<std::size_t>(atlas_.width) +
+                        static_cast<std::size_t>(picture.x)],
+                picture.width, picture.height, atlas_.width, scale, scale, 0.0F, 0.0F, picture.index);
+        }
+    }
+    return pixels;
 }
 
 }  // namespace engine

@@ -3,11 +3,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
+
+struct stbrp_rect;
 
 namespace engine {
 
@@ -29,11 +32,16 @@ struct Glyph {
     int index = 0;  // glyph index in its face, for kerning
 };
 
-// The pictures of every glyph of every face in one 8-bit coverage bitmap, rows from the top.
+// Where the picture of every glyph of every face lies in one 8-bit coverage bitmap (rows from the
+// top). Placing the glyphs is cheap and gives them their uvs; drawing the bitmap is not, so it is drawn
+// only when a device is to show it, and the atlas keeps no copy of it.
 struct GlyphAtlas {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;
+    // New each time the glyphs are placed anew: what a texture made from an earlier one no longer shows.
+    std::uint64_t generation = 0;
+    // Draws the bitmap: width * height bytes (empty when there is nothing to draw).
+    std::function<std::vector<std::uint8_t>()> draw;
 };
 
 // The interface's font family (DejaVu Sans: regular, bold, oblique, bold oblique) read with
@@ -71,8 +79,11 @@ public:
     // Whether the face's own file was read (else the regular face stands in for it).
     bool HasFace(FontStyle style) const { return faces_[static_cast<int>(style)] != nullptr; }
 
-    // The atlas, drawn the first time it is asked for (measuring never needs it).
+    // The atlas, its glyphs placed the first time it is asked for (measuring never needs it); its
+    // bitmap is drawn only by its `draw`.
     const GlyphAtlas& GetAtlas() const;
+    // The atlas's bitmap drawn from the glyphs' places; empty before the atlas is placed.
+    std::vector<std::uint8_t> DrawAtlas() const;
 
     // The characters every face carries.
     static const std::vector<char32_t>& CharacterSet();
@@ -81,7 +92,9 @@ private:
     struct Face;
 
     const Face& FaceOf(FontStyle style) const;
-    void BuildAtlas() const;
+    void PlaceGlyphs() const;
+    void PlaceFace(Face& face, const std::vector<int>& codepoints, const std::vector<stbrp_rect>& rects,
+                   int padding) const;
 
     std::unique_ptr<Face> faces_[4];
     bool loaded_ = false;

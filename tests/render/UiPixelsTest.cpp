@@ -139,13 +139,18 @@ TEST_F(UiPixels, GlyphsTakeTheirCoverageFromTheAtlasAndTheirColourFromTheList) {
     engine::GlyphAtlas atlas;
     atlas.width = 8;
     atlas.height = 8;
-    atlas.pixels.assign(64, 0);
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 4; ++x) {
-            const int index = y * 8 + x;
-            atlas.pixels[static_cast<std::size_t>(index)] = 255;
+    atlas.generation = 1;
+    int drawn = 0;
+    atlas.draw = [&drawn] {
+        ++drawn;
+        std::vector<std::uint8_t> pixels(64, 0);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                pixels[static_cast<std::size_t>(y * 8 + x)] = 255;
+            }
         }
-    }
+        return pixels;
+    };
     list_.atlas = &atlas;
     engine::DrawGlyph glyph;
     glyph.min = {40, 40};
@@ -159,6 +164,18 @@ TEST_F(UiPixels, GlyphsTakeTheirCoverageFromTheAtlasAndTheirColourFromTheList) {
     ExpectColor(image, 55, 80, {255, 255, 0});
     ExpectColor(image, 105, 80, {0, 0, 0});
     EXPECT_EQ(Renderer().GetStats().uiDrawCalls, 1);
+
+    // The device holds the atlas; no copy stays on this side, and a change of filter afterwards keeps
+    // what the device holds.
+    const auto& texture = Renderer().GetUiBatcher().GetAtlasTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->GetCoverage().empty());
+    texture->SetFilter(engine::FilterMode::Point);
+    list_.revision = 0;  // built again
+    const engine::Image again = Frame();
+    ExpectColor(again, 55, 80, {255, 255, 0});
+    ExpectColor(again, 105, 80, {0, 0, 0});
+    EXPECT_EQ(drawn, 1);
 }
 
 }  // namespace

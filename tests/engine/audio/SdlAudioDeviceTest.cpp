@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SoundSource.h"
@@ -67,6 +69,37 @@ TEST_F(SdlAudioDeviceTest, ReusedChannelDoesNotAnswerForAnOldVoice) {
     second.Play();
     EXPECT_FALSE(first.IsPlaying());
     EXPECT_TRUE(second.IsPlaying());
+}
+
+// A sound is kept once: one in the device's own format plays from the clip's samples, another from
+// its converted copy.
+TEST_F(SdlAudioDeviceTest, AClipInTheDevicesFormatPlaysFromItsOwnSamples) {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    EXPECT_EQ(channels, 1) << "the game's mono sounds would each need a converted copy";
+    const auto native = AudioClip::FromSamples(
+        std::vector<std::int16_t>(static_cast<std::size_t>(frequency * channels) * 60, 100), channels,
+        frequency);
+    SoundSource own(*device, native, "Sounds");
+    own.Play();
+    SoundSource converted(*device, clip, "Sounds");  // 22,050 Hz
+    converted.Play();
+    ASSERT_TRUE(own.IsPlaying());
+    ASSERT_TRUE(converted.IsPlaying());
+    std::vector<const void*> playing;
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+        if (Mix_Playing(channel) != 0 && Mix_GetChunk(channel) != nullptr) {
+            playing.push_back(Mix_GetChunk(channel)->abuf);
+        }
+    }
+    ASSERT_EQ(playing.size(), 2U);
+    EXPECT_NE(std::find(playing.begin(), playing.end(), native->Samples().data()), playing.end())
+        << "a clip in the device's format was copied";
+    EXPECT_EQ(std::find(playing.begin(), playing.end(), clip->Samples().data()), playing.end())
+        << "a clip at another rate played unconverted";
 }
 
 TEST_F(SdlAudioDeviceTest, SecondDeviceFallsBackToNullWithOneInfoLine) {

@@ -77,11 +77,14 @@ private:
     UiDrawList& list_;
 };
 
+// An atlas as a font places it: each call is a new placing, whose bitmap is drawn on demand.
 engine::GlyphAtlas SmallAtlas(std::uint8_t coverage = 200) {
+    static std::uint64_t generation = 0;
     engine::GlyphAtlas atlas;
     atlas.width = 8;
     atlas.height = 4;
-    atlas.pixels.assign(32, coverage);
+    atlas.generation = ++generation;
+    atlas.draw = [coverage] { return std::vector<std::uint8_t>(32, coverage); };
     return atlas;
 }
 
@@ -237,8 +240,11 @@ TEST_F(Batching, TheAtlasBecomesATextureOnceAndAgainOnlyWhenItChanges) {
     ASSERT_NE(texture, nullptr);
     ASSERT_EQ(texture->GetWidth(), 8);
     ASSERT_EQ(texture->GetHeight(), 4);
-    // White glyphs; the coverage is the alpha.
-    EXPECT_EQ(texture->GetImage().At(3, 2), glm::u8vec4(255, 255, 255, 200));
+    // One byte a texel: the coverage, which the device shows as the alpha of white.
+    ASSERT_TRUE(texture->IsCoverage());
+    ASSERT_EQ(texture->GetCoverage().size(), 32U);
+    EXPECT_EQ(texture->GetCoverage()[2 * 8 + 3], 200);
+    EXPECT_FALSE(texture->GetMipmaps());
     const auto version = texture->GetVersion();
 
     Build([](ListWriter& w) { w.Text(3).Solid(); });
@@ -250,7 +256,8 @@ TEST_F(Batching, TheAtlasBecomesATextureOnceAndAgainOnlyWhenItChanges) {
     Build([](ListWriter& w) { w.Text(1); });
     EXPECT_EQ(batcher.GetAtlasTexture(), texture);
     EXPECT_GT(texture->GetVersion(), version);
-    EXPECT_EQ(texture->GetImage().At(0, 0).a, 90);
+    ASSERT_FALSE(texture->GetCoverage().empty());
+    EXPECT_EQ(texture->GetCoverage()[0], 90);
 }
 
 TEST_F(Batching, AWhiteSpriteShowsTheQuadsColourAndAMissingOneIsAContentError) {

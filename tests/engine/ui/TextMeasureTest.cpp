@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb_truetype.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -228,7 +229,8 @@ TEST(FontFile, AMissingFolderIsReportedAndMeasuresNothing) {
     EXPECT_FALSE(font.IsLoaded());
     const auto layout = engine::LayOutText(engine::ParseRichText("abc", TextStyle{}, true), font, 0.0F);
     EXPECT_EQ(layout.width, 0.0F);
-    EXPECT_EQ(font.GetAtlas().pixels.size(), 0U);
+    EXPECT_EQ(font.GetAtlas().width, 0);
+    EXPECT_TRUE(font.DrawAtlas().empty());
 }
 
 TEST(FontFile, TheAtlasHoldsEveryGlyphPicture) {
@@ -236,8 +238,9 @@ TEST(FontFile, TheAtlasHoldsEveryGlyphPicture) {
     ASSERT_TRUE(font.Load(ui_test::kFontDir));
     const engine::GlyphAtlas& atlas = font.GetAtlas();
     ASSERT_GT(atlas.width, 0);
-    ASSERT_EQ(atlas.pixels.size(),
-              static_cast<std::size_t>(atlas.width) * static_cast<std::size_t>(atlas.height));
+    ASSERT_TRUE(atlas.draw);
+    const std::vector<std::uint8_t> pixels = atlas.draw();
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(atlas.width) * static_cast<std::size_t>(atlas.height));
     for (char32_t c : {U'A', U'g', U'Ж', U'?'}) {
         for (engine::FontStyle style : {engine::FontStyle::Regular, engine::FontStyle::BoldItalic}) {
             const engine::Glyph& glyph = font.GetGlyph(c, style);
@@ -253,7 +256,7 @@ TEST(FontFile, TheAtlasHoldsEveryGlyphPicture) {
             for (int y = y0; y < y1; ++y) {
                 for (int x = x0; x < x1; ++x) {
                     const int index = y * atlas.width + x;
-                    covered += atlas.pixels[static_cast<std::size_t>(index)] > 128 ? 1 : 0;
+                    covered += pixels[static_cast<std::size_t>(index)] > 128 ? 1 : 0;
                 }
             }
             EXPECT_GT(covered, 10) << static_cast<int>(c);
@@ -261,6 +264,45 @@ TEST(FontFile, TheAtlasHoldsEveryGlyphPicture) {
     }
     EXPECT_NE(font.GetGlyph(U'a', engine::FontStyle::Bold).advance,
               font.GetGlyph(U'a', engine::FontStyle::Regular).advance);
+}
+
+// The glyphs are placed without drawing and drawn later from those places: every covered texel of the
+// bitmap lies inside some glyph's picture, so no glyph shows a piece of its neighbour.
+TEST(FontFile, TheAtlasIsDrawnWhereItsGlyphsWerePlaced) {
+    Font font;
+    ASSERT_TRUE(font.Load(ui_test::kFontDir));
+    const engine::GlyphAtlas& atlas = font.GetAtlas();
+    const std::vector<std::uint8_t> pixels = font.DrawAtlas();
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(atlas.width) * static_cast<std::size_t>(atlas.height));
+    std::vector<bool> inside(pixels.size(), false);
+    for (engine::FontStyle style : {engine::FontStyle::Regular, engine::FontStyle::Bold,
+                                    engine::FontStyle::Italic, engine::FontStyle::BoldItalic}) {
+        for (char32_t c : Font::CharacterSet()) {
+            const engine::Glyph& glyph = font.GetGlyph(c, style);
+            // The picture spans as many texels as the glyph's box spans pixels at the atlas's size.
+            EXPECT_NEAR((glyph.uvMax.x - glyph.uvMin.x) * static_cast<float>(atlas.width),
+                        (glyph.boxMax.x - glyph.boxMin.x) * Font::kAtlasEmPixels, 0.01F)
+                << static_cast<int>(c);
+            const auto x0 = static_cast<int>(std::lround(glyph.uvMin.x * static_cast<float>(atlas.width)));
+            const auto x1 = static_cast<int>(std::lround(glyph.uvMax.x * static_cast<float>(atlas.width)));
+            const auto y0 = static_cast<int>(std::lround(glyph.uvMin.y * static_cast<float>(atlas.height)));
+            const auto y1 = static_cast<int>(std::lround(glyph.uvMax.y * static_cast<float>(atlas.height)));
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    inside[static_cast<std::size_t>(y * atlas.width + x)] = true;
+                }
+            }
+        }
+    }
+    std::size_t strays = 0;
+    std::size_t covered = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        covered += pixels[i] > 0 ? 1 : 0;
+        strays += pixels[i] > 0 && !inside[i] ? 1 : 0;
+    }
+    EXPECT_GT(covered, 0U);
+    EXPECT_EQ(strays, 0U) << "covered texels outside every glyph's picture";
+    EXPECT_EQ(font.DrawAtlas(), pixels) << "the same places draw the same bitmap";
 }
 
 }  // namespace
