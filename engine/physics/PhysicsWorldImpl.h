@@ -31,6 +31,14 @@ public:
     int getDebugMode() const override { return DBG_NoDebug; }
 };
 
+// Every collider's and body's surface.
+constexpr float kFriction = 0.6F;
+
+// Whether the collider is part of the rigid body on its node (solid, not a mesh, not a capsule).
+bool JoinsBody(const Collider& collider);
+// The nearest node from this one up that carries a rigid body or a character capsule.
+const Node* FindOwner(const Node& node);
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
