@@ -1,7 +1,7 @@
 #include "engine/core/ReadFile.h"
 
+#include <array>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace engine {
@@ -18,7 +18,13 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     }
     // A read error surfaces as an exception from the stream buffer, not always as a stream state.
     try {
-        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        // In blocks, not a character at a time: the interface's four font files took 4 ms so.
+        std::string bytes;
+        bytes.reserve(static_cast<std::size_t>(std::filesystem::file_size(path, error)));
+        std::array<char, 1 << 16> block{};
+        while (in.read(block.data(), block.size()) || in.gcount() > 0) {
+            bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
+        }
         if (in.bad()) {
             return std::nullopt;
         }

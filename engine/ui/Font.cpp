@@ -173,17 +173,20 @@ void Font::PlaceGlyphs() const {
     // The faces are placed at growing heights, measuring only; the bitmap is drawn later, and only
     // where a device shows it (drawing cost the first frame about 12 ms, headless too).
     constexpr int kPadding = 1;
+    constexpr int kWidth = 2048;
+    // Each face's rects once (their sizes do not depend on the atlas), then packed at growing heights
+    // from the first whose area can hold them all.
     std::array<std::vector<stbrp_rect>, 4> rects;
-    for (int height = 512; height <= 4096; height *= 2) {
+    std::size_t area = 0;
+    {
         stbtt_pack_context context;
-        if (stbtt_PackBegin(&context, nullptr, 2048, height, 0, kPadding, nullptr) == 0) {
-            break;
+        if (stbtt_PackBegin(&context, nullptr, kWidth, 4096, 0, kPadding, nullptr) == 0) {
+            NS_LOG_ERROR("ui: cannot place the font's glyphs");
+            return;
         }
         stbtt_PackSetSkipMissingCodepoints(&context, 1);
-        bool fits = true;
-        for (std::size_t i = 0; i < std::size(faces_) && fits; ++i) {
-            Face* face = faces_[i].get();
-            if (face == nullptr) {
+        for (std::size_t i = 0; i < std::size(faces_); ++i) {
+            if (faces_[i] == nullptr) {
                 continue;
             }
             stbtt_pack_range range{};
@@ -192,9 +195,28 @@ void Font::PlaceGlyphs() const {
             range.num_chars = static_cast<int>(codepoints.size());
             rects[i].assign(codepoints.size(), stbrp_rect{});
             const int count =
-                stbtt_PackFontRangesGatherRects(&context, &face->info, &range, 1, rects[i].data());
+                stbtt_PackFontRangesGatherRects(&context, &faces_[i]->info, &range, 1, rects[i].data());
             rects[i].resize(static_cast<std::size_t>(count));
-            stbtt_PackFontRangesPackRects(&context, rects[i].data(), count);
+            for (const stbrp_rect& rect : rects[i]) {
+                area += static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h);
+            }
+        }
+        stbtt_PackEnd(&context);
+    }
+    for (int height = 512; height <= 4096; height *= 2) {
+        if (static_cast<std::size_t>(kWidth) * static_cast<std::size_t>(height) < area) {
+            continue;
+        }
+        stbtt_pack_context context;
+        if (stbtt_PackBegin(&context, nullptr, kWidth, height, 0, kPadding, nullptr) == 0) {
+            break;
+        }
+        bool fits = true;
+        for (std::size_t i = 0; i < std::size(faces_) && fits; ++i) {
+            if (faces_[i] == nullptr) {
+                continue;
+            }
+            stbtt_PackFontRangesPackRects(&context, rects[i].data(), static_cast<int>(rects[i].size()));
             fits = std::all_of(rects[i].begin(), rects[i].end(),
                                [](const stbrp_rect& rect) { return rect.was_packed != 0; });
         }
@@ -202,7 +224,7 @@ void Font::PlaceGlyphs() const {
         if (!fits) {
             continue;
         }
-        atlas_.width = 2048;
+        atlas_.width = kWidth;
         atlas_.height = height;
         atlas_.generation = ++generations;
         atlas_.draw = [this] { return DrawAtlas(); };
