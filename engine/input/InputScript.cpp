@@ -185,6 +185,26 @@ std::string ReadKey(Values values, InputAction& action) {
     return {};
 }
 
+std::string ReadPad(Values values, InputAction& action) {
+    const std::string_view first = values[0];
+    if (first == "left" || first == "right") {
+        if (values.size() != 3) {
+            return "'pad " + std::string(first) + "' takes X Y";
+        }
+        action.words.emplace_back(first);
+        return ReadNumbers(values.subspan(1), action);
+    }
+    if (!GamepadButtonFromName(first)) {
+        return "no gamepad button is named " + Quoted(first);
+    }
+    if (values.size() != 2 || (values[1] != "down" && values[1] != "up")) {
+        return "'pad " + ShortText(first) + "' takes down or up";
+    }
+    action.words.emplace_back(first);
+    action.words.emplace_back(values[1]);
+    return {};
+}
+
 struct ActionForm {
     std::string_view name;
     std::size_t minValues;
@@ -193,7 +213,7 @@ struct ActionForm {
     ValueReader read;
 };
 
-constexpr std::array<ActionForm, 16> kForms{{
+constexpr std::array<ActionForm, 17> kForms{{
     {"move", 2, 2, "X Y", ReadNumbers},
     {"look", 2, 2, "DX DY", ReadNumbers},
     {"interact", 0, 0, "no values", ReadNumbers},
@@ -209,6 +229,7 @@ constexpr std::array<ActionForm, 16> kForms{{
     {"mouse", 4, 5, "move X Y DX DY, or down|up BUTTON X Y", ReadMouse},
     {"frame", 1, 1, "the frame's seconds", ReadFrame},
     {"key", 2, 2, "NAME down|up", ReadKey},
+    {"pad", 2, 3, "BUTTON down|up, or left|right X Y", ReadPad},
     {"dialogue", 1, 1, "a dialogue's name", ReadName},
 }};
 

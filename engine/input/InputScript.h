@@ -35,6 +35,8 @@ std::string ShortText(std::string_view text);
 //   mouse       move                    X Y DX DY (the cursor's place and movement, pixels)
 //   mouse       down | up, BUTTON       X Y (left, right or middle)
 //   frame       -                       SECONDS (a recorded frame's length; see TakeFrame)
+//   pad         NAME, down | up         -  (a gamepad button)
+//   pad         left | right            X Y (a stick held there, -1 to 1, y up)
 struct InputAction {
     double time = 0.0;  // seconds of run time
     std::string name;

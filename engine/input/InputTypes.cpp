@@ -19,6 +19,11 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKe
     "F5",      "F6",        "F7",        "F8",         "F9",       "F10",       "F11",     "F12",
 };
 
+// In the order of GamepadButton.
+constexpr std::array<std::string_view, static_cast<std::size_t>(GamepadButton::Count)> kButtonNames{
+    "A", "B", "X", "Y", "LB", "RB", "Back", "Start", "LS", "RS", "DpadUp", "DpadDown", "DpadLeft", "DpadRight",
+};
+
 bool SameWord(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -64,6 +69,20 @@ std::optional<MouseButton> MouseButtonFromName(std::string_view name) {
     for (std::size_t i = 0; i < kMouseButtonNames.size(); ++i) {
         if (SameWord(kMouseButtonNames[i], name)) {
             return static_cast<MouseButton>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view GamepadButtonName(GamepadButton button) {
+    const auto index = static_cast<std::size_t>(button);
+    return index < kButtonNames.size() ? kButtonNames[index] : std::string_view();
+}
+
+std::optional<GamepadButton> GamepadButtonFromName(std::string_view name) {
+    for (std::size_t i = 0; i < kButtonNames.size(); ++i) {
+        if (SameWord(kButtonNames[i], name)) {
+            return static_cast<GamepadButton>(i);
         }
     }
     return std::nullopt;

@@ -51,6 +51,12 @@ enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger
 
 enum class GamepadStick { Left, Right };
 
+// A button's name as input scripts write it, by an Xbox pad's labels: "A", "B", "X", "Y", "LB", "RB",
+// "Back", "Start", "LS", "RS" (the sticks pressed in), "DpadUp", "DpadDown", "DpadLeft", "DpadRight".
+std::string_view GamepadButtonName(GamepadButton button);
+// The button of a name, in any case; nullopt for a name that is no button.
+std::optional<GamepadButton> GamepadButtonFromName(std::string_view name);
+
 // Directions of keyboard and gamepad navigation between interface controls.
 enum class NavigateDirection { Up, Down, Left, Right };
 

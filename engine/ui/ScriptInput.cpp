@@ -22,6 +22,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kTaps{{
 }};
 
 constexpr int kScriptFinger = 0;
+// The script's gamepad; the platform's pads are numbered from 0.
+constexpr int kScriptPad = -1;
 
 }  // namespace
 
@@ -97,6 +99,8 @@ std::optional<std::string> ScriptInput::Apply(const InputAction& action) {
         } else {
             input_.KeyDown(*key);
         }
+    } else if (action.name == "pad") {
+        ApplyPad(action);
     } else if (action.name == "ui") {
         const UiSystem::ControlResult result = action.numbers.empty()
                                                    ? ui_.PressControl(world_, word)
@@ -131,6 +135,30 @@ void ScriptInput::ApplyTouch(const InputAction& action) {
         input_.TouchMove(finger, at);
     } else {
         input_.TouchUp(finger, at);
+    }
+}
+
+void ScriptInput::ApplyPad(const InputAction& action) {
+    if (!padPlugged_) {
+        input_.GamepadAdded(kScriptPad);
+        padPlugged_ = true;
+    }
+    const std::string& word = action.words.at(0);
+    if (word == "left" || word == "right") {
+        const glm::vec2 value = Point(action);
+        const bool left = word == "left";
+        input_.GamepadAxisMotion(kScriptPad, left ? GamepadAxis::LeftX : GamepadAxis::RightX, value.x);
+        input_.GamepadAxisMotion(kScriptPad, left ? GamepadAxis::LeftY : GamepadAxis::RightY, value.y);
+        return;
+    }
+    const std::optional<GamepadButton> button = GamepadButtonFromName(word);
+    if (!button) {
+        return;  // the parser lets no such line through
+    }
+    if (action.words.size() > 1 && action.words[1] == "up") {
+        input_.GamepadButtonUp(kScriptPad, *button);
+    } else {
+        input_.GamepadButtonDown(kScriptPad, *button);
     }
 }
 

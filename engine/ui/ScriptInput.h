@@ -31,6 +31,8 @@ struct InputAction;
 //   touch down|move X Y, touch up
 //                     one finger
 //   key NAME down|up  the key
+//   pad BUTTON down|up, pad left|right X Y
+//                     a button or a stick of a gamepad of the script's own, plugged in at its first use
 //   dialogue NAME     whatever the program set as the "dialogue" command (the game shows that dialogue)
 // A press the interface refuses (a hidden, disabled or covered control) is a warning. Naming a
 // control or key that does not exist, or giving a button a value or a slider none, is a fault of
@@ -61,6 +63,7 @@ public:
 private:
     void ApplyTouch(const InputAction& action);
     std::string LinePrefix(const InputAction& action) const;
+    void ApplyPad(const InputAction& action);
 
     std::string scriptName_;
     World& world_;
@@ -68,6 +71,7 @@ private:
     UiSystem& ui_;
     // Where each of the script's fingers (0 to 9) was last put down or moved.
     std::array<glm::vec2, 10> touches_{};
+    bool padPlugged_ = false;
     std::map<std::string, Command, std::less<>> commands_;
 };
 

@@ -272,11 +272,14 @@ void Player::LeaveAim() {
     previous->OnHighlight(*this, false);
 }
 
-void Player::ShowTip(const std::string& text) {
-    tip_.text = text;
+void Player::ShowTip(std::string_view text) {
+    // Read every step: the same text again keeps the string as it is.
+    if (tip_.text != text) {
+        tip_.text.assign(text);
+    }
     tip_.shown = true;
     if (interactionWindow) {
-        interactionWindow->SetText(text);
+        interactionWindow->SetText(tip_.text);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Event.h"
 #include "engine/physics/LayerMask.h"
@@ -184,7 +185,7 @@ private:
     void UpdateMonsterNoise();
     void Aim();
     void LeaveAim();
-    void ShowTip(const std::string& text);
+    void ShowTip(std::string_view text);
     void HideTip();
     void EmitTraceLine();
 

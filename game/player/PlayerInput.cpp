@@ -57,6 +57,11 @@ void PlayerInput::OnStart() {
     actions->SetControlsChangedHandler([this] { OnControlsChanged(); });
 }
 
+bool PlayerInput::WorldStill() const {
+    // The pause and the advert stop game time; what the player's hands do waits for it to run again.
+    return GetWorld().GetTimeScale() <= 0.0F;
+}
+
 float PlayerInput::Sensitivity() const {
     return data_ != nullptr ? data_->GetCameraSensetivity() : 1.0F;
 }
@@ -68,15 +73,19 @@ void PlayerInput::OnMove(glm::vec2 value) {
 }
 
 void PlayerInput::OnLook(glm::vec2 value) {
+    // LookInput applies the sensitivity; scaling here as well would square it.
     if (cursorInputForLook) {
-        LookInput(value * Sensitivity());
+        LookInput(value);
     }
 }
 
 void PlayerInput::OnJump(bool pressed) {
+    // The action reports the press and the release; a jump (or a dialogue's next line) is the press.
     if (enabled_) {
         isJumpingButtonPressed = pressed;
-        OnJumpClick.Invoke();
+        if (pressed) {
+            OnJumpClick.Invoke();
+        }
     }
 }
 
@@ -93,37 +102,37 @@ void PlayerInput::OnEscape() {
 }
 
 void PlayerInput::OnHint() {
-    if (enabled_) {
+    if (enabled_ && !WorldStill()) {
         OnHintKeyClick.Invoke();
     }
 }
 
 void PlayerInput::OnCrouch() {
-    if (enabled_) {
+    if (enabled_ && !WorldStill()) {
         OnCrouchClick.Invoke();
     }
 }
 
 void PlayerInput::OnUse() {
-    if (enabled_) {
+    if (enabled_ && !WorldStill()) {
         OnUseItemClick.Invoke();
     }
 }
 
 void PlayerInput::OnInteract(std::optional<bool> pressed) {
-    if (!pressed || *pressed) {
+    if ((!pressed || *pressed) && !WorldStill()) {
         OnInteractClick.Invoke();
     }
 }
 
 void PlayerInput::OnSlotDrop() {
-    if (enabled_) {
+    if (enabled_ && !WorldStill()) {
         OnSlotDropClick.Invoke();
     }
 }
 
 void PlayerInput::OnSlotSelect(int slot) {
-    if (enabled_) {
+    if (enabled_ && !WorldStill()) {
         OnSlotClick.Invoke(slot);
     }
 }
@@ -143,7 +152,9 @@ void PlayerInput::LookInput(glm::vec2 newLookDirection) {
 void PlayerInput::JumpInput(bool newJumpState) {
     if (enabled_) {
         isJumpingButtonPressed = newJumpState;
-        OnJumpClick.Invoke();
+        if (newJumpState) {
+            OnJumpClick.Invoke();
+        }
     }
 }
 

@@ -21,9 +21,10 @@ class TouchInput;
 // The player's input hub. The input-action component beside it (engine::InputActions) calls the
 // handlers below by action; the touch panel calls the setters. It keeps the current movement and look,
 // the sprint and jump flags, raises the click events and can be switched off as a whole: while
-// disabled it ignores everything but interact and holds movement and look at zero. Look is scaled by
-// the camera sensitivity of the settings, read afresh at every use (mouse look passes through
-// OnLook and LookInput, so it is scaled twice).
+// disabled it ignores everything but interact and holds movement and look at zero. Look is scaled once
+// by the camera sensitivity of the settings, read afresh at every use, whichever device it comes from.
+// The jump click is raised when jump is pressed; its release only clears the flag. While game time
+// stands still (the pause, an advert) interact, use, drop, the slots, crouch and the hint key do nothing.
 //
 // The cursor is locked (hidden, relative mouse) only while a run is being played unpaused with the
 // hub enabled and `cursorLocked` set, so the mouse can always work the menus, the pause and the revive
@@ -49,7 +50,8 @@ public:
     void OnHint();
     void OnCrouch();
     void OnUse();
-    // Not gated: raises OnInteractClick without a value or with a press.
+    // Not gated by the switch: raises OnInteractClick without a value or with a press (not while the
+    // world stands still).
     void OnInteract(std::optional<bool> pressed = std::nullopt);
     void OnSlotDrop();
     // OnSlotSelect1 to OnSlotSelect4: the slot index 0 to 3.
@@ -95,6 +97,7 @@ public:
 
 private:
     float Sensitivity() const;
+    bool WorldStill() const;
     void UpdateCursor();
 
     Data* data_ = nullptr;

@@ -41,7 +41,7 @@ void DoorWithConsole::OnStart() {
     Carve(!isOpened);
 }
 
-std::string DoorWithConsole::Tip() const {
+std::string_view DoorWithConsole::Tip() const {
     if (evaluator_.IsEvaluate()) {
         return "Processing...";
     }

@@ -38,7 +38,7 @@ public:
     void OnStart() override;
 
     // "Processing..." while the plate moves, else "Close the door" or "Open the door".
-    std::string Tip() const override;
+    std::string_view Tip() const override;
     std::string ExtraData() const override { return "DoorWithConsole"; }
     bool IsInteracted() const override { return false; }
     engine::Node& SceneObject() const override { return GetNode(); }

@@ -52,7 +52,7 @@ public:
     // The template's item definition, or nullptr when the id is not in the table.
     const ItemObject* GetItemObject() const;
 
-    std::string Tip() const override { return Name; }
+    std::string_view Tip() const override { return Name; }
     std::string ExtraData() const override { return "DroppedItem"; }
     // Never set: a visible item can always be picked up.
     bool IsInteracted() const override { return false; }

@@ -2,6 +2,7 @@
 #define GAME_WORLD_IINTERACTABLE_H
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Node;
@@ -18,7 +19,8 @@ class IInteractable {
 public:
     virtual ~IInteractable() = default;
     // The tip shown while aimed at; read again every physics step, so a tip that changes shows at once.
-    virtual std::string Tip() const = 0;
+    // The text lives in the object (or is a literal): reading it copies nothing.
+    virtual std::string_view Tip() const = 0;
     // The object's kind tag, which the story tasks compare ("TrashPile", "TVWithWire", ...).
     virtual std::string ExtraData() const = 0;
     // Used for good: the player then ignores the interact press on it.

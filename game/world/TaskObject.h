@@ -33,7 +33,7 @@ public:
     // Runs OnActivated whenever the object becomes active.
     void OnActivate() override;
 
-    std::string Tip() const override { return tip; }
+    std::string_view Tip() const override { return tip; }
     std::string ExtraData() const override { return extraData; }
     bool IsInteracted() const override { return isInteracted_; }
     engine::Node& SceneObject() const override { return GetNode(); }

@@ -19,6 +19,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerInput.h"
 #include "game/ui/Subtitles.h"
+#include "game/world/DroppedItem.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TestSupport.h"
 
@@ -78,6 +79,15 @@ public:
         game::Subtitles::GetInstance()->Show("Someone left the lights on in the store.", 600.0F);
         session_->SetInputScript(WalkScript(session_->RunTime()));
         Frames(kWarmUpFrames);
+    }
+
+    // Gives the item under the aim another name (its tip), and plays a few frames so the tip shows it.
+    void RenameAimedItem(const std::string& name) {
+        auto* item = dynamic_cast<game::DroppedItem*>(Player().GetLastInteractable());
+        ASSERT_NE(item, nullptr) << "nothing is aimed at";
+        item->Name = name;
+        expectedTip_ = name;
+        Frames(5);
     }
 
     // What the measured frames allocated.
@@ -148,6 +158,7 @@ private:
     // middle, square to it.
     static constexpr glm::vec3 kStand{1.3F, 0.0F, -5.21F};
     static constexpr float kYaw = 30.0F;
+    std::string expectedTip_ = "Broom";
     static constexpr double kFadedIn = 2.6;
     static constexpr double kLeg = 0.12;
     static constexpr std::size_t kSitesPerFrame = 16;
@@ -180,7 +191,7 @@ private:
         std::string wrong;
         if (game::Game::GetInstance()->GetState() != game::Game::kPlaying) {
             wrong = "the game left play";
-        } else if (!player.GetTip().shown || player.GetTip().text != "Broom") {
+        } else if (!player.GetTip().shown || player.GetTip().text != expectedTip_) {
             wrong = "the aim left the broom";
         } else if (!game::Subtitles::GetInstance()->IsShow()) {
             wrong = "the caption went away";

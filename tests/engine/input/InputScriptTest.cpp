@@ -58,6 +58,10 @@ TEST(InputScript, ReadsEveryKindOfLine) {
         {"9 mouse down Left 10 20", "mouse", {"down", "Left"}, {10.0f, 20.0f}},
         {"9 mouse up right 10 20", "mouse", {"up", "right"}, {10.0f, 20.0f}},
         {"9.5 frame 0.016666668", "frame", {}, {0.016666668f}},
+        {"9 pad A down", "pad", {"A", "down"}, {}},
+        {"9 pad dpadleft up", "pad", {"dpadleft", "up"}, {}},
+        {"9 pad left 0 -1", "pad", {"left"}, {0.0f, -1.0f}},
+        {"9 pad right 0.5 0.25", "pad", {"right"}, {0.5f, 0.25f}},
     };
     for (const Case& c : cases) {
         const InputScript script = ParseOk(c.line);
@@ -121,6 +125,11 @@ TEST(InputScript, ReportsTheFirstBadLine) {
         {"1 key F3", "script.txt:1: 'key' takes NAME down|up, got 1 value"},
         {"1 key F3 pressed", "script.txt:1: 'key' takes down or up, got 'pressed'"},
         {"1 key Hyper down", "script.txt:1: no key is named 'Hyper'"},
+        {"1 pad A", "script.txt:1: 'pad' takes BUTTON down|up, or left|right X Y, got 1 value"},
+        {"1 pad Z down", "script.txt:1: no gamepad button is named 'Z'"},
+        {"1 pad A held", "script.txt:1: 'pad A' takes down or up"},
+        {"1 pad left 1", "script.txt:1: 'pad left' takes X Y"},
+        {"1 pad right 1 up", "script.txt:1: bad number 'up'"},
         {"1 dialogue", "script.txt:1: 'dialogue' takes a dialogue's name, got 0 values"},
         {"1 dialogue Mia Talk", "script.txt:1: 'dialogue' takes a dialogue's name, got 2 values"},
         {"1 dialogue ../MiaTalk", "script.txt:1: bad name '../MiaTalk'"},

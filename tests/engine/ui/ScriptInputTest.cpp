@@ -32,7 +32,10 @@ protected:
         }
         map.Add("Move", engine::ActionMap::Type::Value);
         map.Add("Look", engine::ActionMap::Type::PassThrough).Bind(engine::Binding::OfMouseDelta());
-        map.Add("Shout", engine::ActionMap::Type::Button, true).Bind(engine::Binding::OfKey(engine::Key::F3));
+        map.Add("Shout", engine::ActionMap::Type::Button, true)
+            .Bind(engine::Binding::OfKey(engine::Key::F3))
+            .Bind(engine::Binding::OfGamepadButton(engine::GamepadButton::West));
+        map.Add("Steer", engine::ActionMap::Type::Value).Bind(engine::Binding::OfStick(engine::GamepadStick::Left));
         user.SetActionMap(std::move(map));
         for (const auto& action : user.GetActionMap().Actions()) {
             const std::string name = action.name;
@@ -94,6 +97,11 @@ TEST_F(Script, EachLineDrivesItsAction) {
         {"0 look 30 -2", {"Look 300,-20"}},
         {"0 key F3 down\n0 key f3 up", {"Shout+", "Shout-"}},
         {"0 ui menu.go", {"clicked"}},
+        // The script's own gamepad: a button by its label, a stick past the dead zone's outer edge.
+        {"0 pad X down\n0 pad x up", {"Shout+", "Shout-"}},
+        {"0 pad left 0 1", {"Steer 0,10"}},
+        {"0 pad left 0 0", {"Steer 0,0"}},
+        {"0 pad right 1 0\n0 pad DpadUp down\n0 pad DpadUp up", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -3,11 +3,13 @@
 // in hands, and the screen noise from the monster.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 #include <string>
 #include <vector>
 
+#include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/World.h"
 #include "game/core/Game.h"
@@ -16,6 +18,7 @@
 #include "game/player/Stamina.h"
 #include "game/rendering/Postprocessing.h"
 #include "game/ui/Subtitles.h"
+#include "game/ui/UI.h"
 #include "game/world/IInteractable.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
@@ -27,7 +30,7 @@ using game_tests::TheGame;
 // Something to aim at that records what the player does with it.
 class Target final : public engine::Component, public game::IInteractable {
 public:
-    std::string Tip() const override { return tip; }
+    std::string_view Tip() const override { return tip; }
     std::string ExtraData() const override { return "TestTarget"; }
     bool IsInteracted() const override { return interacted; }
     engine::Node& SceneObject() const override { return GetNode(); }
@@ -250,6 +253,61 @@ TEST_F(PlayerAim, UnsubscribedTheHandlersDoNothing) {
     player().Subscribe();
     player().OnInteractClick();
     EXPECT_EQ(target.interactions, 1);
+}
+
+TEST_F(PlayerAim, WhileThePauseOrAnAdvertHoldsTheGameTheKeysOfTheHandsWait) {
+    struct Case {
+        const char* what;
+        std::function<void()> hold;
+        std::function<void()> release;
+    };
+    engine::UiSystem& ui = session.Session().GetUi();
+    const std::vector<Case> cases{
+        {"the pause", [] { game::UI::GetInstance()->ShowPause(); }, [] { game::UI::GetInstance()->HidePause(); }},
+        {"an advert", [] { game::Game::GetAds().ShowRewarded([] {}); },
+         [this, &ui] { EXPECT_EQ(ui.PressControl(session.World(), "advert.skip").kind,
+                                 engine::UiSystem::ControlResult::Kind::Done); }},
+    };
+    engine::InputSystem& devices = session.Session().GetInput();
+    auto press = [&](engine::Key key) {
+        devices.KeyDown(key);
+        session.Frames(1);
+        devices.KeyUp(key);
+        session.Frames(1);
+    };
+    Target& target = Aimable(1.5F);
+    game::Stamina& stamina = *player().GetStamina();
+    stamina.SetMaximum(100.0F);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player().GetInventory().PickupItem(NewItem(3));  // a soda, drunk by the use key
+        session.Frames(3);
+        ASSERT_EQ(player().GetLastInteractable(), &target);
+        c.hold();
+        session.Frames(5);
+        ASSERT_FLOAT_EQ(session.World().GetTimeScale(), 0.0F);
+        ASSERT_TRUE(stamina.TrySpend(stamina.GetCurrent() - 50.0F));
+        const int before = target.interactions;
+        press(engine::Key::E);
+        press(engine::Key::F);
+        press(engine::Key::Q);
+        devices.GamepadAdded(3);
+        devices.GamepadButtonDown(3, engine::GamepadButton::West);
+        session.Frames(1);
+        devices.GamepadButtonUp(3, engine::GamepadButton::West);
+        devices.GamepadRemoved(3);
+        session.Frames(1);
+        EXPECT_EQ(target.interactions, before);
+        EXPECT_FLOAT_EQ(stamina.GetCurrent(), 50.0F) << "the soda is not drunk";
+        ASSERT_NE(player().GetInventory().GetItemInHands(), nullptr) << "nor dropped";
+        c.release();
+        session.Frames(3);
+        ASSERT_GT(session.World().GetTimeScale(), 0.0F);
+        press(engine::Key::E);
+        EXPECT_EQ(target.interactions, before + 1);
+        press(engine::Key::F);
+        EXPECT_FLOAT_EQ(stamina.GetCurrent(), 100.0F);
+    }
 }
 
 TEST_F(PlayerAim, WalkingIntoATaskZoneReportsItOnceThroughTheGame) {

@@ -66,7 +66,7 @@ std::vector<int> CurrentIds() {
 class Thing final : public game::IInteractable {
 public:
     Thing(engine::Node& node, std::string tag) : node_(node), tag_(std::move(tag)) {}
-    std::string Tip() const override { return ""; }
+    std::string_view Tip() const override { return ""; }
     std::string ExtraData() const override { return tag_; }
     bool IsInteracted() const override { return false; }
     engine::Node& SceneObject() const override { return node_; }

@@ -29,7 +29,7 @@ using testing_support::SessionFixture;
 
 class Aimed final : public game::IInteractable {
 public:
-    std::string Tip() const override { return "Look"; }
+    std::string_view Tip() const override { return "Look"; }
     std::string ExtraData() const override { return "Test"; }
     bool IsInteracted() const override { return false; }
     engine::Node& SceneObject() const override { throw std::logic_error("not in a scene"); }

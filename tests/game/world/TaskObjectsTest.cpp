@@ -61,7 +61,7 @@ protected:
     }
     std::string TipAfterAiming(game::TaskObject& object) {
         object.OnHighlight(player(), true);
-        return object.Tip();
+        return std::string(object.Tip());
     }
 
 private:
