@@ -83,9 +83,18 @@ bool ApplyTag(std::string_view tag, const TextStyle& base, TextStyle& style, Sty
 }  // namespace
 
 std::u32string Utf8ToUtf32(std::string_view text) {
+    return Utf8ToUtf32(text, nullptr);
+}
+
+std::u32string Utf8ToUtf32(std::string_view text, std::vector<std::uint32_t>* starts) {
     std::u32string out;
     out.reserve(text.size());
     std::size_t i = 0;
+    auto start = [starts, &i] {
+        if (starts != nullptr) {
+            starts->push_back(static_cast<std::uint32_t>(i));
+        }
+    };
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
         int extra = 0;
@@ -102,6 +111,7 @@ std::u32string Utf8ToUtf32(std::string_view text) {
             extra = 3;
             c = lead & 0x07;
         } else {
+            start();
             out.push_back(kInvalid);
             ++i;
             continue;
@@ -112,6 +122,7 @@ std::u32string Utf8ToUtf32(std::string_view text) {
             valid = (next & 0xC0) == 0x80;
             c = (c << 6) | (next & 0x3F);
         }
+        start();
         if (!valid) {
             out.push_back(kInvalid);
             ++i;
@@ -151,16 +162,26 @@ std::vector<TextSpan> ParseRichText(std::string_view text, const TextStyle& base
     TextStyle style = base;
     StyleStack stack;
     std::string pending;
-    auto flush = [&spans, &pending, &style] {
+    std::vector<std::uint32_t> pendingSources;  // the written text's byte of each pending byte
+    std::vector<std::uint32_t> starts;
+    auto flush = [&] {
         if (pending.empty()) {
             return;
         }
-        std::u32string decoded = Utf8ToUtf32(pending);
+        starts.clear();
+        std::u32string decoded = Utf8ToUtf32(pending, &starts);
+        std::vector<std::uint32_t> sources;
+        sources.reserve(starts.size());
+        for (const std::uint32_t first : starts) {
+            sources.push_back(pendingSources[first]);
+        }
         pending.clear();
+        pendingSources.clear();
         if (!spans.empty() && spans.back().style == style) {
             spans.back().text += decoded;
+            spans.back().sources.insert(spans.back().sources.end(), sources.begin(), sources.end());
         } else {
-            spans.push_back({std::move(decoded), style});
+            spans.push_back({std::move(decoded), style, std::move(sources)});
         }
     };
     std::size_t i = 0;
@@ -175,6 +196,7 @@ std::vector<TextSpan> ParseRichText(std::string_view text, const TextStyle& base
                 if (ApplyTag(tag, base, changed, stack, lineBreak)) {
                     if (lineBreak) {
                         pending.push_back('\n');
+                        pendingSources.push_back(static_cast<std::uint32_t>(i));
                     } else if (!(changed == style)) {
                         flush();
                         style = changed;
@@ -185,6 +207,7 @@ std::vector<TextSpan> ParseRichText(std::string_view text, const TextStyle& base
             }
         }
         pending.push_back(text[i]);
+        pendingSources.push_back(static_cast<std::uint32_t>(i));
         ++i;
     }
     flush();

@@ -1,6 +1,7 @@
 #ifndef ENGINE_UI_RICHTEXT_H
 #define ENGINE_UI_RICHTEXT_H
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,14 +20,18 @@ struct TextStyle {
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
-// A stretch of text in one style. A '\n' in it breaks the line.
+// A stretch of text in one style. A '\n' in it breaks the line. `sources` holds, for each character,
+// the byte of the written text it was read from (a <br>'s line break: the tag's '<').
 struct TextSpan {
     std::u32string text;
     TextStyle style;
+    std::vector<std::uint32_t> sources;
 };
 
 // The characters of UTF-8 text; a byte that does not decode gives U+FFFD.
 std::u32string Utf8ToUtf32(std::string_view text);
+// The same, with the byte at which each character starts added to `starts`.
+std::u32string Utf8ToUtf32(std::string_view text, std::vector<std::uint32_t>* starts);
 std::string Utf32ToUtf8(std::u32string_view text);
 
 // Splits text into styled spans. With `rich` the tags the game's texts use take effect:

@@ -31,6 +31,13 @@ void Text::SetText(std::string_view value) {
     }
 }
 
+void Text::SetVisibleLength(std::size_t bytes) {
+    if (bytes != visibleLength_) {
+        visibleLength_ = bytes;
+        MarkCanvasChanged();  // the layout stays
+    }
+}
+
 void Text::SetAlignment(std::string_view alignment) {
     if (alignment != alignment_) {
         alignment_.assign(alignment);
@@ -107,11 +114,14 @@ void Text::Draw(DrawContext& context, const Rect& rect, float alpha) const {
     command.position = context.ToScreen({blockLeft, top});
     command.fontSize = fontSize_ * context.scale;
     command.color = DrawColor(color_, alpha);
-    command.text = text_;
+    command.text = std::string_view(text_).substr(0, std::min(visibleLength_, text_.size()));
     for (const TextLine& line : layout.lines) {
         const float left = lineLeft(line);
         for (std::size_t i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) {
             const LaidGlyph& laid = layout.glyphs[i];
+            if (laid.source >= visibleLength_) {
+                continue;  // not typed yet
+            }
             const Glyph& glyph = *laid.glyph;
             if (glyph.boxMax.x <= glyph.boxMin.x || glyph.boxMax.y <= glyph.boxMin.y) {
                 continue;  // a space

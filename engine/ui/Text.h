@@ -1,6 +1,7 @@
 #ifndef ENGINE_UI_TEXT_H
 #define ENGINE_UI_TEXT_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,6 +29,12 @@ public:
     const std::string& GetText() const { return text_; }
     // Keeps the text's memory: setting a text as long as the last one builds nothing.
     void SetText(std::string_view value);
+    // Draws only what the first `bytes` bytes of the text show (tags among them count), the rest laid
+    // out but not drawn: a text typed letter by letter keeps its lines where they will end up. kAll,
+    // the default, draws everything; a new text keeps the length.
+    static constexpr std::size_t kAll = static_cast<std::size_t>(-1);
+    void SetVisibleLength(std::size_t bytes);
+    std::size_t GetVisibleLength() const { return visibleLength_; }
 
     float GetFontSize() const { return fontSize_; }
     void SetFontSize(float size) { ChangeStyle(fontSize_, size); }
@@ -71,6 +78,7 @@ private:
     }
 
     std::string text_;
+    std::size_t visibleLength_ = kAll;
     float fontSize_ = 36.0F;
     std::string alignment_ = "UpperLeft";
     bool wrapping_ = true;

@@ -8,6 +8,7 @@ namespace {
 struct Item {
     char32_t c;
     const TextStyle* style;
+    std::uint32_t source;
 };
 
 bool IsSpace(char32_t c) {
@@ -90,7 +91,8 @@ private:
             if (previous != nullptr && Kernable(*previousStyle, *item.style)) {
                 pen += font_.Kerning(*previous, glyph, face) * item.style->size;
             }
-            out_.glyphs.push_back({&glyph, {pen, baseline}, item.style->size, item.style->color, face});
+            out_.glyphs.push_back(
+                {&glyph, {pen, baseline}, item.style->size, item.style->color, face, item.source});
             pen += glyph.advance * item.style->size;
             if (!IsSpace(item.c)) {
                 line.width = pen;
@@ -120,7 +122,8 @@ TextLayout LayOutText(const std::vector<TextSpan>& spans, const Font& font, floa
     std::vector<Item> line;
     float emptySize = spans.front().style.size;
     for (const TextSpan& span : spans) {
-        for (char32_t c : span.text) {
+        for (std::size_t k = 0; k < span.text.size(); ++k) {
+            const char32_t c = span.text[k];
             if (c == U'\n') {
                 builder.LayOut(line, emptySize, maxWidth);
                 line.clear();
@@ -130,7 +133,7 @@ TextLayout LayOutText(const std::vector<TextSpan>& spans, const Font& font, floa
             if (c == U'\r') {
                 continue;
             }
-            line.push_back({c, &span.style});
+            line.push_back({c, &span.style, k < span.sources.size() ? span.sources[k] : 0U});
         }
     }
     builder.LayOut(line, emptySize, maxWidth);

@@ -2,6 +2,7 @@
 #define ENGINE_UI_TEXTLAYOUT_H
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -20,6 +21,7 @@ struct LaidGlyph {
     float size = 0.0F;
     glm::vec4 color{1.0F};
     FontStyle style = FontStyle::Regular;
+    std::uint32_t source = 0;  // the byte of the written text it comes from
 };
 
 struct TextLine {

@@ -325,8 +325,7 @@ void Storyboard::NextLetter() {
     if (currentLetterNumber_ >= maxLetterNumber_) {
         // Nothing left to type (a tag skipped to the end): the caption is complete.
         currentLetterNumber_ = maxLetterNumber_;
-        currentString_ = currentText_;
-        UpdateText(StoryText::ToUtf8(currentText_));
+        ShowTyped(engine::Text::kAll);
         isTextShown_ = true;
         letterLifetime_ = kPulseStart;
         return;
@@ -334,14 +333,14 @@ void Storyboard::NextLetter() {
     currentChar_ = LetterAt(currentLetterNumber_);
     ++currentLetterNumber_;
     letterLifetime_ = timeForLetter;
-    currentString_.push_back(currentChar_);
+    typedBytes_ += Utf8Bytes(currentChar_);
     if (currentLetterNumber_ == maxLetterNumber_) {
-        UpdateText(StoryText::ToUtf8(currentText_));
+        ShowTyped(engine::Text::kAll);
         isTextShown_ = true;
         letterLifetime_ = kPulseStart;
         return;
     }
-    UpdateText(StoryText::ToUtf8(currentString_));
+    ShowTyped(typedBytes_);
     if (std::find(PUNCTUATION_MARKS.begin(), PUNCTUATION_MARKS.end(), currentChar_) !=
         PUNCTUATION_MARKS.end()) {
         letterLifetime_ += timeForPunctuation;
@@ -360,18 +359,25 @@ void Storyboard::NextLetter() {
 
 void Storyboard::SkipLetters(int amount) {
     const int taken = std::min(amount, maxLetterNumber_ - currentLetterNumber_);
-    currentString_.append(currentText_, static_cast<std::size_t>(currentLetterNumber_),
-                          static_cast<std::size_t>(taken));
+    for (int k = 0; k < taken; ++k) {
+        typedBytes_ += Utf8Bytes(LetterAt(currentLetterNumber_ + k));
+    }
     currentLetterNumber_ += taken;
-    UpdateText(StoryText::ToUtf8(currentString_));
+    ShowTyped(typedBytes_);
     NextLetter();
 }
 
 void Storyboard::ResetVariables() {
     currentLetterNumber_ = 0;
     maxLetterNumber_ = static_cast<int>(currentText_.size());
-    currentString_.clear();
-    UpdateText("");
+    // The whole caption goes into the label once and is laid out where it will stand; the typing
+    // only uncovers it.
+    caption_ = StoryText::ToUtf8(currentText_);
+    if (textLabel) {
+        textLabel->SetText(caption_);
+    }
+    typedBytes_ = 0;
+    ShowTyped(0);
     isTextShown_ = false;
     letterLifetime_ = timeForPunctuation;
     UpdateIndicator(0.0F);
@@ -419,10 +425,26 @@ void Storyboard::UpdateSprite(const std::vector<std::string>& spriteNames) {
     showSlot(secondSprite.get(), currentSecondSprite_, spriteDims_);
 }
 
-void Storyboard::UpdateText(const std::string& text) {
-    shownText_ = text;
+std::size_t Storyboard::Utf8Bytes(char16_t unit) {
+    if (unit < 0x80) {
+        return 1;
+    }
+    if (unit < 0x800) {
+        return 2;
+    }
+    if (unit >= 0xD800 && unit < 0xDC00) {
+        return 0;  // the first half of a pair: its four bytes come with the second
+    }
+    if (unit >= 0xDC00 && unit < 0xE000) {
+        return 4;
+    }
+    return 3;
+}
+
+void Storyboard::ShowTyped(std::size_t bytes) {
+    shownBytes_ = std::min(bytes, caption_.size());
     if (textLabel) {
-        textLabel->SetText(text);
+        textLabel->SetVisibleLength(bytes);
     }
 }
 

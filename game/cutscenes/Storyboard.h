@@ -2,6 +2,7 @@
 #define GAME_CUTSCENES_STORYBOARD_H
 
 #include <array>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <string>
@@ -82,8 +83,8 @@ public:
     bool IsShow() const { return isShow_; }
     bool IsTextShown() const { return isTextShown_; }
     bool IsHide() const { return isHide_; }
-    // The caption as the label shows it now.
-    const std::string& GetShownText() const { return shownText_; }
+    // The caption as the label shows it now: the part typed so far.
+    std::string GetShownText() const { return caption_.substr(0, shownBytes_); }
     const std::string& GetCurrentName() const { return currentName_; }
     const std::string& GetDialogueName() const { return dialogueName_; }
     std::size_t PendingFrames() const { return frames_.size(); }
@@ -116,7 +117,10 @@ private:
     void ResetVariables();
     void UpdateSprite(const std::vector<std::string>& spriteNames);
     void UpdateName(const std::string& name);
-    void UpdateText(const std::string& text);
+    // The label draws the caption's first `bytes` bytes (Text::kAll: all of it).
+    void ShowTyped(std::size_t bytes);
+    // What a 16-bit unit of the caption adds to its UTF-8 length.
+    static std::size_t Utf8Bytes(char16_t unit);
     void UpdateIndicator(float alpha);
     void Hide();
     void NextLetter();
@@ -135,9 +139,10 @@ private:
     bool subscribed_ = false;
     int currentLetterNumber_ = 0;
     int maxLetterNumber_ = 0;
-    std::u16string currentString_;
     std::u16string currentText_;
-    std::string shownText_;
+    std::string caption_;  // currentText_ as the label takes it
+    std::size_t typedBytes_ = 0;
+    std::size_t shownBytes_ = 0;
     std::string currentName_;
     std::string dialogueName_;
     std::vector<std::string> currentSpriteNames_;

@@ -1,5 +1,6 @@
-// The story played through the real game from a new game, as a person plays it: walking the
-// building by keyboard and mouse, aiming and pressing interact. The broom, the four trash piles, the
+// The story played through the real game from a new game started in the menu, as a person plays it,
+// once with each device alone (keyboard and mouse, a gamepad, the touch panel): walking the building,
+// aiming and pressing interact. The broom, the four trash piles, the
 // three TVs and the blackout, the gasoline, the generator and the transformer, the save back in the
 // lit store, the noise behind the wall, hiding in the office and the floppy disk.
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/Game.h"
 #include "game/monster/Monster.h"
 #include "game/player/Inventory.h"
@@ -23,6 +26,7 @@
 
 namespace {
 
+using testing_support::Device;
 using testing_support::SessionFixture;
 using testing_support::StoryWalker;
 
@@ -40,12 +44,22 @@ std::vector<int> CurrentIds() {
     return ids;
 }
 
-class StoryChain : public ::testing::Test {
+class StoryChain : public ::testing::TestWithParam<Device> {
 protected:
     void SetUp() override {
+        // The touch panel is for touch screens, and for the mouse standing in for a finger.
+        game.Session().GetInput().SetMouseAsTouch(GetParam() == Device::Touch);
         game.Load();
-        game.Session().StartAtFirstFrame(false);
-        ASSERT_TRUE(game.FramesUntil([] { return TheGame().GetState() == game::Game::kPlaying; }, 1000, kDt));
+        engine::UiSystem& ui = game.Session().GetUi();
+        ASSERT_TRUE(game.FramesUntil(
+            [&] {
+                const engine::Selectable* start = engine::UiSystem::FindControl(game.World(), "menu.new");
+                return start != nullptr && ui.IsReachable(*start);
+            },
+            200, kDt));
+        walker.Press("menu.new");
+        ASSERT_TRUE(game.FramesUntil([] { return TheGame().GetState() == game::Game::kPlaying; }, 100, kDt))
+            << DeviceName(GetParam()) << " could not start a new game from the menu";
         walker.Wait(1.7);  // the view fades in
     }
 
@@ -85,10 +99,10 @@ protected:
     }
 
     SessionFixture game;
-    StoryWalker walker{game, kDt};
+    StoryWalker walker{game, kDt, GetParam()};
 };
 
-TEST_F(StoryChain, ANewGamePlaysTheFirstNineTasksInOrder) {
+TEST_P(StoryChain, ANewGamePlaysTheFirstNineTasksInOrder) {
     // 0: the broom lying in the store.
     ASSERT_TRUE(walker.WalkTo(1.0F, -5.2F));
     walker.Use({2.0F, 0.1F, -4.0F});
@@ -198,5 +212,9 @@ TEST_F(StoryChain, ANewGamePlaysTheFirstNineTasksInOrder) {
     EXPECT_GE(TimeOf("subtitle", "text", expected[3]), TimeOf("task_completed", "id", "1"));
     EXPECT_GE(TimeOf("subtitle", "text", expected[6]), TimeOf("task_completed", "id", "2"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, StoryChain,
+                         ::testing::Values(Device::KeyboardMouse, Device::Gamepad, Device::Touch),
+                         [](const ::testing::TestParamInfo<Device>& info) { return DeviceName(info.param); });
 
 }  // namespace

@@ -13,18 +13,41 @@
 
 #include "engine/input/InputScript.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/Game.h"
 #include "game/player/Player.h"
 #include "tests/support/SessionFixture.h"
 
 namespace testing_support {
 
-// Plays the real game as a person at the keyboard would: every step is a short input script (turn the
-// mouse, hold a key, press interact) fed through the game's own input path, written from where the
-// player stands now, so a walk is corrected leg by leg as the building stands.
+// The device a walker plays with, and only that one.
+enum class Device { KeyboardMouse, Gamepad, Touch };
+
+inline const char* DeviceName(Device device) {
+    switch (device) {
+        case Device::Gamepad:
+            return "Gamepad";
+        case Device::Touch:
+            return "Touch";
+        default:
+            return "KeyboardMouse";
+    }
+}
+
+// Plays the real game as a person with one device would: every step is a short input script (turn the
+// mouse or the right stick or drag on the look pad, hold a key or a stick or the touch stick, press
+// interact or its button) fed through the game's own input path, written from where the player stands
+// now, so a walk is corrected leg by leg as the building stands. A touch walker needs the touch panel
+// (Session().GetInput().SetMouseAsTouch(true) before the content loads).
 class StoryWalker {
 public:
-    explicit StoryWalker(SessionFixture& game, double dt = 0.05) : game_(game), dt_(dt) {}
+    explicit StoryWalker(SessionFixture& game, double dt = 0.05, Device device = Device::KeyboardMouse)
+        : game_(game), dt_(dt), device_(device) {}
+
+    Device GetDevice() const { return device_; }
 
     game::Player& Player() const { return *game::Game::GetInstance()->GetPlayer(); }
     glm::vec3 Where() const { return Player().GetPosition(); }
@@ -72,10 +95,7 @@ public:
             if (std::abs(dyaw) < 0.5F && std::abs(dpitch) < 0.5F) {
                 return;
             }
-            char look[64];
-            std::snprintf(look, sizeof look, "look %.2f %.2f", dyaw / DegreesPerPixel(),
-                          dpitch / DegreesPerPixel());
-            Play({{0.0, look}}, 0.0);
+            TurnBy(dyaw, dpitch);
         }
     }
     // Looks at a point of the world.
@@ -97,7 +117,7 @@ public:
             }
             Turn(glm::degrees(std::atan2(to.x, to.y)), 0.0F);
             const double seconds = std::max(0.1, std::min(2.5, 0.85 * distance / kWalkSpeed));
-            Play({{0.0, "move 0 1"}, {seconds, "move 0 0"}}, 0.15);
+            Forward(seconds);
         }
         ADD_FAILURE() << "could not walk to " << x << ", " << z << " (at " << Where().x << ", " << Where().z
                       << ")";
@@ -127,12 +147,199 @@ public:
     void Use(const glm::vec3& point) {
         LookAt(point);
         // The follow camera catches up with the view in a few tenths of a second.
-        Play({{kCameraCatchUp, "interact"}}, 0.1);
+        Wait(kCameraCatchUp);
+        Interact();
+    }
+
+    // Presses interact: E, the gamepad's X, or the touch panel's interact button (a tap where it is
+    // drawn, which lands on the look pad when the button is not shown).
+    void Interact() {
+        switch (device_) {
+            case Device::KeyboardMouse:
+                Play({{0.0, "key E down"}, {dt_, "key E up"}}, 0.1);
+                return;
+            case Device::Gamepad:
+                Play({{0.0, "pad X down"}, {dt_, "pad X up"}}, 0.1);
+                return;
+            case Device::Touch:
+                Tap(ScreenCentre("touch.interact"));
+                return;
+        }
+    }
+
+    // Presses an interface button as the device reaches it: a click, the gamepad's d-pad down to it
+    // and A, a tap. Fails the test when the device cannot get to it.
+    void Press(const std::string& control) {
+        switch (device_) {
+            case Device::KeyboardMouse:
+                Play({{0.0, "ui " + control}}, 0.1);
+                return;
+            case Device::Gamepad:
+                for (int step = 0; step < 12 && SelectedControl() != control; ++step) {
+                    Play({{0.0, "pad DpadDown down"}, {dt_, "pad DpadDown up"}}, 0.0);
+                }
+                if (SelectedControl() != control) {
+                    ADD_FAILURE() << "the d-pad never reaches '" << control << "' (at '" << SelectedControl()
+                                  << "')";
+                    return;
+                }
+                Play({{0.0, "pad A down"}, {dt_, "pad A up"}}, 0.1);
+                return;
+            case Device::Touch:
+                Tap(ScreenCentre(control));
+                return;
+        }
+    }
+
+    // Where the named control is drawn on screen, in pixels from the top left.
+    glm::vec2 ScreenCentre(const std::string& control) const {
+        const engine::Selectable* found = engine::UiSystem::FindControl(game_.World(), control);
+        if (found == nullptr || found->GetCanvas() == nullptr) {
+            ADD_FAILURE() << "no control '" << control << "' on screen";
+            return glm::vec2(0.0F);
+        }
+        return found->GetCanvas()->CanvasToScreen(engine::RectTransform::RectOf(found->GetNode()).Center());
+    }
+    // The control the gamepad's navigation stands on, or "".
+    std::string SelectedControl() const {
+        const engine::Selectable* selected = game_.Session().GetUi().GetSelected();
+        return selected != nullptr ? selected->control : std::string();
+    }
+    // One finger down and up again a frame later.
+    void Tap(glm::vec2 at) {
+        Play({{0.0, Touch("down", at)}, {dt_, "touch up"}}, 0.1);
     }
 
 private:
     static constexpr float kWalkSpeed = 4.0F;
     static constexpr double kCameraCatchUp = 0.5;
+    // The sticks' dead zone: nothing below the inner edge, full tilt past the outer one.
+    static constexpr float kDeadZoneMin = 0.125F;
+    static constexpr float kDeadZoneMax = 0.925F;
+    // Where the walker's thumb goes down on the touch stick (left half) and the look pad (right half),
+    // as shares of the screen, and how far the touch stick's full speed is pulled (its output is the
+    // pull over 90 units).
+    static constexpr glm::vec2 kStickAt{0.2F, 0.7F};
+    static constexpr glm::vec2 kLookAt{0.7F, 0.45F};
+    static constexpr float kStickPull = 90.0F;
+    // The most a drag report moves on the look pad; a longer turn holds the finger still for frames.
+    static constexpr float kDragStep = 200.0F;
+
+    static std::string Touch(const char* phase, glm::vec2 at) {
+        char line[64];
+        std::snprintf(line, sizeof line, "touch %s %.2f %.2f", phase, at.x, at.y);
+        return line;
+    }
+    glm::vec2 Screen() const { return game_.Session().GetUi().GetScreenSize(); }
+
+    // Walks straight ahead for the seconds.
+    void Forward(double seconds) {
+        switch (device_) {
+            case Device::KeyboardMouse:
+                Play({{0.0, "key W down"}, {seconds, "key W up"}}, 0.15);
+                return;
+            case Device::Gamepad:
+                Play({{0.0, "pad left 0 1"}, {seconds, "pad left 0 0"}}, 0.15);
+                return;
+            case Device::Touch: {
+                const glm::vec2 down = Screen() * kStickAt;
+                Play({{0.0, Touch("down", down)},
+                      {dt_, Touch("move", down - glm::vec2(0.0F, kStickPull))},
+                      {dt_ + seconds, "touch up"}},
+                     0.15);
+                return;
+            }
+        }
+    }
+
+    // Turns the view by the degrees (yaw to the right, pitch down).
+    void TurnBy(float dyaw, float dpitch) {
+        switch (device_) {
+            case Device::KeyboardMouse: {
+                char look[64];
+                std::snprintf(look, sizeof look, "look %.2f %.2f", dyaw / DegreesPerUnit(),
+                              dpitch / DegreesPerUnit());
+                Play({{0.0, look}}, 0.0);
+                return;
+            }
+            case Device::Gamepad:
+                StickTurn(dyaw / DegreesPerUnit(), 0.0F);
+                StickTurn(0.0F, dpitch / DegreesPerUnit());
+                return;
+            case Device::Touch:
+                DragTurn(dyaw / DegreesPerUnit(), dpitch / DegreesPerUnit());
+                return;
+        }
+    }
+    // The right stick held for whole frames at full tilt, then one frame at the rest; `frames` is the
+    // turn in frames at full tilt, x to the right and y down (the stick's y is up).
+    void StickTurn(float framesX, float framesY) {
+        const float frames = std::max(std::abs(framesX), std::abs(framesY));
+        if (frames < 1e-3F) {
+            return;
+        }
+        const glm::vec2 way = glm::vec2(framesX, -framesY) / frames;
+        const int whole = static_cast<int>(frames);
+        const float rest = frames - static_cast<float>(whole);
+        std::vector<std::pair<double, std::string>> lines;
+        char line[64];
+        if (whole > 0) {
+            std::snprintf(line, sizeof line, "pad right %.4f %.4f", way.x, way.y);
+            lines.emplace_back(0.0, line);
+        }
+        // A tilt past the inner edge of the dead zone turns in proportion.
+        const float tilt = kDeadZoneMin + rest * (kDeadZoneMax - kDeadZoneMin);
+        std::snprintf(line, sizeof line, "pad right %.4f %.4f", way.x * tilt, way.y * tilt);
+        lines.emplace_back(whole * dt_, line);
+        lines.emplace_back((whole + 1) * dt_, "pad right 0 0");
+        Play(lines, 0.0);
+    }
+    // A drag on the look pad: the finger moves `pixelsX`, `pixelsY` over as many frames as it needs,
+    // the look holding each report until the next.
+    void DragTurn(float pixelsX, float pixelsY) {
+        const glm::vec2 total(pixelsX, pixelsY);
+        if (glm::length(total) < 1e-3F) {
+            return;
+        }
+        const int frames = std::max(1, static_cast<int>(std::ceil(glm::length(total) / kDragStep)));
+        const glm::vec2 step = total / static_cast<float>(frames);
+        const glm::vec2 down = Screen() * kLookAt;
+        // The finger moves once and is held still: each frame turns by the last movement.
+        Play({{0.0, Touch("down", down)}, {dt_, Touch("move", down + step)}, {(frames + 1) * dt_, "touch up"}},
+             0.0);
+    }
+
+    // Measured once: the degrees of turn a unit of the device gives at the player's settings (a pixel
+    // of mouse movement; a frame of the right stick at full tilt; a pixel of drag held a frame).
+    float DegreesPerUnit() {
+        if (degreesPerUnit_ <= 0.0F) {
+            const float before = Yaw();
+            float units = 100.0F;
+            switch (device_) {
+                case Device::KeyboardMouse:
+                    Play({{0.0, "look 100 0"}}, 0.0);
+                    break;
+                case Device::Gamepad:
+                    units = 4.0F;
+                    Play({{0.0, "pad right 1 0"}, {4 * dt_, "pad right 0 0"}}, 0.0);
+                    break;
+                case Device::Touch: {
+                    const glm::vec2 down = Screen() * kLookAt;
+                    Play({{0.0, Touch("down", down)},
+                          {dt_, Touch("move", down + glm::vec2(100.0F, 0.0F))},
+                          {2 * dt_, "touch up"}},
+                         0.0);
+                    break;
+                }
+            }
+            degreesPerUnit_ = std::abs(Wrap(Yaw() - before)) / units;
+            if (degreesPerUnit_ <= 0.0F) {
+                ADD_FAILURE() << DeviceName(device_) << " does not turn the view";
+                degreesPerUnit_ = 0.1F;
+            }
+        }
+        return degreesPerUnit_;
+    }
 
     static float Wrap(float degrees) {
         while (degrees > 180.0F) {
@@ -143,23 +350,10 @@ private:
         }
         return degrees;
     }
-    // Measured once: the degrees of turn one pixel of mouse movement gives at the player's settings.
-    float DegreesPerPixel() {
-        if (degreesPerPixel_ <= 0.0F) {
-            const float before = Yaw();
-            Play({{0.0, "look 100 0"}}, 0.0);
-            degreesPerPixel_ = std::abs(Wrap(Yaw() - before)) / 100.0F;
-            if (degreesPerPixel_ <= 0.0F) {
-                ADD_FAILURE() << "the mouse does not turn the view";
-                degreesPerPixel_ = 0.1F;
-            }
-        }
-        return degreesPerPixel_;
-    }
-
     SessionFixture& game_;
     double dt_;
-    float degreesPerPixel_ = 0.0F;
+    Device device_;
+    float degreesPerUnit_ = 0.0F;
 };
 
 }  // namespace testing_support

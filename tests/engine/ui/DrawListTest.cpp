@@ -147,6 +147,34 @@ TEST_F(DrawListTest, ATextIsARunOfAtlasGlyphsAlignedInItsRectangle) {
     EXPECT_LT(a.uvMin.x, a.uvMax.x);
 }
 
+TEST_F(DrawListTest, AVisibleLengthDrawsWhatThatManyBytesOfTheTextShowInTheirPlaces) {
+    struct Case {
+        std::size_t bytes;
+        std::size_t glyphs;  // drawn: the first of the whole text's, where the whole text puts them
+    };
+    engine::Node& canvas = ui.AddCanvas("Canvas");
+    engine::Node& node = UiTestWorld::AddBox(canvas, "Label", {0, 0}, {500, 500}, {400, 200});
+    auto& label = node.AddComponent<engine::Text>();
+    label.SetAlignment("Center");
+    // "Hi there" in bold and "Мия" (two bytes a letter) after a line break tag.
+    label.SetText("<b>Hi</b> there<br>\xD0\x9C\xD0\xB8\xD1\x8F");
+    const UiDrawList whole = Build();
+    const auto& all = std::get<DrawText>(whole.commands.at(0));
+    ASSERT_EQ(all.glyphCount, 10U);
+    for (const Case& c : {Case{0, 0}, Case{3, 0}, Case{4, 1}, Case{5, 2}, Case{9, 2}, Case{10, 2}, Case{11, 3},
+                          Case{15, 7}, Case{19, 7}, Case{20, 8}, Case{21, 8}, Case{22, 9}, Case{24, 10},
+                          Case{engine::Text::kAll, 10}}) {
+        SCOPED_TRACE(c.bytes);
+        label.SetVisibleLength(c.bytes);
+        const UiDrawList list = Build();
+        const auto& run = std::get<DrawText>(list.commands.at(0));
+        ASSERT_EQ(run.glyphCount, c.glyphs);
+        for (std::size_t i = 0; i < c.glyphs; ++i) {
+            EXPECT_EQ(list.glyphs[run.firstGlyph + i], whole.glyphs[all.firstGlyph + i]) << i;
+        }
+    }
+}
+
 TEST_F(DrawListTest, AMaskClipsWhatIsBelowItAndLiftsTheClipAfter) {
     engine::Node& canvas = ui.AddCanvas("Canvas");
     engine::Node& window = UiTestWorld::AddBox(canvas, "Window", {0, 0}, {100, 100}, {100, 100});

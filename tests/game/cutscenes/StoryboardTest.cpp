@@ -2,11 +2,16 @@
 // portraits and the speaker's label, the language of the resource, and the dialogues it refuses.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <variant>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
@@ -14,7 +19,9 @@
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/Data.h"
 #include "game/core/Game.h"
 #include "game/core/Language.h"
@@ -91,6 +98,53 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"a tag at the very end completes the caption", "ok<i>", {"o", "ok", "ok<i>"}},
         TypingCase{"a cut closing tag at the end does not read past the caption", "a</i", {"a", "a</i"}},
         TypingCase{"Cyrillic letters one at a time", "Мия.", {"М", "Ми", "Мия", "Мия."}}));
+
+TEST_F(StoryboardTest, TypedLettersStandWhereTheWholeCaptionPutsThem) {
+    // Long enough to wrap: a word typed at the end of the first line must not start there and jump.
+    const std::string caption =
+        "Mia wakes inside the old computer, frightened of the dark, and she asks you quietly not to "
+        "leave her alone in the building tonight, not until the morning comes.";
+    Board().Show(std::vector<StoryFrame>{{"", "", caption}});
+    const engine::Text& label =
+        *Path("Storyboard/Panel/Box/TextBlock/Caption").GetComponent<engine::Text>();
+    engine::UiSystem& ui = session.Session().GetUi();
+    // The corners of the caption's glyphs as drawn now.
+    auto drawn = [&] {
+        std::vector<glm::vec2> corners;
+        const engine::UiDrawList& list = ui.GetDrawList();
+        for (const engine::DrawCommand& command : list.commands) {
+            const auto* text = std::get_if<engine::DrawText>(&command);
+            if (text != nullptr && text->text.data() == label.GetText().data()) {
+                for (std::size_t i = text->firstGlyph; i < text->firstGlyph + text->glyphCount; ++i) {
+                    corners.push_back(list.glyphs[i].min);
+                }
+            }
+        }
+        return corners;
+    };
+    std::vector<std::vector<glm::vec2>> steps;
+    for (int i = 0; i < 100000 && !Board().IsTextShown(); ++i) {
+        Board().Tick(kDt);
+        std::vector<glm::vec2> now = drawn();
+        if (!now.empty() && (steps.empty() || steps.back().size() != now.size())) {
+            steps.push_back(std::move(now));
+        }
+    }
+    const std::vector<glm::vec2> whole = drawn();
+    std::set<float> lines;
+    for (const glm::vec2& corner : whole) {
+        lines.insert(std::round(corner.y));
+    }
+    ASSERT_GT(lines.size(), 2U) << "the caption should wrap";
+    ASSERT_GT(steps.size(), 50U);
+    for (const std::vector<glm::vec2>& step : steps) {
+        ASSERT_LE(step.size(), whole.size());
+        for (std::size_t i = 0; i < step.size(); ++i) {
+            ASSERT_EQ(step[i], whole[i]) << "glyph " << i << " of " << step.size() << " typed";
+        }
+    }
+    EXPECT_EQ(Board().GetShownText(), caption);
+}
 
 TEST_F(StoryboardTest, WaitsForTheFadeThenTypesWithPausesAfterPunctuation) {
     Board().Show(std::vector<StoryFrame>{{"", "", "a,bc"}});
