@@ -89,6 +89,7 @@ void DroppedItem::Tick(float deltaTime) {
 }
 
 void DroppedItem::OnDeactivate() {
+    TrackableBase::OnDeactivate();
     if (evaluator_.IsEvaluate()) {
         evaluator_.Stop();
         ApplyScale(1.0F);

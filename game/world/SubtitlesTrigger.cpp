@@ -8,6 +8,7 @@ namespace game {
 
 void SubtitlesTrigger::DescribeFields(engine::FieldVisitor& fields) {
     fields("subtitles", subtitles);
+    fields("once", once);
 }
 
 void SubtitlesTrigger::OnTriggerEnter(const engine::ContactInfo& contact) {
@@ -15,9 +16,10 @@ void SubtitlesTrigger::OnTriggerEnter(const engine::ContactInfo& contact) {
         return;
     }
     Subtitles* display = Subtitles::GetInstance();
-    if (display == nullptr) {
+    if (display == nullptr || (once && said_)) {
         return;
     }
+    said_ = true;
     for (const Line& line : subtitles) {
         display->Show(Language::GetTranslation(line.text), line.seconds);
     }

@@ -19,6 +19,7 @@ void TVWithWire::OnStart() {
 }
 
 void TVWithWire::OnDeactivate() {
+    TaskObject::OnDeactivate();
     LeaveTickList();
 }
 

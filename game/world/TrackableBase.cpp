@@ -5,6 +5,17 @@
 
 namespace game {
 
+void TrackableBase::OnDeactivate() {
+    if (hintPointer_ == nullptr) {
+        return;
+    }
+    HintPointer& pointer = *hintPointer_;
+    hintPointer_ = nullptr;
+    if (Hints* hints = Hints::GetInstance()) {
+        hints->ReturnHintPointer(pointer);
+    }
+}
+
 void TrackableBase::UnlinkHintPointer() {
     if (hintPointer_ == nullptr) {
         return;

@@ -18,6 +18,9 @@ public:
     // linked nothing happens (tracking stays as it was).
     void UnlinkHintPointer();
     HintPointer* GetHintPointer() const { return hintPointer_; }
+    // Switched off or destroyed, the object is no goal to point at: a linked pointer goes back to the
+    // pool (tracking stays as it was, so the object can be pointed at again once it is back).
+    void OnDeactivate() override;
 
 protected:
     void SetTrackingEnabled(bool enabled) { isTrackingEnabled_ = enabled; }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,8 +15,10 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/Language.h"
 #include "game/ui/Subtitles.h"
 #include "game/world/DynamicLight.h"
+#include "game/world/SubtitlesTrigger.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
 namespace {
@@ -38,7 +41,9 @@ TEST_F(Triggers, ASubtitleVolumeSpeaksItsLinesInOrderOnEveryEntry) {
     Put({-7.0F, 0.0F, -10.5F});
     Put(kAway);
     EXPECT_TRUE(game_tests::TraceValues(session, "subtitle", "text").empty());
-    Path(session, "World/Triggers/WarehouseWords").SetActive(true);  // as its task switches it on
+    engine::Node& volume = Path(session, "World/Triggers/WarehouseWords");
+    volume.GetComponent<game::SubtitlesTrigger>()->once = false;
+    volume.SetActive(true);  // as its task switches it on
     Put({-7.0F, 0.0F, -10.5F});
     Put(kAway);
     Put({-7.0F, 0.0F, -10.5F});
@@ -50,6 +55,55 @@ TEST_F(Triggers, ASubtitleVolumeSpeaksItsLinesInOrderOnEveryEntry) {
     std::vector<std::string> twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
     EXPECT_EQ(game_tests::TraceValues(session, "subtitle", "text"), twice);
+}
+
+TEST_F(Triggers, TheStorysVolumesSayTheirHintOnceWhileTheirTaskLasts) {
+    struct Case {
+        const char* volume;
+        glm::vec3 inside;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases{
+        {"World/Triggers/WarehouseWords",
+         {-7.0F, 0.0F, -10.5F},
+         {"The warehouse shutter has a keypad on it.", "Somebody must have written the code down somewhere."}},
+        {"World/Triggers/ArchiveWords", {11.0F, 0.0F, -12.5F}, {}},
+        {"World/Triggers/ServerWords", {11.0F, 0.0F, 2.0F}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volume);
+        engine::Node& volume = Path(session, c.volume);
+        const auto* trigger = volume.GetComponent<game::SubtitlesTrigger>();
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_TRUE(trigger->once);
+        std::vector<std::string> lines = c.lines;
+        if (lines.empty()) {
+            for (const auto& line : trigger->subtitles) {
+                lines.push_back(game::Language::GetTranslation(line.text));
+            }
+        }
+        const std::size_t before = game_tests::TraceValues(session, "subtitle", "text").size();
+        volume.SetActive(true);
+        for (int pass = 0; pass < 3; ++pass) {  // to and fro through the doorway
+            Put(c.inside);
+            Put(kAway);
+        }
+        Seconds(10.0F);
+        std::vector<std::string> said = game_tests::TraceValues(session, "subtitle", "text");
+        said.erase(said.begin(), said.begin() + static_cast<std::ptrdiff_t>(before));
+        EXPECT_EQ(said, lines);
+        EXPECT_EQ(game::Subtitles::GetInstance()->QueuedCount(), 0U);
+
+        // Its task again (a continue, or the task repeated): the volume speaks again.
+        volume.SetActive(false);
+        volume.SetActive(true);
+        Put(c.inside);
+        Put(kAway);
+        Seconds(10.0F);
+        said = game_tests::TraceValues(session, "subtitle", "text");
+        EXPECT_EQ(said.size(), before + 2 * lines.size());
+        volume.SetActive(false);
+    }
 }
 
 TEST_F(Triggers, TheDyingLampGoesOutOnceWithItsVolume) {
