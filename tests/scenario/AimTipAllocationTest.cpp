@@ -31,8 +31,8 @@ INSTANTIATE_TEST_SUITE_P(Tips, AimTipAllocation,
                          ::testing::Values("The old broom from the storage room",
                                            "\xD0\xA1\xD1\x82\xD0\xB0\xD1\x80\xD0\xB0\xD1\x8F "
                                            "\xD0\xBC\xD0\xB5\xD1\x82\xD0\xBB\xD0\xB0"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return info.index == 0 ? "LongEnglish" : "Cyrillic";
+                         [](const auto& param) {
+                             return std::string(param.index == 0 ? "LongEnglish" : "Cyrillic");
                          });
 
 }  // namespace

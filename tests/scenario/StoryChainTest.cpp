@@ -211,10 +211,13 @@ TEST_P(StoryChain, ANewGamePlaysTheFirstNineTasksInOrder) {
     EXPECT_EQ(said, expected);
     EXPECT_GE(TimeOf("subtitle", "text", expected[3]), TimeOf("task_completed", "id", "1"));
     EXPECT_GE(TimeOf("subtitle", "text", expected[6]), TimeOf("task_completed", "id", "2"));
+
+    // The whole way was played on the one device.
+    EXPECT_EQ(game.Session().GetInput().GetCurrentScheme(), DeviceName(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, StoryChain,
                          ::testing::Values(Device::KeyboardMouse, Device::Gamepad, Device::Touch),
-                         [](const ::testing::TestParamInfo<Device>& info) { return DeviceName(info.param); });
+                         [](const auto& param) { return std::string(DeviceName(param.param)); });
 
 }  // namespace

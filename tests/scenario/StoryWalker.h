@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ inline const char* DeviceName(Device device) {
         default:
             return "KeyboardMouse";
     }
+}
+
+inline void PrintTo(Device device, std::ostream* out) {
+    *out << DeviceName(device);
 }
 
 // Plays the real game as a person with one device would: every step is a short input script (turn the
@@ -176,7 +181,8 @@ public:
                 return;
             case Device::Gamepad:
                 for (int step = 0; step < 12 && SelectedControl() != control; ++step) {
-                    Play({{0.0, "pad DpadDown down"}, {dt_, "pad DpadDown up"}}, 0.0);
+                    const std::string button = DpadToward(control);
+                    Play({{0.0, "pad " + button + " down"}, {dt_, "pad " + button + " up"}}, 0.0);
                 }
                 if (SelectedControl() != control) {
                     ADD_FAILURE() << "the d-pad never reaches '" << control << "' (at '" << SelectedControl()
@@ -199,6 +205,21 @@ public:
             return glm::vec2(0.0F);
         }
         return found->GetCanvas()->CanvasToScreen(engine::RectTransform::RectOf(found->GetNode()).Center());
+    }
+    // The d-pad button that leads from the selected control toward the named one (down with nothing
+    // selected, which selects the first).
+    std::string DpadToward(const std::string& control) const {
+        const engine::Selectable* selected = game_.Session().GetUi().GetSelected();
+        if (selected == nullptr || selected->GetCanvas() == nullptr) {
+            return "DpadDown";
+        }
+        const glm::vec2 from =
+            selected->GetCanvas()->CanvasToScreen(engine::RectTransform::RectOf(selected->GetNode()).Center());
+        const glm::vec2 way = ScreenCentre(control) - from;
+        if (std::abs(way.x) > std::abs(way.y)) {
+            return way.x > 0.0F ? "DpadRight" : "DpadLeft";
+        }
+        return way.y > 0.0F ? "DpadDown" : "DpadUp";
     }
     // The control the gamepad's navigation stands on, or "".
     std::string SelectedControl() const {

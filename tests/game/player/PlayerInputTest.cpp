@@ -26,7 +26,7 @@ TEST_F(PlayerInputDevices, MouseLookIsScaledByTheSensitivityOnce) {
     for (const float sensitivity : {0.5F, 1.0F, 2.0F, 3.0F}) {
         SCOPED_TRACE(sensitivity);
         game::Data::GetInstance()->UpdateSensetivity(sensitivity);
-        hub().lookAmount = glm::vec2(0.0F);
+        devices().Update();  // the last movement's return to rest is heard first
         const glm::vec2 from = devices().GetMousePosition();
         devices().MouseMotion(from + glm::vec2(40.0F, -20.0F), {40.0F, -20.0F});
         devices().Update();
