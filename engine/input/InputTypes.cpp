@@ -21,7 +21,8 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKe
 
 // In the order of GamepadButton.
 constexpr std::array<std::string_view, static_cast<std::size_t>(GamepadButton::Count)> kButtonNames{
-    "A", "B", "X", "Y", "LB", "RB", "Back", "Start", "LS", "RS", "DpadUp", "DpadDown", "DpadLeft", "DpadRight",
+    "A",     "B",  "X",  "Y",      "LB",       "RB",       "Back",
+    "Start", "LS", "RS", "DpadUp", "DpadDown", "DpadLeft", "DpadRight",
 };
 
 bool SameWord(std::string_view a, std::string_view b) {

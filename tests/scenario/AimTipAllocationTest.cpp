@@ -22,9 +22,9 @@ TEST_P(AimTipAllocation, AimingAtAnItemWithALongTipAllocatesNothing) {
     AllocationCounter counter;
     const SteadyPlay::Result result = play.Measure(counter);
     EXPECT_EQ(result.lostSight, "") << "the stretch did not play as meant";
-    EXPECT_EQ(result.allocations, 0U) << result.framesAllocating << " of " << SteadyPlay::kMeasuredFrames
-                                      << " frames allocated\n"
-                                      << result.callSites;
+    EXPECT_EQ(result.allocations, 0U)
+        << result.framesAllocating << " of " << SteadyPlay::kMeasuredFrames << " frames allocated\n"
+        << result.callSites;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tips, AimTipAllocation,

@@ -1,16 +1,21 @@
 // The panels of play answered with a gamepad alone and with the touch panel alone, as a person would:
-// the pause and back, the hint offer with its house advert skipped and the offer closed, and a
-// dialogue read to its end.
+// the menu, the pause and back, the hint offer with its house advert skipped and the offer closed, a
+// dialogue read to its end, and the code lock's keypad in a run continued from the menu.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/Data.h"
 #include "game/core/Game.h"
+#include "game/player/Player.h"
+#include "game/ui/UI.h"
+#include "game/world/Codelock.h"
 #include "tests/scenario/StoryWalker.h"
 #include "tests/support/SessionFixture.h"
 
@@ -24,9 +29,15 @@ constexpr double kDt = 0.05;
 
 class DevicePanels : public ::testing::TestWithParam<Device> {
 protected:
-    void SetUp() override {
-        game.Session().GetInput().SetMouseAsTouch(GetParam() == Device::Touch);
+    void SetUp() override { game.Session().GetInput().SetMouseAsTouch(GetParam() == Device::Touch); }
+    // The menu's button pressed on the device, and the run played once the view has faded in. With a
+    // save, the night is kept as the last run left it, and the menu shows again as after that run.
+    void Begin(const std::string& button, const std::string& save = {}) {
         game.Load();
+        if (!save.empty()) {
+            game::Data::GetInstance()->UpdateSave(save);
+            game::UI::GetInstance()->ShowMenu();
+        }
         engine::UiSystem& ui = game.Session().GetUi();
         ASSERT_TRUE(game.FramesUntil(
             [&] {
@@ -34,7 +45,7 @@ protected:
                 return start != nullptr && ui.IsReachable(*start);
             },
             200, kDt));
-        walker.Press("menu.new");
+        walker.Press(button);
         ASSERT_TRUE(game.FramesUntil(
             [] { return game::Game::GetInstance()->GetState() == game::Game::kPlaying; }, 100, kDt));
         walker.Wait(2.0);
@@ -47,7 +58,8 @@ protected:
     // The gamepad's button, or the touch panel's or HUD's button for the same thing.
     void Open(const char* padButton, const std::string& onScreen) {
         if (GetParam() == Device::Gamepad) {
-            walker.Play({{0.0, std::string("pad ") + padButton + " down"}, {kDt, std::string("pad ") + padButton + " up"}});
+            walker.Play({{0.0, std::string("pad ") + padButton + " down"},
+                         {kDt, std::string("pad ") + padButton + " up"}});
         } else {
             walker.Press(onScreen);
         }
@@ -58,6 +70,7 @@ protected:
 };
 
 TEST_P(DevicePanels, ThePauseTheHintOfferItsAdvertAndADialogueAreAnsweredOnTheDevice) {
+    ASSERT_NO_FATAL_FAILURE(Begin("menu.new"));
     Open("Start", "touch.pause");
     ASSERT_TRUE(Shown("UI/Pause"));
     EXPECT_FLOAT_EQ(game.World().GetTimeScale(), 0.0F);
@@ -90,6 +103,29 @@ TEST_P(DevicePanels, ThePauseTheHintOfferItsAdvertAndADialogueAreAnsweredOnTheDe
     EXPECT_EQ(game.TraceEvents("dialogue_end").size(), 1U) << "the dialogue could not be read to its end";
     walker.Wait(1.0);
     EXPECT_FALSE(Shown("Storyboard/Panel"));
+    EXPECT_EQ(game.Session().GetInput().GetCurrentScheme(), DeviceName(GetParam()));
+}
+
+TEST_P(DevicePanels, TheCodeLocksKeypadIsWorkedOnTheDeviceFromAContinuedRun) {
+    // A night saved at the warehouse's code lock, continued from the menu.
+    ASSERT_NO_FATAL_FAILURE(Begin("menu.continue", ">>><<13<<"));
+    auto& lock = *game.World().FindPath("World/Locks/Codelock")->GetComponent<game::Codelock>();
+    ASSERT_TRUE(lock.IsArmed());
+    const int secret = lock.GetSecretDigit();
+    ASSERT_TRUE(walker.WalkTo(-6.9F, -6.3F));
+    walker.Use(lock.GetNode().GetWorldPosition());
+    ASSERT_EQ(walker.Player().GetLinkedCodelock(), &lock) << "the keypad did not come up";
+    walker.Wait(0.4);  // the view settles on the keypad
+
+    walker.Press("keypad." + std::to_string(secret % 9 + 1));
+    walker.Wait(0.5);
+    EXPECT_EQ(lock.codeText->GetText(), "Denied!!!");
+    walker.Wait(1.5);
+    EXPECT_EQ(lock.codeText->GetText(), "PIN: 472_");
+    walker.Press("keypad." + std::to_string(secret));
+    walker.Wait(0.6);
+    EXPECT_EQ(lock.codeText->GetText(), "Allowed!");
+    EXPECT_EQ(walker.Player().GetLinkedCodelock(), nullptr) << "the player is let go";
     EXPECT_EQ(game.Session().GetInput().GetCurrentScheme(), DeviceName(GetParam()));
 }
 

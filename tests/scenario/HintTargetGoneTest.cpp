@@ -35,7 +35,8 @@ protected:
     void SetUp() override {
         game.Load();
         game.Session().StartAtFirstFrame(false);
-        ASSERT_TRUE(game.FramesUntil([] { return game::Game::GetInstance()->GetState() == game::Game::kPlaying; }));
+        ASSERT_TRUE(
+            game.FramesUntil([] { return game::Game::GetInstance()->GetState() == game::Game::kPlaying; }));
         game.Frames(100);
         const std::vector<game::Task*>& current = game::Tasks::GetInstance()->GetCurrentTasks();
         ASSERT_EQ(current.size(), 1U);
@@ -71,10 +72,9 @@ TEST_P(HintTargetGone, ThePointerGoesBackToThePool) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, HintTargetGone,
-    ::testing::Values(GoneCase{"Destroyed", [](engine::World& world, engine::Node& node) { world.Destroy(node); },
-                               false},
-                      GoneCase{"SwitchedOff", [](engine::World&, engine::Node& node) { node.SetActive(false); },
-                               true}),
+    ::testing::Values(
+        GoneCase{"Destroyed", [](engine::World& world, engine::Node& node) { world.Destroy(node); }, false},
+        GoneCase{"SwitchedOff", [](engine::World&, engine::Node& node) { node.SetActive(false); }, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -213,8 +213,8 @@ public:
         if (selected == nullptr || selected->GetCanvas() == nullptr) {
             return "DpadDown";
         }
-        const glm::vec2 from =
-            selected->GetCanvas()->CanvasToScreen(engine::RectTransform::RectOf(selected->GetNode()).Center());
+        const glm::vec2 from = selected->GetCanvas()->CanvasToScreen(
+            engine::RectTransform::RectOf(selected->GetNode()).Center());
         const glm::vec2 way = ScreenCentre(control) - from;
         if (std::abs(way.x) > std::abs(way.y)) {
             return way.x > 0.0F ? "DpadRight" : "DpadLeft";
@@ -227,9 +227,7 @@ public:
         return selected != nullptr ? selected->control : std::string();
     }
     // One finger down and up again a frame later.
-    void Tap(glm::vec2 at) {
-        Play({{0.0, Touch("down", at)}, {dt_, "touch up"}}, 0.1);
-    }
+    void Tap(glm::vec2 at) { Play({{0.0, Touch("down", at)}, {dt_, "touch up"}}, 0.1); }
 
 private:
     static constexpr float kWalkSpeed = 4.0F;
@@ -326,8 +324,9 @@ private:
         const glm::vec2 step = total / static_cast<float>(frames);
         const glm::vec2 down = Screen() * kLookAt;
         // The finger moves once and is held still: each frame turns by the last movement.
-        Play({{0.0, Touch("down", down)}, {dt_, Touch("move", down + step)}, {(frames + 1) * dt_, "touch up"}},
-             0.0);
+        Play(
+            {{0.0, Touch("down", down)}, {dt_, Touch("move", down + step)}, {(frames + 1) * dt_, "touch up"}},
+            0.0);
     }
 
     // Measured once: the degrees of turn a unit of the device gives at the player's settings (a pixel

@@ -161,9 +161,9 @@ TEST_F(DrawListTest, AVisibleLengthDrawsWhatThatManyBytesOfTheTextShowInTheirPla
     const UiDrawList whole = Build();
     const auto& all = std::get<DrawText>(whole.commands.at(0));
     ASSERT_EQ(all.glyphCount, 10U);
-    for (const Case& c : {Case{0, 0}, Case{3, 0}, Case{4, 1}, Case{5, 2}, Case{9, 2}, Case{10, 2}, Case{11, 3},
-                          Case{15, 7}, Case{19, 7}, Case{20, 8}, Case{21, 8}, Case{22, 9}, Case{24, 10},
-                          Case{engine::Text::kAll, 10}}) {
+    for (const Case& c :
+         {Case{0, 0}, Case{3, 0}, Case{4, 1}, Case{5, 2}, Case{9, 2}, Case{10, 2}, Case{11, 3}, Case{15, 7},
+          Case{19, 7}, Case{20, 8}, Case{21, 8}, Case{22, 9}, Case{24, 10}, Case{engine::Text::kAll, 10}}) {
         SCOPED_TRACE(c.bytes);
         label.SetVisibleLength(c.bytes);
         const UiDrawList list = Build();

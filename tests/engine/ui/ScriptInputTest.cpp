@@ -35,7 +35,8 @@ protected:
         map.Add("Shout", engine::ActionMap::Type::Button, true)
             .Bind(engine::Binding::OfKey(engine::Key::F3))
             .Bind(engine::Binding::OfGamepadButton(engine::GamepadButton::West));
-        map.Add("Steer", engine::ActionMap::Type::Value).Bind(engine::Binding::OfStick(engine::GamepadStick::Left));
+        map.Add("Steer", engine::ActionMap::Type::Value)
+            .Bind(engine::Binding::OfStick(engine::GamepadStick::Left));
         user.SetActionMap(std::move(map));
         for (const auto& action : user.GetActionMap().Actions()) {
             const std::string name = action.name;

@@ -105,8 +105,7 @@ TEST_F(StoryboardTest, TypedLettersStandWhereTheWholeCaptionPutsThem) {
         "Mia wakes inside the old computer, frightened of the dark, and she asks you quietly not to "
         "leave her alone in the building tonight, not until the morning comes.";
     Board().Show(std::vector<StoryFrame>{{"", "", caption}});
-    const engine::Text& label =
-        *Path("Storyboard/Panel/Box/TextBlock/Caption").GetComponent<engine::Text>();
+    const engine::Text& label = *Path("Storyboard/Panel/Box/TextBlock/Caption").GetComponent<engine::Text>();
     engine::UiSystem& ui = session.Session().GetUi();
     // The corners of the caption's glyphs as drawn now.
     auto drawn = [&] {

@@ -263,10 +263,13 @@ TEST_F(PlayerAim, WhileThePauseOrAnAdvertHoldsTheGameTheKeysOfTheHandsWait) {
     };
     engine::UiSystem& ui = session.Session().GetUi();
     const std::vector<Case> cases{
-        {"the pause", [] { game::UI::GetInstance()->ShowPause(); }, [] { game::UI::GetInstance()->HidePause(); }},
+        {"the pause", [] { game::UI::GetInstance()->ShowPause(); },
+         [] { game::UI::GetInstance()->HidePause(); }},
         {"an advert", [] { game::Game::GetAds().ShowRewarded([] {}); },
-         [this, &ui] { EXPECT_EQ(ui.PressControl(session.World(), "advert.skip").kind,
-                                 engine::UiSystem::ControlResult::Kind::Done); }},
+         [this, &ui] {
+             EXPECT_EQ(ui.PressControl(session.World(), "advert.skip").kind,
+                       engine::UiSystem::ControlResult::Kind::Done);
+         }},
     };
     engine::InputSystem& devices = session.Session().GetInput();
     auto press = [&](engine::Key key) {

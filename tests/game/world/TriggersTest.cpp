@@ -66,7 +66,8 @@ TEST_F(Triggers, TheStorysVolumesSayTheirHintOnceWhileTheirTaskLasts) {
     const std::vector<Case> cases{
         {"World/Triggers/WarehouseWords",
          {-7.0F, 0.0F, -10.5F},
-         {"The warehouse shutter has a keypad on it.", "Somebody must have written the code down somewhere."}},
+         {"The warehouse shutter has a keypad on it.",
+          "Somebody must have written the code down somewhere."}},
         {"World/Triggers/ArchiveWords", {11.0F, 0.0F, -12.5F}, {}},
         {"World/Triggers/ServerWords", {11.0F, 0.0F, 2.0F}, {}},
     };
