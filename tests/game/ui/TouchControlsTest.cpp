@@ -261,14 +261,14 @@ protected:
     DesktopControls() : TouchControls(false) {}
 };
 
-TEST_F(DesktopControls, WithoutTouchThePanelStaysAwayAndMouseLookIsScaledTwice) {
+TEST_F(DesktopControls, WithoutTouchThePanelStaysAwayAndMouseLookIsScaledOnce) {
     EXPECT_EQ(Input().GetVirtualInput(), nullptr);
     EXPECT_FALSE(Path(session, "Player/Touch").IsActiveSelf());
     game::Data::GetInstance()->UpdateSensetivity(2.0F);
-    devices().MouseMotion({0, 0}, {30.0F, -10.0F});  // a tenth of a degree a pixel, then 2 x 2
+    devices().MouseMotion({0, 0}, {30.0F, -10.0F});  // a tenth of a degree a pixel, then times 2
     session.Frames(1);
-    EXPECT_NEAR(Input().lookAmount.x, 12.0F, 1e-4F);
-    EXPECT_NEAR(Input().lookAmount.y, -4.0F, 1e-4F);
+    EXPECT_NEAR(Input().lookAmount.x, 6.0F, 1e-4F);
+    EXPECT_NEAR(Input().lookAmount.y, -2.0F, 1e-4F);
     session.Frames(1);  // no movement this frame
     EXPECT_EQ(Input().lookAmount, glm::vec2(0.0F));
     EXPECT_TRUE(devices().IsCursorLocked());  // playing: the mouse turns the view
