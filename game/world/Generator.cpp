@@ -1,23 +1,60 @@
 #include "game/world/Generator.h"
 
 #include "engine/animation/ClipPlayer.h"
+#include "engine/scene/Node.h"
+#include "game/core/Game.h"
 #include "game/player/Inventory.h"
 #include "game/player/Player.h"
+#include "game/world/RunStart.h"
 
 namespace game {
 
 Generator::Generator() = default;
-Generator::~Generator() = default;
+Generator::~Generator() {
+    if (Game* game = Game::GetInstance()) {
+        game->OnPlayerInit.RemoveId(engine::CallbackId::Key(this));
+    }
+    LeaveTickList();
+}
 
 void Generator::DescribeFields(engine::FieldVisitor& fields) {
     TaskObject::DescribeFields(fields);
     fields("_animation", _animation);
     fields("clip", clip);
+    fields("indicator", indicator);
+    fields("runningFromTask", runningFromTask);
 }
 
 void Generator::OnStart() {
     extraData = kTag;
     tip.clear();
+    if (Game* game = Game::GetInstance()) {
+        game->OnPlayerInit.AddWithId(engine::CallbackId::Key(this), [this, game](Player* player) {
+            if (player != nullptr && !ticking_) {
+                game->AddTickable(*this);
+                ticking_ = true;
+            }
+        });
+    }
+}
+
+void Generator::Tick(float deltaTime) {
+    (void)deltaTime;
+    LeaveTickList();
+    const bool playing = _animation && _animation->IsPlaying();
+    if (indicator && !playing) {
+        indicator->SetActive(runningFromTask >= 0 && RunStartTaskId() >= runningFromTask);
+    }
+}
+
+void Generator::LeaveTickList() {
+    if (!ticking_) {
+        return;
+    }
+    ticking_ = false;
+    if (Game* game = Game::GetInstance()) {
+        game->RemoveTickable(*this);
+    }
 }
 
 void Generator::OnHighlight(Player& player, bool enable) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/Fields.h"
+#include "game/base/ITickable.h"
 #include "game/world/TaskObject.h"
 
 namespace engine {
@@ -13,10 +14,12 @@ class ClipPlayer;
 namespace game {
 
 // The generator: filled up with the gasoline held in hands (the can is used up), it starts with its
-// clip and is done for the night.
+// clip and is done for the night. A run that starts at `runningFromTask` or later (a night continued
+// after it was started) finds its indicator lit.
 //
-// Content fields: those of TaskObject, "_animation" (the clip player) and "clip" (its clip's name).
-class Generator final : public TaskObject {
+// Content fields: those of TaskObject, "_animation" (the clip player), "clip" (its clip's name),
+// "indicator" (the lamp the clip lights) and "runningFromTask" (-1: never running at a run's start).
+class Generator final : public TaskObject, public ITickable {
 public:
     static constexpr const char* kTag = "GeneratorTask";
 
@@ -30,12 +33,19 @@ public:
     void OnActivated() override {}
     void OnHighlight(Player& player, bool enable) override;
     bool OnInteract(Player& player) override;
+    // The first tick of a run: the indicator as the run's task finds it.
+    void Tick(float deltaTime) override;
 
     engine::ComponentRef<engine::ClipPlayer> _animation;
     std::string clip;
+    engine::NodeRef indicator;
+    int runningFromTask = -1;
 
 private:
     void ChangeTip(const Player& player);
+    void LeaveTickList();
+
+    bool ticking_ = false;
 };
 
 }  // namespace game

@@ -2,20 +2,36 @@
 
 #include "engine/animation/ChainIK.h"
 #include "game/core/Game.h"
+#include "game/world/RunStart.h"
 
 namespace game {
 
 TVWithWire::TVWithWire() = default;
-TVWithWire::~TVWithWire() = default;
+TVWithWire::~TVWithWire() {
+    if (Game* game = Game::GetInstance()) {
+        game->OnPlayerInit.RemoveId(engine::CallbackId::Key(this));
+    }
+    LeaveTickList();
+}
 
 void TVWithWire::DescribeFields(engine::FieldVisitor& fields) {
     TaskObject::DescribeFields(fields);
     fields("wireIK", wireIK);
+    fields("pluggedFromTask", pluggedFromTask);
 }
 
 void TVWithWire::OnStart() {
     extraData = kTag;
     tip = "Connect to electricity";
+    if (Game* game = Game::GetInstance()) {
+        // Settled on the first tick of each run, once its task is known.
+        game->OnPlayerInit.AddWithId(engine::CallbackId::Key(this), [this](Player* player) {
+            if (player != nullptr) {
+                settlePending_ = true;
+                JoinTickList();
+            }
+        });
+    }
 }
 
 void TVWithWire::OnDeactivate() {
@@ -32,18 +48,21 @@ void TVWithWire::Enable() {
 
 bool TVWithWire::OnInteract(Player& player) {
     (void)player;
-    Game* game = Game::GetInstance();
-    if (game != nullptr && !ticking_) {
-        game->AddTickable(*this);
-        ticking_ = true;
-    }
+    JoinTickList();
     Finish();
     evaluator_.EvaluateInOut(0.0F, 1.0F, kPlugSeconds);
     return true;
 }
 
 void TVWithWire::Tick(float deltaTime) {
+    if (settlePending_) {
+        settlePending_ = false;
+        if (!evaluator_.IsEvaluate()) {
+            SetWeight(pluggedFromTask >= 0 && RunStartTaskId() >= pluggedFromTask ? 1.0F : 0.0F);
+        }
+    }
     if (!evaluator_.IsEvaluate()) {
+        LeaveTickList();
         return;
     }
     if (evaluator_.Update(deltaTime)) {
@@ -55,6 +74,14 @@ void TVWithWire::Tick(float deltaTime) {
 void TVWithWire::SetWeight(float weight) {
     if (wireIK) {
         wireIK->SetWeight(weight);
+    }
+}
+
+void TVWithWire::JoinTickList() {
+    Game* game = Game::GetInstance();
+    if (game != nullptr && !ticking_) {
+        game->AddTickable(*this);
+        ticking_ = true;
     }
 }
 

@@ -13,9 +13,11 @@ class ChainIK;
 namespace game {
 
 // A TV on the store's stand whose plug lies on the floor. Used (no item needed), the wire's chain
-// reaches from its rest pose into the wall socket over 0.8 s.
+// reaches from its rest pose into the wall socket over 0.8 s. A run that starts at `pluggedFromTask`
+// or later (a night continued after the TVs went in) finds it plugged in.
 //
-// Content fields: those of TaskObject and "wireIK" (the wire's chain IK, weight 0 at rest).
+// Content fields: those of TaskObject, "wireIK" (the wire's chain IK, weight 0 at rest) and
+// "pluggedFromTask" (-1: never plugged at a run's start).
 class TVWithWire final : public TaskObject, public ITickable {
 public:
     static constexpr const char* kTag = "TVWithWire";
@@ -39,13 +41,16 @@ public:
     bool IsPlugging() const { return evaluator_.IsEvaluate(); }
 
     engine::ComponentRef<engine::ChainIK> wireIK;
+    int pluggedFromTask = -1;
 
 private:
     void SetWeight(float weight);
+    void JoinTickList();
     void LeaveTickList();
 
     ValueEvaluator evaluator_;
     bool ticking_ = false;
+    bool settlePending_ = false;
 };
 
 }  // namespace game
