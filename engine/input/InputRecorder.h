@@ -12,7 +12,7 @@
 namespace engine {
 
 // Writes what the devices did as an input script (`--record`), so that the run can be played again
-// frame by frame: every key, mouse and finger event as the input system hears it, each stamped with the
+// frame by frame: every key, mouse, finger and gamepad event (every pad as the script's one) as the input system hears it, each stamped with the
 // run time of the frame it lands in, and a `frame SECONDS` line at the start of each frame, after that
 // frame's events. Played back with the same seed, preferences and start, the script steps the same
 // frames with the same input, so the game runs the same (see InputScript::TakeFrame).

@@ -234,6 +234,10 @@ void InputSystem::GamepadRemoved(int id) {
 }
 
 void InputSystem::GamepadButtonDown(int id, GamepadButton button) {
+    const DeviceCall call(*this);
+    if (call.Records()) {
+        recorder_->GamepadButton(GamepadButtonName(button), true);
+    }
     auto found = gamepads_.find(id);
     if (found == gamepads_.end() || found->second.buttons[Index(button)]) {
         return;
@@ -249,6 +253,10 @@ void InputSystem::GamepadButtonDown(int id, GamepadButton button) {
 }
 
 void InputSystem::GamepadButtonUp(int id, GamepadButton button) {
+    const DeviceCall call(*this);
+    if (call.Records()) {
+        recorder_->GamepadButton(GamepadButtonName(button), false);
+    }
     auto found = gamepads_.find(id);
     if (found == gamepads_.end() || !found->second.buttons[Index(button)]) {
         return;
@@ -268,6 +276,11 @@ void InputSystem::GamepadAxisMotion(int id, GamepadAxis axis, float value) {
     const glm::vec2 stick =
         leftStick ? glm::vec2(pad.axes[Index(GamepadAxis::LeftX)], pad.axes[Index(GamepadAxis::LeftY)])
                   : glm::vec2(pad.axes[Index(GamepadAxis::RightX)], pad.axes[Index(GamepadAxis::RightY)]);
+    if (recorder_ != nullptr && deviceDepth_ == 0 &&
+        (axis == GamepadAxis::LeftX || axis == GamepadAxis::LeftY || axis == GamepadAxis::RightX ||
+         axis == GamepadAxis::RightY)) {
+        recorder_->GamepadStick(leftStick, stick);
+    }
     if (glm::length(stick) > kStickUse) {
         Use(kGamepadScheme);
     }

@@ -39,7 +39,10 @@ TEST(InputRecorder, WritesEachDeviceEventOnceAsAScriptLineOfItsFrame) {
     input.MouseButtonUp(engine::MouseButton::Left, {10.0F, 20.0F});
     input.TouchDown(2, {1.0F / 3.0F, 7.0F});
     input.TouchUp(2, {0.0F, 0.0F});
-    input.ReleaseAll();  // lets go of W
+    input.GamepadAdded(4);
+    input.GamepadButtonDown(4, engine::GamepadButton::South);
+    input.GamepadAxisMotion(4, engine::GamepadAxis::LeftY, 0.5F);
+    input.ReleaseAll();  // lets go of W and the pad's button
     recorder.Frame(engine::InputRecorder::FrameLength(1.0 / 60.0));
     input.SetRecorder(nullptr);
     input.KeyDown(engine::Key::E);
@@ -52,7 +55,10 @@ TEST(InputRecorder, WritesEachDeviceEventOnceAsAScriptLineOfItsFrame) {
                                             "0.10000000149011612 mouse up left 10 20",
                                             "0.10000000149011612 touch down 0.33333334 7 2",
                                             "0.10000000149011612 touch up 2",
+                                            "0.10000000149011612 pad A down",
+                                            "0.10000000149011612 pad left 0 0.5",
                                             "0.10000000149011612 key W up",
+                                            "0.10000000149011612 pad A up",
                                             "0.10000000149011612 frame 0.016666668"};
     EXPECT_EQ(lines, expected);
 
@@ -62,7 +68,7 @@ TEST(InputRecorder, WritesEachDeviceEventOnceAsAScriptLineOfItsFrame) {
     const auto& actions = std::get<engine::InputScript>(parsed).Actions();
     ASSERT_EQ(actions.size(), expected.size());
     EXPECT_EQ(actions[5].numbers[0], 1.0F / 3.0F) << "a position reads back as the same float";
-    EXPECT_EQ(actions[8].numbers[0], static_cast<float>(1.0 / 60.0));
+    EXPECT_EQ(actions.back().numbers[0], static_cast<float>(1.0 / 60.0));
 }
 
 }  // namespace
