@@ -34,6 +34,7 @@
 #include "game/minigames/CrossTheRoad.h"
 #include "game/minigames/Mia.h"
 #include "game/minigames/Minigames.h"
+#include "game/monster/Hearing.h"
 #include "game/monster/Impulse.h"
 #include "game/monster/Monster.h"
 #include "game/monster/PatrolPath.h"
@@ -140,6 +141,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<CharacterColliderAntigravity>("CharacterColliderAntigravity");
     registry.Register<ComplexCharacterCollider>("ComplexCharacterCollider");
     registry.Register<BottomLineTrigger>("BottomLineTrigger");
+    registry.Register<Hearing>("Hearing");
     registry.Register<Monster>("Monster");
     registry.Register<PatrolPath>("PatrolPath");
     registry.Register<TVManWithMia>("TVManWithMia");

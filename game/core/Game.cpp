@@ -34,7 +34,6 @@ namespace game {
 namespace {
 
 constexpr float kTransitionTime = 0.8F;
-constexpr float kAwarenessToChase = 20.0F;
 constexpr float kReviveStunSeconds = 10.0F;
 
 }  // namespace
@@ -193,6 +192,7 @@ void Game::BeginGameMiddle(bool load) {
         return;
     }
     playerSceneObject_->SetActive(true);
+    awareness_ = 0.0F;  // what the monster heard in an earlier run is forgotten
     player_->Init();
     OnPlayerInit.Invoke(player_);
 

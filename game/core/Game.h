@@ -42,6 +42,8 @@ public:
     static constexpr int kPlaying = 1;
     static constexpr int kEnded = -1;
     static constexpr int kCaught = -2;
+    // Awareness above this sends the monster after the player.
+    static constexpr float kAwarenessToChase = 20.0F;
 
     // The phone's vibrator. Off until Init(true); Vibrate and Cancel do nothing while off.
     class Vibration {

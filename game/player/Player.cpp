@@ -16,6 +16,7 @@
 #include "game/core/Game.h"
 #include "game/minigames/MinigameBase.h"
 #include "game/monster/Monster.h"
+#include "game/monster/MonsterState.h"
 #include "game/player/Hands.h"
 #include "game/player/Inventory.h"
 #include "game/player/ItemObject.h"
@@ -223,10 +224,12 @@ void Player::UpdateMonsterNoise() {
         return;
     }
     float amount = 0.0F;
-    if (monster_ != nullptr && monster_->IsEnabled() && monster_->GetStunTime() <= 0.0F) {
-        amount = NoiseForDistance(glm::length(monster_->GetNode().GetWorldPosition() - GetPosition()));
+    if (monster_ != nullptr && monster_->IsEnabled() && monster_->GetState() != MonsterState::Stunned) {
+        amount = NoiseForDistance(glm::length(monster_->GetPosition() - GetPosition()));
     }
     postprocessing_->SetStaticNoiseAmount(amount);
+    // The picture also splits at its edges as he comes, with the noise.
+    postprocessing_->SetChromaticAberrationAmount(amount * kAberrationPerNoise);
 }
 
 void Player::Aim() {

@@ -36,7 +36,8 @@ struct ItemObject;
 
 // The player of one run, made from the player template by Game::BeginGame: the hub of its parts
 // (controller, stamina, inventory, hands, HUD). Each physics step it aims a ray from the camera at what
-// can be used, highlights it and shows its tip, and makes the screen noisy when the monster is near.
+// can be used, highlights it and shows its tip, and makes the screen noisy, its colours split, when the
+// monster is near.
 // While subscribed, the PlayerInput of its node reaches its five handlers; what the player did goes out
 // through its events, which Game re-raises for the story tasks. Each frame Game ticks it (Tick), and while a
 // run plays the trace gets a `player` line every 0.5 s of run time.
@@ -65,6 +66,8 @@ public:
     static constexpr float kInteractionDistance = 3.0F;
     static constexpr float kTraceInterval = 0.5F;
     static constexpr float kStandingCameraHeight = 1.6F;
+    // The chromatic aberration that goes with the monster's static noise, per unit of noise.
+    static constexpr float kAberrationPerNoise = 0.05F;
 
     // "Idle", "Crouch", "Walk" or "Sprint".
     static const char* StateName(PlayerState state);

@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "game/core/Game.h"
+#include "game/monster/Hearing.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/Stamina.h"
@@ -224,8 +225,12 @@ void PlayerController::JumpAndGravity(float dt) {
 void PlayerController::GroundedCheck() {
     const glm::vec3 foot = GetNode().GetWorldPosition();
     const glm::vec3 centre(foot.x, foot.y - GroundedOffset, foot.z);
+    const bool wasGrounded = isGrounded_;
     isGrounded_ = GetWorld().GetPhysics().CheckSphere(centre, GroundedRadius, groundMask_,
                                                       engine::QueryTriggers::Ignore);
+    if (isGrounded_ && !wasGrounded) {
+        Hearing::Report(Hearing::Noise::Landing, foot, -verticalVelocity_);
+    }
 }
 
 void PlayerController::Move(float dt) {

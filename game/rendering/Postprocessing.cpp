@@ -36,13 +36,20 @@ void Postprocessing::SetStaticNoiseAmount(float amount) {
     }
 }
 
+void Postprocessing::Clear() {
+    SetStaticNoiseAmount(0.0F);
+    SetChromaticAberrationAmount(0.0F, 0.0F);
+}
+
 void Postprocessing::SetChromaticAberrationAmount(float amount) {
+    aberration_.x = amount;
     if (chromaticAberrationMaterial) {
         chromaticAberrationMaterial->SetFloat("_AmountX", amount);
     }
 }
 
 void Postprocessing::SetChromaticAberrationAmount(float amountX, float amountY) {
+    aberration_ = {amountX, amountY};
     if (chromaticAberrationMaterial) {
         chromaticAberrationMaterial->SetFloat("_AmountX", amountX);
         chromaticAberrationMaterial->SetFloat("_AmountY", amountY);

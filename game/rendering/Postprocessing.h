@@ -1,6 +1,7 @@
 #ifndef GAME_RENDERING_POSTPROCESSING_H
 #define GAME_RENDERING_POSTPROCESSING_H
 
+#include <glm/glm.hpp>
 #include <memory>
 
 #include "engine/render/Material.h"
@@ -20,8 +21,8 @@ public:
     // Takes both materials from the passes, then sets the noise to 0.
     void OnStart() override;
 
-    // Static-noise amount 0.
-    void Clear() { SetStaticNoiseAmount(0.0F); }
+    // Static noise and aberration 0: nothing of a run stays on the menu's picture.
+    void Clear();
     // Switch the passes on or off in the pipeline (nothing without the pass).
     void EnableStaticNoise(bool enable);
     void EnableChromaticAberration(bool enable);
@@ -33,6 +34,8 @@ public:
     void SetChromaticAberrationAmount(float amount);
     // "_AmountX" = amountX, "_AmountY" = amountY.
     void SetChromaticAberrationAmount(float amountX, float amountY);
+    // The last aberration set, kept as the noise's is.
+    glm::vec2 GetChromaticAberrationAmount() const { return aberration_; }
 
     engine::ComponentRef<BlitRendererFeature> staticNoise;
     std::shared_ptr<engine::Material> staticNoiseMaterial;
@@ -41,6 +44,7 @@ public:
 
 private:
     float staticNoiseAmount_ = 0.0F;
+    glm::vec2 aberration_{0.0F};
 };
 
 }  // namespace game

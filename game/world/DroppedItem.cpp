@@ -1,9 +1,11 @@
 #include "game/world/DroppedItem.h"
 
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Outline.h"
 #include "engine/scene/Node.h"
 #include "game/core/DroppedItems.h"
 #include "game/core/Game.h"
+#include "game/monster/Hearing.h"
 #include "game/player/Inventory.h"
 #include "game/player/Player.h"
 
@@ -21,7 +23,18 @@ void DroppedItem::DescribeFields(engine::FieldVisitor& fields) {
 }
 
 void DroppedItem::OnStart() {
+    body_ = GetNode().GetComponent<engine::RigidBody>();
     OnStarted();
+}
+
+void DroppedItem::OnPhysicsStep(float dt) {
+    (void)dt;
+    speedBeforeStep_ = body_ != nullptr && !body_->IsKinematic() ? glm::length(body_->GetVelocity()) : 0.0F;
+}
+
+void DroppedItem::OnContactBegin(const engine::ContactInfo& contact) {
+    (void)contact;
+    Hearing::Report(Hearing::Noise::ItemLanding, GetNode().GetWorldPosition(), speedBeforeStep_);
 }
 
 void DroppedItem::OnStarted() {

@@ -13,7 +13,8 @@
 
 namespace engine {
 class Outline;
-}
+class RigidBody;
+}  // namespace engine
 
 namespace game {
 
@@ -41,6 +42,10 @@ public:
     void OnStart() override;
     // Ends a pop-in under way, so that no tick list keeps a hidden or dying item.
     void OnDeactivate() override;
+    // A falling or thrown item keeps its speed before each step: what it hits, it hits at that speed,
+    // and the monster may hear it land.
+    void OnPhysicsStep(float dt) override;
+    void OnContactBegin(const engine::ContactInfo& contact) override;
 
     // Before the first frame: a fresh record of the template's item, without extra data.
     virtual void OnStarted();
@@ -82,6 +87,8 @@ private:
     void LeaveTickList();
 
     ItemRef itemDTO_;
+    engine::RigidBody* body_ = nullptr;
+    float speedBeforeStep_ = 0.0F;
     ValueEvaluator evaluator_;
     glm::vec3 endScale_{1.0F};
     bool ticking_ = false;
