@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MonsterOnScreenAt,
 TEST_F(MonsterOnScreen, RisesStepByStepAsHeComesNear) {
     float before = NoiseAt(30.0F);
     EXPECT_FLOAT_EQ(before, 0.0F);
-    for (float distance = 29.5F; distance >= 0.5F; distance -= 0.5F) {
+    for (int halves = 59; halves >= 1; --halves) {
+        const float distance = 0.5F * static_cast<float>(halves);
         const float now = NoiseAt(distance);
         ASSERT_GE(now, before) << "at " << distance;
         if (distance < 22.0F && distance > 2.0F) {
