@@ -93,8 +93,10 @@ void Hearing::OnPhysicsStep(float dt) {
     if (game == nullptr || game->GetState() != Game::kPlaying || game->GetStoryboard() != nullptr) {
         return;
     }
+    // The move state stays as it was while the controls are off (a code lock, a minigame): only a
+    // player in play is running.
     const Player* player = game->GetPlayer();
-    if (player != nullptr && player->GetState() == Player::PlayerState::Sprint) {
+    if (player != nullptr && player->IsSubscribed() && player->GetState() == Player::PlayerState::Sprint) {
         OnNoise(Noise::Sprint, player->GetPosition(), dt);
     }
     Decay(dt);
@@ -150,7 +152,8 @@ Hearing::Heard Hearing::Listen(Noise noise, const glm::vec3& source, float measu
 bool Hearing::IsListening() const {
     const Game* game = Game::GetInstance();
     const Monster* monster = game != nullptr ? game->GetMonster() : nullptr;
-    if (monster == nullptr || !monster->IsEnabled() || game->GetPlayer() == nullptr) {
+    if (monster == nullptr || !monster->IsEnabled() || game->GetPlayer() == nullptr ||
+        game->GetState() != Game::kPlaying || game->GetStoryboard() != nullptr) {
         return false;
     }
     const MonsterState state = monster->GetState();

@@ -21,8 +21,9 @@ class IInteractable;
 //
 // A noise carries `reach` units in the open; when level geometry stands between it and the monster's
 // ears it carries only `wallFraction` of that and gives only that fraction of its awareness. Heard means:
-// the monster is switched on, patrolling or searching (a chasing, stunned or screaming monster has other
-// things to do, and a heard noise would cut a story's endless chase short), and within the reach.
+// the run plays with no cutscene showing, the monster is switched on, patrolling or searching (a
+// chasing, stunned or screaming monster has other things to do, and a heard noise would cut a story's
+// endless chase short), and the noise is within its reach.
 //
 // Content fields: "sprint", "landing", "itemLanding", "consoleDoor" (the loudness table, below),
 // "wallFraction" (0.5), "wallLayers" (["Default"]: what counts as level geometry), "decayPerSecond" (2),

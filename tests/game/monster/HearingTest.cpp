@@ -11,6 +11,7 @@
 #include "engine/content/ContentError.h"
 #include "game/core/Data.h"
 #include "game/core/Game.h"
+#include "game/cutscenes/Storyboard.h"
 #include "game/monster/Monster.h"
 #include "game/player/Player.h"
 #include "tests/game/core/TestContent.h"
@@ -147,8 +148,21 @@ TEST_F(HearingYard, HeNeitherHearsWhileOffNorWhileChasingNorStunned) {
     EXPECT_TRUE(DoorAtHisFeet().heard);
     ForgetEverything();
 
+    TheGame().LinkStoryboard(game::Storyboard::GetInstance());
+    EXPECT_FALSE(DoorAtHisFeet().heard) << "the world stands still while a cutscene shows";
+    TheGame().LinkStoryboard(nullptr);
+
     monster().Disable();
     EXPECT_FALSE(DoorAtHisFeet().heard);
+    EXPECT_FLOAT_EQ(TheGame().GetAwareness(), 0.0F);
+}
+
+TEST_F(HearingYard, APlayerOutOfPlayMakesNoSprintOfTheMoveStateItWasLeftIn) {
+    game::Player& player = *TheGame().GetPlayer();
+    player.SetPosition(monster().GetPosition());
+    player.Unsubscribe();  // a code lock or a minigame holds the controls
+    player.SetPlayerState(game::Player::PlayerState::Sprint);
+    session.Frames(25);
     EXPECT_FLOAT_EQ(TheGame().GetAwareness(), 0.0F);
 }
 
