@@ -138,7 +138,7 @@ std::string ReadTouch(Values values, InputAction& action) {
         return "'touch " + std::string(phase) + "' takes " + (wanted == 0 ? "[FINGER]" : "X Y [FINGER]");
     }
     action.words.emplace_back(phase);
-    if (const std::string problem = ReadNumbers(values.subspan(1, wanted), action); !problem.empty()) {
+    if (std::string problem = ReadNumbers(values.subspan(1, wanted), action); !problem.empty()) {
         return problem;
     }
     return values.size() - 1 > wanted ? ReadFinger(values.back(), action) : std::string();

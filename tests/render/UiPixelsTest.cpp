@@ -146,7 +146,7 @@ TEST_F(UiPixels, GlyphsTakeTheirCoverageFromTheAtlasAndTheirColourFromTheList) {
         std::vector<std::uint8_t> pixels(64, 0);
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 4; ++x) {
-                pixels[static_cast<std::size_t>(y * 8 + x)] = 255;
+                pixels[(static_cast<std::size_t>(y) * 8) + static_cast<std::size_t>(x)] = 255;
             }
         }
         return pixels;

@@ -289,7 +289,8 @@ TEST(FontFile, TheAtlasIsDrawnWhereItsGlyphsWerePlaced) {
             const auto y1 = static_cast<int>(std::lround(glyph.uvMax.y * static_cast<float>(atlas.height)));
             for (int y = y0; y < y1; ++y) {
                 for (int x = x0; x < x1; ++x) {
-                    inside[static_cast<std::size_t>(y * atlas.width + x)] = true;
+                    inside[(static_cast<std::size_t>(y) * static_cast<std::size_t>(atlas.width)) +
+                           static_cast<std::size_t>(x)] = true;
                 }
             }
         }

@@ -19,8 +19,6 @@
 
 namespace {
 
-using game_tests::TheGame;
-
 constexpr int kEntrance = 6;
 constexpr int kLastTask = 27;
 

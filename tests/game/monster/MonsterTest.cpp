@@ -124,6 +124,7 @@ class PatrolChoice : public MonsterInPlay, public ::testing::WithParamInterface<
 TEST_P(PatrolChoice, WalksThePointsInItsOrderAndWrapsAround) {
     const PatrolCase c = GetParam();
     std::vector<glm::vec3> points;
+    points.reserve(static_cast<std::size_t>(c.points));
     for (int i = 0; i < c.points; ++i) {
         points.emplace_back(static_cast<float>(i) * 10.0F, 0.0F, 0.0F);
     }
