@@ -9,70 +9,23 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/scene/Node.h"
-#include "engine/scene/World.h"
-#include "game/core/Data.h"
-#include "game/core/Game.h"
 #include "game/cutscenes/Storyboard.h"
 #include "game/minigames/CrossTheRoad.h"
 #include "game/minigames/MinigameBase.h"
 #include "game/minigames/ScriptedMinigamePlayer.h"
 #include "game/player/Inventory.h"
-#include "game/player/Player.h"
-#include "game/tasks/Task.h"
-#include "game/tasks/Tasks.h"
-#include "game/world/ScreenWithMinigame.h"
-#include "tests/scenario/StoryWalker.h"
-#include "tests/support/SessionFixture.h"
+#include "tests/scenario/MinigameVisit.h"
 
 namespace {
 
 using game::CameraTransition;
 using game::CrossTheRoad;
 using game::ScriptedMinigamePlayer;
-using testing_support::SessionFixture;
-using testing_support::StoryWalker;
+using testing_support::MinigameVisit;
 
-constexpr double kDt = 0.05;
-constexpr const char* kMonitor = "World/TaskObjects/Monitors/Monitor2";
-// Where a person stands to use the monitor, and the middle of its glass.
-constexpr glm::vec2 kAtMonitor{7.55F, -10.8F};
-const glm::vec3 kMonitorGlass{7.55F, 1.53F, -11.9F};
-
-game::Game& TheGame() {
-    return *game::Game::GetInstance();
-}
-
-std::vector<int> CurrentIds() {
-    std::vector<int> ids;
-    for (const game::Task* task : game::Tasks::GetInstance()->GetCurrentTasks()) {
-        ids.push_back(task->GetTaskID());
-    }
-    return ids;
-}
-
-class MinigameRun : public ::testing::Test {
+class MinigameRun : public MinigameVisit {
 protected:
-    // A run continued at the task from a save string with a floppy in the first slot.
-    void ContinueAt(int taskId) {
-        game.Load();
-        game::Data::GetInstance()->UpdateSave("5>>><<" + std::to_string(taskId) + "<<");
-        game.Session().StartAtFirstFrame(true);
-        ASSERT_TRUE(game.FramesUntil([] { return TheGame().GetState() == game::Game::kPlaying; }, 1000, kDt));
-        walker.Wait(1.7);  // the view fades in
-    }
-    game::Player& Player() { return *TheGame().GetPlayer(); }
-    game::ScreenWithMinigame& Monitor() {
-        return *game.World().FindPath(kMonitor)->GetComponent<game::ScreenWithMinigame>();
-    }
-    CrossTheRoad& Road() {
-        return *game.World().FindPath("Minigames/CrossTheRoad")->GetComponent<CrossTheRoad>();
-    }
-    // From the store's middle to the monitor, and into it.
-    void UseMonitorFromTheStore() {
-        ASSERT_TRUE(walker.WalkThrough({{5.5F, -7.1F}, {kAtMonitor.x, -8.0F}, kAtMonitor}));
-        walker.Use(kMonitorGlass);
-    }
+    CrossTheRoad& Road() { return Minigame<CrossTheRoad>("Minigames/CrossTheRoad"); }
     // Waits until the view has arrived at the screen and the countdown is over.
     void WaitForPlay() {
         ASSERT_TRUE(game.FramesUntil(
@@ -82,38 +35,14 @@ protected:
             },
             400, kDt));
     }
-    // Waits up to `seconds` for a `minigame` line with that result.
     bool WaitForResult(const std::string& result, double seconds) {
-        const double until = game.Session().RunTime() + seconds;
-        return game.FramesUntil(
-                   [&] {
-                       return Results() == std::vector<std::string>{result} ||
-                              game.Session().RunTime() > until;
-                   },
-                   100000, kDt) &&
-               Results() == std::vector<std::string>{result};
+        return MinigameVisit::WaitForResult("Cross the road", result, seconds);
     }
     std::vector<std::string> Results() const {
-        std::vector<std::string> results;
-        for (const auto& line : game.TraceEvents("minigame")) {
-            EXPECT_EQ(line["name"], "Cross the road");
-            results.push_back(line["result"].get<std::string>());
-        }
-        return results;
+        EXPECT_EQ(game.TraceEvents("minigame").size(), MinigameVisit::Results("Cross the road").size())
+            << "only Cross the road is played here";
+        return MinigameVisit::Results("Cross the road");
     }
-    // Presses jump until the dialogue on screen has ended.
-    void ReadDialogue() {
-        for (int press = 0; press < 80 && TheGame().GetStoryboard() != nullptr; ++press) {
-            walker.Play({{0.0, "jump"}}, 0.2);
-        }
-        EXPECT_EQ(TheGame().GetStoryboard(), nullptr) << "the dialogue did not end";
-    }
-    bool ViewBack() {
-        return game.FramesUntil([this] { return !Player().IsInMinigame(); }, 200, kDt);
-    }
-
-    SessionFixture game;
-    StoryWalker walker{game, kDt};
 };
 
 TEST_F(MinigameRun, TheFloppyCrossTheRoadWonMiaAwakensAndMiaOnHerMonitor) {
