@@ -1,20 +1,22 @@
-// One frame of play with Cross the road on a store monitor: the view at the screen, the runner on the
-// pavement and the cars driving their lanes. Headless (with the heap allocations a frame makes, counted
-// with the allocation hook), and drawn at 1280x720 under a display:
-//   build/release/bench/nightshift_bench --benchmark_filter=CrossTheRoad
+// One frame of play with each minigame on a store monitor: the view at the screen and the game running.
+// Headless (with the heap allocations a frame makes, counted with the allocation hook), and drawn at
+// 1280x720 under a display:
+//   build/release/bench/nightshift_bench --benchmark_filter=Minigame
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/nightshift_bench
-//   --benchmark_filter=CrossTheRoad
+//   --benchmark_filter=Minigame
+// A game joins with a row of kGames.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "app/lib/Session.h"
 #include "bench/BenchSession.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "game/core/Game.h"
-#include "game/minigames/CrossTheRoad.h"
+#include "game/minigames/MinigameBase.h"
 #include "game/player/Player.h"
 #include "game/world/ScreenWithMinigame.h"
 #include "tests/support/AllocationCounter.h"
@@ -23,30 +25,43 @@ namespace {
 
 using engine::test::AllocationCounter;
 
+struct BenchedGame {
+    const char* name;  // the benchmark's name: BM_Minigame<name>FrameHeadless and ...Drawn
+    const char* path;  // the minigame's node
+    int warmFrames;    // headless frames played before timing (until pools and the level are busy)
+    int drawnFrames;   // frames drawn and timed, counted from the visit's start
+};
+
+constexpr BenchedGame kGames[] = {
+    // A minute headless, so that the pool has its spare cars; drawn, 8 s of cars after the countdown.
+    {"CrossTheRoad", "Minigames/CrossTheRoad", 3300, 650},
+};
+
 // The game taken by the store's first monitor and played past its title and countdown, then `frames`
-// frames on (a minute headless, so that the pool has its spare cars; drawn, until the road is busy).
-void EnterCrossTheRoad(app::Session& session, int frames) {
+// frames on.
+game::MinigameBase& EnterMinigame(app::Session& session, const BenchedGame& benched, int frames) {
     session.LoadFirstScene();
     session.StartAtFirstFrame(false);
     for (int i = 0; i < 60; ++i) {
         session.Frame(0.02);
     }
     engine::World& world = session.GetWorld();
-    auto& road = *world.FindPath("Minigames/CrossTheRoad")->GetComponent<game::CrossTheRoad>();
+    auto& minigame = *world.FindPath(benched.path)->GetComponent<game::MinigameBase>();
     auto& monitor =
         *world.FindPath("World/TaskObjects/Monitors/Monitor1")->GetComponent<game::ScreenWithMinigame>();
-    road.Revoke();
-    road.Enable();
-    road.BeginTransitionIn(*game::Game::GetInstance()->GetPlayer(), monitor);
+    minigame.Revoke();
+    minigame.Enable();
+    minigame.BeginTransitionIn(*game::Game::GetInstance()->GetPlayer(), monitor);
     for (int i = 0; i < frames; ++i) {
         session.Frame(0.02);
     }
+    return minigame;
 }
 
-void BM_CrossTheRoadFrameHeadless(benchmark::State& state) {
+void FrameHeadless(benchmark::State& state, const BenchedGame& benched) {
     bench::QuietLog();
     app::Session session(bench::SessionConfig());
-    EnterCrossTheRoad(session, 3300);
+    EnterMinigame(session, benched, benched.warmFrames);
     AllocationCounter counter;
     std::size_t allocations = 0;
     for (auto _ : state) {
@@ -58,14 +73,11 @@ void BM_CrossTheRoadFrameHeadless(benchmark::State& state) {
             allocations += counter.Stop();
         }
     }
-    auto& road = *session.GetWorld().FindPath("Minigames/CrossTheRoad")->GetComponent<game::CrossTheRoad>();
-    state.counters["cars"] = static_cast<double>(road.GetCarsOnRoad());
     state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.SetLabel(AllocationCounter::Method());
 }
-BENCHMARK(BM_CrossTheRoadFrameHeadless)->Unit(benchmark::kMicrosecond);
 
-void BM_CrossTheRoadFrameDrawn(benchmark::State& state) {
+void FrameDrawn(benchmark::State& state, const BenchedGame& benched) {
     app::SessionConfig config = bench::SessionConfig();
     auto window = bench::OpenWindow(state, "minigame bench", config);
     if (!window) {
@@ -73,14 +85,24 @@ void BM_CrossTheRoadFrameDrawn(benchmark::State& state) {
     }
     {
         app::Session session(config);
-        EnterCrossTheRoad(session, 0);
-        // Past the title, the start delay and the countdown, and 8 s of cars, drawn.
-        bench::TimeWindowFrames(state, session, *window, 650);
+        EnterMinigame(session, benched, 0);
+        bench::TimeWindowFrames(state, session, *window, benched.drawnFrames);
         const engine::RenderStats& stats = session.GetRenderer().GetStats();
         state.counters["draw_calls"] = stats.drawCalls;
     }
     window.reset();
 }
-BENCHMARK(BM_CrossTheRoadFrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const bool kRegistered = [] {
+    for (const BenchedGame& benched : kGames) {
+        const std::string name = std::string("BM_Minigame") + benched.name;
+        benchmark::RegisterBenchmark((name + "FrameHeadless").c_str(), FrameHeadless, benched)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((name + "FrameDrawn").c_str(), FrameDrawn, benched)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    return true;
+}();
 
 }  // namespace
