@@ -43,10 +43,11 @@ protected:
         return ids;
     }
 
-    // A run continued at the task from a save string with a floppy in the first slot.
-    void ContinueAt(int taskId) {
+    // A run continued at the task from a save string whose slots hold these item ids (by default a
+    // floppy in the first of four slots).
+    void ContinueAt(int taskId, const std::string& slots = "5>>>") {
         game.Load();
-        game::Data::GetInstance()->UpdateSave("5>>><<" + std::to_string(taskId) + "<<");
+        game::Data::GetInstance()->UpdateSave(slots + "<<" + std::to_string(taskId) + "<<");
         game.Session().StartAtFirstFrame(true);
         ASSERT_TRUE(game.FramesUntil([] { return TheGame().GetState() == game::Game::kPlaying; }, 1000, kDt));
         walker.Wait(1.7);  // the view fades in
