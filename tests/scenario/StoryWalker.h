@@ -172,6 +172,74 @@ public:
         }
     }
 
+    // Holds the move axes at full tilt for the seconds, as the device does it: the keys (W A S D), the
+    // left stick, or a thumb pulled on the touch stick. `move` is x to the right and y ahead (or up, in
+    // a minigame), each -1, 0 or 1.
+    void Hold(glm::vec2 move, double seconds) {
+        switch (device_) {
+            case Device::KeyboardMouse: {
+                std::vector<std::string> keys;
+                if (move.y != 0.0F) {
+                    keys.emplace_back(move.y > 0.0F ? "W" : "S");
+                }
+                if (move.x != 0.0F) {
+                    keys.emplace_back(move.x > 0.0F ? "D" : "A");
+                }
+                std::vector<std::pair<double, std::string>> lines;
+                for (const std::string& key : keys) {
+                    lines.emplace_back(0.0, "key " + key + " down");
+                }
+                for (const std::string& key : keys) {
+                    lines.emplace_back(seconds, "key " + key + " up");
+                }
+                Play(lines, 0.15);
+                return;
+            }
+            case Device::Gamepad: {
+                char held[48];
+                std::snprintf(held, sizeof held, "pad left %.2f %.2f", move.x, move.y);
+                Play({{0.0, held}, {seconds, "pad left 0 0"}}, 0.15);
+                return;
+            }
+            case Device::Touch: {
+                const glm::vec2 down = Screen() * kStickAt;
+                Play({{0.0, Touch("down", down)},
+                      {dt_, Touch("move", down + glm::vec2(move.x, -move.y) * kStickPull)},
+                      {dt_ + seconds, "touch up"}},
+                     0.15);
+                return;
+            }
+        }
+    }
+    // Presses jump: Space, the gamepad's A, or the touch panel's jump button.
+    void Jump() {
+        switch (device_) {
+            case Device::KeyboardMouse:
+                Play({{0.0, "key Space down"}, {dt_, "key Space up"}}, 0.1);
+                return;
+            case Device::Gamepad:
+                Play({{0.0, "pad A down"}, {dt_, "pad A up"}}, 0.1);
+                return;
+            case Device::Touch:
+                Tap(ScreenCentre("touch.jump"));
+                return;
+        }
+    }
+    // Presses pause: Esc, the gamepad's Start, or the touch panel's pause button.
+    void Pause() {
+        switch (device_) {
+            case Device::KeyboardMouse:
+                Play({{0.0, "key Escape down"}, {dt_, "key Escape up"}}, 0.1);
+                return;
+            case Device::Gamepad:
+                Play({{0.0, "pad Start down"}, {dt_, "pad Start up"}}, 0.1);
+                return;
+            case Device::Touch:
+                Tap(ScreenCentre("touch.pause"));
+                return;
+        }
+    }
+
     // Presses an interface button as the device reaches it: a click, the gamepad's d-pad down to it
     // and A, a tap. Fails the test when the device cannot get to it.
     void Press(const std::string& control) {
@@ -252,24 +320,7 @@ private:
     glm::vec2 Screen() const { return game_.Session().GetUi().GetScreenSize(); }
 
     // Walks straight ahead for the seconds.
-    void Forward(double seconds) {
-        switch (device_) {
-            case Device::KeyboardMouse:
-                Play({{0.0, "key W down"}, {seconds, "key W up"}}, 0.15);
-                return;
-            case Device::Gamepad:
-                Play({{0.0, "pad left 0 1"}, {seconds, "pad left 0 0"}}, 0.15);
-                return;
-            case Device::Touch: {
-                const glm::vec2 down = Screen() * kStickAt;
-                Play({{0.0, Touch("down", down)},
-                      {dt_, Touch("move", down - glm::vec2(0.0F, kStickPull))},
-                      {dt_ + seconds, "touch up"}},
-                     0.15);
-                return;
-            }
-        }
-    }
+    void Forward(double seconds) { Hold({0.0F, 1.0F}, seconds); }
 
     // Turns the view by the degrees (yaw to the right, pitch down).
     void TurnBy(float dyaw, float dpitch) {
