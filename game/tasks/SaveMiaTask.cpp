@@ -31,6 +31,13 @@ void SaveMiaTask::SetCompleted() {
     if (tasks == nullptr) {
         return;
     }
+    // The tasks set aside take their zones with them: any task zone completes the end task, so a zone
+    // of the run left on the way would end the night at the warehouse's door, not the back door.
+    for (Task* setAside : tasks->GetCurrentTasks()) {
+        if (setAside != this) {
+            setAside->SwitchOffCompletionNodes();
+        }
+    }
     // Unsubscribe empties the current list, this task with it; take the next one first.
     const std::vector<Task*> next = GetNextTasks();
     tasks->Unsubscribe();

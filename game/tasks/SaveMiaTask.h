@@ -9,7 +9,9 @@ class IInteractable;
 
 // Carrying Mia out: using her PC with the PDA in hands. Its completion is its own: the manager is
 // cleared (every current task dropped, hints no longer heard), its first next task is registered and
-// the good ending is earned; the after-complete objects stay as they are.
+// the good ending is earned; its own after-complete objects stay as they are, while the tasks it drops
+// switch off their completion nodes (their zones), which would otherwise end the night at the first
+// zone on the way to the back door.
 class SaveMiaTask final : public Task {
 public:
     static constexpr const char* kTag = "Mia";

@@ -32,17 +32,21 @@ std::optional<std::string> Task::GetFormattedObjective() const {
 void Task::SetCompleted() {
     current_ = required;
     completed_ = true;
-    for (const engine::NodeRef& node : disableAfterComplete) {
-        if (node) {
-            node->SetActive(false);
-        }
-    }
+    SwitchOffCompletionNodes();
     for (const auto& object : disableObjectsAfterComplete) {
         if (object) {
             object->Disable();
         }
     }
     OnCompleted.Invoke(this);
+}
+
+void Task::SwitchOffCompletionNodes() {
+    for (const engine::NodeRef& node : disableAfterComplete) {
+        if (node) {
+            node->SetActive(false);
+        }
+    }
 }
 
 void Task::Subscribe() {

@@ -27,6 +27,8 @@ public:
     // Takes the hint pointers back; subclasses also stop listening.
     virtual void Unsubscribe();
 
+    // Switches off the nodes that go with the task's completion (its zone among them).
+    void SwitchOffCompletionNodes();
     // Points hint pointers at the trackable objects (once per registration).
     void ShowHints();
 

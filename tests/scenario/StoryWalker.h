@@ -121,7 +121,7 @@ public:
                 return true;
             }
             Turn(glm::degrees(std::atan2(to.x, to.y)), 0.0F);
-            const double seconds = std::max(0.1, std::min(2.5, 0.85 * distance / kWalkSpeed));
+            const double seconds = std::max(0.1, std::min(2.5, 0.85 * distance / (sprinting_ ? kSprintSpeed : kWalkSpeed)));
             Forward(seconds);
         }
         ADD_FAILURE() << "could not walk to " << x << ", " << z << " (at " << Where().x << ", " << Where().z
@@ -211,6 +211,11 @@ public:
             }
         }
     }
+    // Sprints (while stamina lasts) or walks from now on; the walks' legs are timed for the pace.
+    void Sprint(bool on) {
+        Play({{0.0, on ? "sprint on" : "sprint off"}}, 0.0);
+        sprinting_ = on;
+    }
     // Presses jump: Space, the gamepad's A, or the touch panel's jump button.
     void Jump() {
         switch (device_) {
@@ -299,6 +304,7 @@ public:
 
 private:
     static constexpr float kWalkSpeed = 4.0F;
+    static constexpr float kSprintSpeed = 6.0F;
     static constexpr double kCameraCatchUp = 0.5;
     // The sticks' dead zone: nothing below the inner edge, full tilt past the outer one.
     static constexpr float kDeadZoneMin = 0.125F;
@@ -423,6 +429,7 @@ private:
     }
     SessionFixture& game_;
     double dt_;
+    bool sprinting_ = false;
     Device device_;
     float degreesPerUnit_ = 0.0F;
 };

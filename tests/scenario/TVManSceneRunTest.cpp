@@ -34,10 +34,10 @@ game::Game& TheGame() {
 
 class TVManSceneRun : public ::testing::Test {
 protected:
-    // A run continued at the task, with the stun baton in hands.
-    void ContinueAt(int taskId) {
+    // A run continued at the task, with the stun baton in hands (and whatever else the slots hold).
+    void ContinueAt(int taskId, const std::string& slots = "4>>>") {
         game.Load();
-        game::Data::GetInstance()->UpdateSave("4>>><<" + std::to_string(taskId) + "<<");
+        game::Data::GetInstance()->UpdateSave(slots + "<<" + std::to_string(taskId) + "<<");
         game.Session().StartAtFirstFrame(true);
         ASSERT_TRUE(game.FramesUntil([] { return TheGame().GetState() == game::Game::kPlaying; }, 1000, kDt));
         walker.Wait(1.7);  // the view fades in
@@ -86,6 +86,31 @@ protected:
         EXPECT_LT(glm::distance(glm::vec2(after.x, after.z), glm::vec2(standing.x, standing.z)), 1e-3F);
         EXPECT_LT(after.y - standing.y, 0.1F) << "the pages' presses made the player jump";
         EXPECT_EQ(Values("dialogue", "name"), std::vector<std::string>{"TVManDialogue"});
+    }
+
+    // From the office, sprinting, down the west corridor (on its east side, clear
+    // of the office door swung open) to the warehouse, through its back room's
+    // console door and to the back door: the zones of tasks 23 to 26 on the way.
+    void RunToTheBackDoor() {
+        walker.Sprint(true);
+        ASSERT_TRUE(walker.WalkThrough({{-10.0F, 5.0F},
+                                        {-6.6F, 5.0F},
+                                        {-6.6F, -8.0F},
+                                        {-10.6F, -9.0F},
+                                        {-14.0F, -9.0F},
+                                        {-11.0F, -6.6F},
+                                        {-9.6F, -6.2F}}));
+        // The back room's door opens from its console.
+        walker.Use({-9.3F, 1.5F, -5.14F});
+        walker.Wait(1.0);
+        ASSERT_TRUE(walker.WalkThrough({{-11.0F, -6.0F}, {-11.0F, -3.4F}, {-16.5F, -3.0F}}));
+        // On into the doorway, where the night ends and the keys stop answering.
+        walker.Play({{0.0, "move 0 1"}, {1.0, "move 0 0"}});
+    }
+    // The ending's slides run out and the main menu is back.
+    void WatchTheEnding() {
+        ASSERT_TRUE(game.FramesUntil([] { return TheGame().GetState() == game::Game::kMainMenu; }, 1200, kDt))
+            << "the ending did not come back to the menu";
     }
 
     SessionFixture game;
@@ -139,6 +164,46 @@ TEST_F(TVManSceneRun, TheBatonDuringTheStrikeStunsTheTVManAndSavingMiaIsNext) {
     EXPECT_NE(
         std::find(states.begin() + static_cast<std::ptrdiff_t>(stunned.size()), states.end(), "Chasing"),
         states.end());
+}
+
+TEST_F(TVManSceneRun, OutrunThroughTheWarehouseTheBackDoorEndsTheNightWithoutMia) {
+    ContinueAt(22);
+    WalkIntoTheScene();
+    WatchAndReadTheDialogue();
+    walker.Play({{0.0, "move 0 -1"}, {0.8, "move 0 0"}});
+    ASSERT_TRUE(game.FramesUntil([this] { return !Scene().IsPlaying(); }, 200, kDt));
+    ASSERT_EQ(TheGame().GetMonster()->GetState(), game::MonsterState::Chasing);
+    RunToTheBackDoor();
+    EXPECT_EQ(Values("task_completed", "id"), (std::vector<std::string>{"22", "23", "24", "25", "26"}));
+    EXPECT_TRUE(game.TraceEvents("scream").empty()) << "caught on the way";
+    ASSERT_EQ(Values("ending", "type"), std::vector<std::string>{"bad"});
+    WatchTheEnding();
+}
+
+TEST_F(TVManSceneRun, MiaOnThePdaWhileTheTVManIsStunnedMakesTheEndingGood) {
+    ContinueAt(22, "4>9>>");
+    walker.Play({{0.0, "slot 1"}}, 0.3);
+    WalkIntoTheScene();
+    WatchAndReadTheDialogue();
+    walker.Wait(2.2);
+    ASSERT_EQ(Scene().GetState(), TVManWithMia::kBlow);
+    walker.Play({{0.0, "use"}}, 0.2);
+    ASSERT_EQ(TheGame().GetMonster()->GetState(), game::MonsterState::Stunned);
+
+    // 27, while he stands stunned: the PDA in hand, Mia goes onto it from her PC.
+    walker.Play({{0.0, "slot 2"}}, 0.3);
+    ASSERT_TRUE(walker.WalkTo(-13.3F, 9.4F));
+    walker.Use(Node("World/TaskObjects/MiaPC").GetWorldPosition() + glm::vec3(0.0F, 0.3F, 0.0F));
+    EXPECT_EQ(Values("task_completed", "id").back(), "27");
+    EXPECT_EQ(Values("task_registered", "id").back(), "26");
+    EXPECT_EQ(TheGame().GetEndingType(), 1);
+
+    // The run's zones on the way are gone with the tasks that saving Mia set aside: the night ends at
+    // the back door, not at the warehouse's.
+    RunToTheBackDoor();
+    EXPECT_EQ(Values("task_completed", "id"), (std::vector<std::string>{"22", "27", "26"}));
+    ASSERT_EQ(Values("ending", "type"), std::vector<std::string>{"good"});
+    WatchTheEnding();
 }
 
 // The store's west doorway, from the corridor: open until the chase, blocked by the boxes after.
