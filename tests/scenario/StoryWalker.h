@@ -186,6 +186,7 @@ public:
                     keys.emplace_back(move.x > 0.0F ? "D" : "A");
                 }
                 std::vector<std::pair<double, std::string>> lines;
+                lines.reserve(2 * keys.size());
                 for (const std::string& key : keys) {
                     lines.emplace_back(0.0, "key " + key + " down");
                 }
