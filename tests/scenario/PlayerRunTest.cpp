@@ -277,7 +277,9 @@ TEST_F(PlayerRun, EveryRoomOfTheBuildingIsReachedOnFootFromTheStore) {
         {"", {-7.0F, 5.0F}},
         {"office", {-14.0F, 8.0F}},
         {"", {-7.0F, 5.0F}},
-        {"", {-7.0F, 12.0F}},
+        // Past the tip of the office door's north leaf, swung into the corridor behind the player.
+        {"", {-6.5F, 5.0F}},
+        {"", {-6.5F, 12.0F}},
         {"north hall", {2.0F, 12.0F}},
         {"", {10.6F, 12.0F}},
         {"", {10.6F, 9.0F}},
