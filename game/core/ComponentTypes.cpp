@@ -26,14 +26,17 @@
 #include "game/cutscenes/StorySprites.h"
 #include "game/cutscenes/Ending.h"
 #include "game/cutscenes/Storyboard.h"
+#include "game/minigames/Ball.h"
 #include "game/minigames/BottomLineTrigger.h"
 #include "game/minigames/Car.h"
 #include "game/minigames/CharacterCollider.h"
 #include "game/minigames/CharacterColliderAntigravity.h"
 #include "game/minigames/ComplexCharacterCollider.h"
 #include "game/minigames/CrossTheRoad.h"
+#include "game/minigames/LuckyClaw.h"
 #include "game/minigames/Mia.h"
 #include "game/minigames/Minigames.h"
+#include "game/minigames/PointZone.h"
 #include "game/monster/Hearing.h"
 #include "game/monster/Impulse.h"
 #include "game/monster/Monster.h"
@@ -141,6 +144,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<CharacterColliderAntigravity>("CharacterColliderAntigravity");
     registry.Register<ComplexCharacterCollider>("ComplexCharacterCollider");
     registry.Register<BottomLineTrigger>("BottomLineTrigger");
+    registry.Register<LuckyClaw>("LuckyClaw");
+    registry.Register<PointZone>("PointZone");
+    registry.Register<Ball>("Ball");
     registry.Register<Hearing>("Hearing");
     registry.Register<Monster>("Monster");
     registry.Register<PatrolPath>("PatrolPath");
