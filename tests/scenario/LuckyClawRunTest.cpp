@@ -60,7 +60,12 @@ TEST_F(LuckyClawRun, EscapeHoldsTheFallingBallInTheAirAndTheNextVisitLetsItFallO
     game::Data::GetInstance()->UpdateDifficulty(1);
     Visit(Claw());
     ASSERT_TRUE(WaitForControls(Claw()));
-    walker.Play({{0.0, "jump"}}, 0.25);
+    // The scripted player takes aim and lets go; the ball is left a few frames to pick up speed.
+    ScriptedMinigamePlayer scripted;
+    scripted.Start();
+    ASSERT_TRUE(game.FramesUntil([this] { return Claw().IsBallDropped(); }, 100, kDt));
+    scripted.Stop();
+    walker.Wait(0.25);
     ASSERT_TRUE(Claw().IsBallDropped());
     ASSERT_TRUE(Claw().GetBall().IsFalling());
     const glm::vec3 dropped = BallAt();
