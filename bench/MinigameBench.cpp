@@ -35,6 +35,8 @@ struct BenchedGame {
 constexpr BenchedGame kGames[] = {
     // A minute headless, so that the pool has its spare cars; drawn, 8 s of cars after the countdown.
     {"CrossTheRoad", "Minigames/CrossTheRoad", 3300, 650},
+    // Past the title and the flight in; drawn, the title and 4 s of play.
+    {"Collector", "Minigames/Collector", 300, 300},
     // Past the title and the flight in, the ball on the claw with its trail; drawn, 6 s of it.
     {"LuckyClaw", "Minigames/LuckyClaw", 200, 300},
 };

@@ -31,6 +31,7 @@
 #include "game/minigames/Car.h"
 #include "game/minigames/CharacterCollider.h"
 #include "game/minigames/CharacterColliderAntigravity.h"
+#include "game/minigames/Collector.h"
 #include "game/minigames/ComplexCharacterCollider.h"
 #include "game/minigames/CrossTheRoad.h"
 #include "game/minigames/LuckyClaw.h"
@@ -147,6 +148,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<LuckyClaw>("LuckyClaw");
     registry.Register<PointZone>("PointZone");
     registry.Register<Ball>("Ball");
+    registry.Register<Collector>("Collector");
     registry.Register<Hearing>("Hearing");
     registry.Register<Monster>("Monster");
     registry.Register<PatrolPath>("PatrolPath");
