@@ -118,11 +118,21 @@ void Collector::HandleMove(float deltaTime) {
     }
     const glm::vec2 move = MoveAxes() * deltaTime;
     if (move != glm::vec2(0.0F)) {
-        characterRigidbody->AddForce(move * characterSpeed);
+        push_ += move * characterSpeed;
+    }
+}
+
+void Collector::OnPhysicsStep(float dt) {
+    (void)dt;
+    // Kept until the step, so that stopping the character also drops what the frame had asked for.
+    if (push_ != glm::vec2(0.0F)) {
+        characterRigidbody->AddForce(push_);
+        push_ = glm::vec2(0.0F);
     }
 }
 
 void Collector::StopCharacter() {
+    push_ = glm::vec2(0.0F);
     characterRigidbody->SetVelocity({0.0F, 0.0F});
 }
 

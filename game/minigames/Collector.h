@@ -36,6 +36,8 @@ public:
     // Refuses missing parts.
     void OnCreate() override;
 
+    // Hands the push of the frames since the last step to the body.
+    void OnPhysicsStep(float dt) override;
     bool Tick(float deltaTime) override;
     // The character touched the star.
     void OnWin() override;
@@ -73,6 +75,8 @@ private:
     void SetVirtualInputShown(bool shown);
 
     int collected_ = 0;
+    // The push wanted since the last physics step; the next step takes it.
+    glm::vec2 push_{0.0F};
     // The last star is in: the dialogue shows and the win waits for its end.
     bool finishing_ = false;
     // The scripted player's one memory: it is stepping out of a star that came back under it.

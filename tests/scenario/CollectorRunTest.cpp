@@ -91,7 +91,7 @@ TEST_F(CollectorRun, ATaskDialogueAfterTheWinFollowsGreetings) {
         walker.Play({{0.0, "jump"}}, 0.2);
         ++pressed;
     }
-    EXPECT_GT(pressed, 8) << "Greetings has eight frames to read";
+    EXPECT_GE(pressed, 8) << "Greetings has eight frames to read";
     ASSERT_TRUE(WaitForDialogue("MiaAwakens", 1.0));
     EXPECT_EQ(Results(kName), std::vector<std::string>{"win"});
     ReadDialogue();
@@ -112,7 +112,7 @@ TEST_F(CollectorRun, EscapePausesAndTheNextVisitGoesOnWithoutACountdown) {
     ASSERT_TRUE(game.FramesUntil(
         [this] { return Game().GetCameraTransition().State() == CameraTransition::kAtScreen; }, 100, kDt));
     EXPECT_TRUE(Game().IsTitleShowing());
-    EXPECT_EQ(Game().GetCharacterPosition(), Game().spawnPoint);
+    EXPECT_LT(glm::distance(Game().GetCharacterPosition(), Game().spawnPoint), 1e-3F);
     ASSERT_TRUE(game.FramesUntil([this] { return Game().GetCollected() >= 2; }, 1000, kDt));
     scripted.Stop();
 
@@ -130,11 +130,12 @@ TEST_F(CollectorRun, EscapePausesAndTheNextVisitGoesOnWithoutACountdown) {
     ASSERT_TRUE(Player().IsInMinigame());
     EXPECT_EQ(Game().GetTitleText(), "");
     EXPECT_EQ(Game().GetCollected(), collected);
-    EXPECT_EQ(Game().GetCharacterPosition(), at);
+    EXPECT_LT(glm::distance(Game().GetCharacterPosition(), at), 1e-3F);
     scripted.Start();
     walker.Wait(0.4);
     EXPECT_EQ(Game().GetCameraTransition().State(), CameraTransition::kMovingIn);
-    EXPECT_NE(Game().GetCharacterPosition(), at) << "played from the start of the flight in";
+    EXPECT_GT(glm::distance(Game().GetCharacterPosition(), at), 0.05F)
+        << "played from the start of the flight in";
     ASSERT_TRUE(WaitForDialogue("Greetings", 90.0)) << Game().GetTaskText();
     ReadDialogue();
     scripted.Stop();

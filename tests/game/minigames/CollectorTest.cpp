@@ -58,6 +58,11 @@ INSTANTIATE_TEST_SUITE_P(Table, CollectorDifficulty, kTable, CaseName);
 // The collector on a store monitor, as a screen puts it there.
 class CollectorPlay : public player_tests::PlayingTest {
 protected:
+    // With the on-screen controls, which the dialogue hides.
+    void SetUp() override {
+        session.Session().GetInput().SetMouseAsTouch(true);
+        PlayingTest::SetUp();
+    }
     Collector& collector() { return *Path(session, "Minigames/Collector").GetComponent<Collector>(); }
     game::ScreenWithMinigame& monitor() {
         return *Path(session, "World/TaskObjects/Monitors/Monitor1").GetComponent<game::ScreenWithMinigame>();
@@ -75,10 +80,12 @@ protected:
         ASSERT_TRUE(collector().IsControlsEnabled());
         ASSERT_EQ(collector().GetTitleText(), "");
     }
+    // The play area sits far from the world's origin: its positions are good to a few millionths.
+    static bool Near(glm::vec2 a, glm::vec2 b) { return glm::distance(a, b) < 1e-3F; }
     bool StarOnASpot() {
         const glm::vec2 star = collector().GetTargetPosition();
         const auto& spots = collector().winSpawnPoints;
-        return std::find(spots.begin(), spots.end(), star) != spots.end();
+        return std::any_of(spots.begin(), spots.end(), [star](glm::vec2 spot) { return Near(star, spot); });
     }
     std::string Count(int collected) {
         return "Collected: " + std::to_string(collected) + "/" +
@@ -93,11 +100,11 @@ protected:
         }
         ASSERT_EQ(ShownDialogue(), nullptr) << "the dialogue did not end";
     }
-    // Whether the on-screen controls show (true without any: nothing to hide).
     bool TouchControlsShown() {
         const game::TouchInput* touch = input().GetVirtualInput();
+        EXPECT_TRUE(touch != nullptr && touch->_canvasGroup) << "no on-screen controls";
         if (touch == nullptr || !touch->_canvasGroup) {
-            return true;
+            return false;
         }
         return touch->_canvasGroup->GetAlpha() > 0.0F && touch->_canvasGroup->blocksRaycasts;
     }
@@ -122,7 +129,8 @@ TEST_P(CollectorLevel, TheLastStarShowsGreetingsAndTheWinFollowsItsEnd) {
     EXPECT_FLOAT_EQ(collector().GetCharacterSpeed(), c.expected.characterSpeed);
     EXPECT_EQ(collector().GetTaskText(), Count(0));
     EXPECT_TRUE(StarOnASpot());
-    EXPECT_EQ(collector().GetCharacterPosition(), collector().spawnPoint);
+    EXPECT_TRUE(Near(collector().GetCharacterPosition(), collector().spawnPoint));
+    EXPECT_TRUE(TouchControlsShown());
     CollectAllButOne();
 
     int notified = 0;
@@ -143,7 +151,7 @@ TEST_P(CollectorLevel, TheLastStarShowsGreetingsAndTheWinFollowsItsEnd) {
     // The world stands still under the dialogue, though the stick is still held.
     const glm::vec2 stopped = collector().GetCharacterPosition();
     Seconds(0.5F);
-    EXPECT_EQ(collector().GetCharacterPosition(), stopped);
+    EXPECT_TRUE(Near(collector().GetCharacterPosition(), stopped));
 
     ReadDialogue();
     EXPECT_EQ(notified, 1);
@@ -166,7 +174,7 @@ TEST_F(CollectorPlay, TheTitleHoldsTheControlsThenBothAxesPushTheCharacter) {
     const glm::vec2 spawn = collector().spawnPoint;
     input().OnMove({1.0F, 1.0F});
     Seconds(1.9F);
-    EXPECT_EQ(collector().GetCharacterPosition(), spawn) << "no push during the title";
+    EXPECT_TRUE(Near(collector().GetCharacterPosition(), spawn)) << "no push during the title";
     Seconds(0.8F);
     const glm::vec2 pushed = collector().GetCharacterPosition() - spawn;
     EXPECT_GT(pushed.x, 0.1F);
@@ -202,8 +210,8 @@ TEST_F(CollectorPlay, APauseKeepsTheLevelAndTheNextVisitPlaysAtOnce) {
     collector().BeginTransitionIn(player(), monitor());
     EXPECT_EQ(collector().GetTitleText(), "") << "no countdown after a pause";
     EXPECT_EQ(collector().GetTaskText(), Count(1));
-    EXPECT_EQ(collector().GetCharacterPosition(), at);
-    EXPECT_EQ(collector().GetTargetPosition(), star);
+    EXPECT_TRUE(Near(collector().GetCharacterPosition(), at));
+    EXPECT_TRUE(Near(collector().GetTargetPosition(), star));
     input().OnMove({-1.0F, 0.0F});
     Seconds(0.4F);
     EXPECT_EQ(collector().GetCameraTransition().State(), CameraTransition::kMovingIn);
