@@ -10,6 +10,8 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "game/cutscenes/Storyboard.h"
+#include "game/minigames/Collector.h"
 #include "game/minigames/MinigameBase.h"
 #include "game/minigames/ScriptedMinigamePlayer.h"
 #include "game/player/Inventory.h"
@@ -42,7 +44,20 @@ protected:
         }
         ScriptedMinigamePlayer scripted;
         scripted.Start();
-        const bool won = game.FramesUntil([played] { return played->IsCompleted(); }, 8000, kDt);
+        game.FramesUntil([played] { return played->IsCompleted() || TheGame().GetStoryboard() != nullptr; },
+                         8000, kDt);
+        // A game whose win opens with a dialogue of its own (the collector's) is won once that is read.
+        if (const game::Storyboard* board = TheGame().GetStoryboard();
+            board != nullptr && !played->IsCompleted()) {
+            const std::string own = board->GetDialogueName();
+            for (int press = 0;
+                 press < 80 && !played->IsCompleted() && TheGame().GetStoryboard() != nullptr &&
+                 TheGame().GetStoryboard()->GetDialogueName() == own;
+                 ++press) {
+                walker.Play({{0.0, "jump"}}, 0.2);
+            }
+        }
+        const bool won = played->IsCompleted();
         scripted.Stop();
         EXPECT_TRUE(won) << played->minigameName << " was not won in time";
         return won;
@@ -99,7 +114,9 @@ TEST_F(VideotapeRun, TheTapeInTheVcrTwoGamesWonAndMiaRemembers) {
 
     // Both won: Mia remembers, and the task ends with her dialogue.
     ASSERT_TRUE(game.FramesUntil([] { return TheGame().GetStoryboard() != nullptr; }, 200, kDt));
-    EXPECT_EQ(Dialogues(), std::vector<std::string>{"MiaRemembers"});
+    std::vector<std::string> dialogues = Dialogues();
+    std::erase(dialogues, std::string(game::Collector::kCutscene));  // the collector's win has its own
+    EXPECT_EQ(dialogues, std::vector<std::string>{"MiaRemembers"});
     ReadDialogue();
     ASSERT_TRUE(ViewBack());
     EXPECT_EQ(CurrentIds(), std::vector<int>{17});
