@@ -520,7 +520,9 @@ void PhysicsWorld2D::BodyChanged(RigidBody2D& body) {
     }
     if (Impl::BodyEntry* entry = impl_->FindBody(body)) {
         entry->box->SetGravityScale(body.GetGravityScale());
+        entry->box->SetLinearDamping(body.GetLinearDrag());
         entry->box->SetEnabled(body.IsSimulated());
+        impl_->ApplyMass(*entry);
     }
 }
 

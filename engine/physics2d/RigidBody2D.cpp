@@ -41,6 +41,20 @@ RigidBody2D::Type RigidBody2D::GetType() const {
     return bodyType_ == "Static" ? Type::Static : Type::Dynamic;
 }
 
+void RigidBody2D::SetMass(float mass) {
+    mass_ = mass;
+    if (world_ != nullptr) {
+        world_->BodyChanged(*this);
+    }
+}
+
+void RigidBody2D::SetLinearDrag(float drag) {
+    linearDrag_ = drag;
+    if (world_ != nullptr) {
+        world_->BodyChanged(*this);
+    }
+}
+
 void RigidBody2D::SetGravityScale(float scale) {
     gravityScale_ = scale;
     if (world_ != nullptr) {

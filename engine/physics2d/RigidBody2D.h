@@ -33,6 +33,9 @@ public:
 
     Type GetType() const;
     float GetMass() const { return mass_; }
+    // Mass and drag may change while the body is in its world (a load that lands and settles).
+    void SetMass(float mass);
+    void SetLinearDrag(float drag);
     float GetGravityScale() const { return gravityScale_; }
     void SetGravityScale(float scale);
     bool IsSimulated() const { return simulated_; }

@@ -182,6 +182,57 @@ TEST_F(PhysicsWorld2DTest, ForcesDragGravityScaleAndTheSimulationSwitch) {
     EXPECT_LT(OnPlane(puck).y, -1.0F);
 }
 
+TEST_F(PhysicsWorld2DTest, MassAndDragChangeWhileTheBodyIsInTheWorld) {
+    Node& heavy = Add("Heavy", {0.0F, 0.0F});
+    heavy.AddComponent<CircleCollider2D>();
+    RigidBody2D& body = Body(heavy);
+    body.SetGravityScale(0.0F);
+    Node& free = Add("Free", {0.0F, 5.0F});
+    free.AddComponent<CircleCollider2D>();
+    RigidBody2D& control = Body(free);
+    control.SetGravityScale(0.0F);
+    Steps(1);
+    body.SetMass(4.0F);
+    EXPECT_FLOAT_EQ(body.GetMass(), 4.0F);
+    body.AddForce({4.0F, 0.0F}, ForceMode2D::Impulse);
+    control.AddForce({1.0F, 0.0F}, ForceMode2D::Impulse);
+    Steps(1);
+    EXPECT_NEAR(body.GetVelocity().x, 1.0F, 1e-3F) << "four times the mass, a quarter of the speed";
+    body.SetLinearDrag(5.0F);
+    Steps(50);
+    EXPECT_LT(body.GetVelocity().x, 0.5F * control.GetVelocity().x) << "the drag slows it down";
+    EXPECT_NEAR(control.GetVelocity().x, 1.0F, 1e-3F);
+}
+
+// A load on a hook: it hangs without simulation and touches nothing while its holder moves, then is let
+// go (collider on, simulated, moved to the play area keeping where it is) and falls from that spot.
+TEST_F(PhysicsWorld2DTest, AHangingLoadFollowsItsHookAndFallsFromWhereItWasLetGo) {
+    std::vector<std::string> log;
+    AddFloor();
+    Node& hook = Add("Hook", {0.0F, 4.0F});
+    Node& load = Add("Load", {0.0F, -0.5F}, &hook);
+    BoxCollider2D& box = Box(load, {1.0F, 1.0F});
+    box.SetEnabled(false);
+    RigidBody2D& body = Body(load);
+    body.SetSimulated(false);
+    load.AddComponent<Recorder>(log);
+    for (int i = 1; i <= 20; ++i) {
+        hook.SetLocalPosition({0.1F * static_cast<float>(i), 4.0F, 0.0F});
+        Steps(1);
+        ASSERT_NEAR(OnPlane(load).x, 0.0F, 1e-5F) << "it stays where its hook carries it";
+        ASSERT_NEAR(load.GetWorldPosition().z, 5.0F - 0.1F * static_cast<float>(i), 1e-4F);
+    }
+    box.SetEnabled(true);
+    body.SetSimulated(true);
+    load.SetParent(&root, true);
+    EXPECT_NEAR(OnPlane(load).x, 2.0F, 1e-4F);
+    EXPECT_NEAR(OnPlane(load).y, 3.5F, 1e-4F);
+    Steps(200);
+    EXPECT_NEAR(OnPlane(load).x, 2.0F, 1e-3F);
+    EXPECT_NEAR(OnPlane(load).y, 0.5F, 0.02F);
+    EXPECT_EQ(log, std::vector<std::string>{"Load contact Floor"});
+}
+
 TEST_F(PhysicsWorld2DTest, MovingANodeTeleportsItsBody) {
     AddFloor();
     Node& crate = Add("Crate", {0.0F, 3.0F});
