@@ -39,6 +39,8 @@ constexpr BenchedGame kGames[] = {
     {"Collector", "Minigames/Collector", 300, 300},
     // Past the title and the flight in, the ball on the claw with its trail; drawn, 6 s of it.
     {"LuckyClaw", "Minigames/LuckyClaw", 200, 300},
+    // Headless 10 s: past the countdown with a storey on the hook; drawn, 4 s of swing after it.
+    {"DrunkBuilder", "Minigames/DrunkBuilder", 500, 450},
 };
 
 // The game taken by the store's first monitor and played past its title and countdown, then `frames`

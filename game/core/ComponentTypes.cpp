@@ -22,9 +22,9 @@
 #include "game/core/Lights.h"
 #include "game/core/ShouldBeTranslated.h"
 #include "game/core/Sounds.h"
+#include "game/cutscenes/Ending.h"
 #include "game/cutscenes/StoryEntity.h"
 #include "game/cutscenes/StorySprites.h"
-#include "game/cutscenes/Ending.h"
 #include "game/cutscenes/Storyboard.h"
 #include "game/minigames/Ball.h"
 #include "game/minigames/BottomLineTrigger.h"
@@ -34,6 +34,8 @@
 #include "game/minigames/Collector.h"
 #include "game/minigames/ComplexCharacterCollider.h"
 #include "game/minigames/CrossTheRoad.h"
+#include "game/minigames/DrunkBuilder.h"
+#include "game/minigames/Floor.h"
 #include "game/minigames/LuckyClaw.h"
 #include "game/minigames/Mia.h"
 #include "game/minigames/Minigames.h"
@@ -149,6 +151,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<PointZone>("PointZone");
     registry.Register<Ball>("Ball");
     registry.Register<Collector>("Collector");
+    registry.Register<DrunkBuilder>("DrunkBuilder");
+    registry.Register<Floor>("Floor");
     registry.Register<Hearing>("Hearing");
     registry.Register<Monster>("Monster");
     registry.Register<PatrolPath>("PatrolPath");

@@ -1,0 +1,335 @@
+#include "game/minigames/DrunkBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/content/ContentError.h"
+#include "engine/core/Smoothing.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/RigidBody2D.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/World.h"
+#include "game/core/Data.h"
+#include "game/minigames/Floor.h"
+
+namespace game {
+namespace {
+
+constexpr float kStartDelay = 2.0F;
+constexpr float kCountdownStep = 1.0F;
+constexpr const char* kCountdown[] = {"Ready...", "Set...", DrunkBuilder::kStartWord, ""};
+constexpr int kCountdownSteps = 4;
+// What the scripted player waits for and aims with: the last storey at rest, the hanging one above
+// the top's middle, and for a miss the swing at its far end.
+constexpr float kRestSpeed = 0.1F;
+constexpr float kAimTolerance = 0.06F;
+constexpr float kSwingEnd = 0.97F;
+
+void Require(const engine::Component& owner, bool present, const std::string& field) {
+    if (present) {
+        return;
+    }
+    const engine::Node& node = owner.GetNode();
+    throw engine::ContentError("scenes/" + node.GetSceneName() + ".json",
+                               node.GetPath() + "/DrunkBuilder/" + field, "missing " + field);
+}
+
+}  // namespace
+
+DrunkBuilder::DrunkBuilder() = default;
+DrunkBuilder::~DrunkBuilder() = default;
+
+DrunkBuilder::Difficulty DrunkBuilder::DifficultyFor(int difficulty) {
+    switch (difficulty) {
+        case 1:
+            return {3, 10, 30, 6.0F, 1};
+        case 2:
+            return {3, 20, 35, 4.0F, 2};
+        default:
+            return {2, 30, 40, 2.0F, 3};
+    }
+}
+
+int DrunkBuilder::WideFloors(int difficulty) {
+    if (difficulty > 2) {
+        return 0;
+    }
+    return difficulty == 1 ? 5 : 2;
+}
+
+float DrunkBuilder::SwingDegrees(float lifetime, int timeAmplitude, int degreesAmplitude) {
+    return std::sin(lifetime * static_cast<float>(timeAmplitude)) * static_cast<float>(degreesAmplitude);
+}
+
+float DrunkBuilder::BobHeight(float lifetime, int timeAmplitude) {
+    return std::sin(lifetime * static_cast<float>(timeAmplitude) * kBobRate) * kBobAmplitude + kBobHeight;
+}
+
+void DrunkBuilder::DescribeFields(engine::FieldVisitor& fields) {
+    MinigameBase::DescribeFields(fields);
+    fields("craneCenter", craneCenter);
+    fields("craneRoot", craneRoot);
+    fields("craneHead", craneHead);
+    fields("spawnCenter", spawnCenter);
+    fields("rootPosition", rootPosition);
+    fields("floorTemplate", floorTemplate);
+    fields("floorRoot", floorRoot);
+    fields("foundation", foundation);
+    fields("placeToWin", placeToWin);
+    fields("craneDegreesAmplitude", craneDegreesAmplitude);
+    fields("craneTimeAmplitude", craneTimeAmplitude);
+}
+
+void DrunkBuilder::OnCreate() {
+    MinigameBase::OnCreate();
+    Require(*this, static_cast<bool>(craneRoot), "craneRoot");
+    Require(*this, static_cast<bool>(craneHead), "craneHead");
+    Require(*this, static_cast<bool>(spawnCenter), "spawnCenter");
+    Require(*this, static_cast<bool>(floorTemplate), "floorTemplate");
+    Require(*this, static_cast<bool>(floorRoot), "floorRoot");
+    Require(*this, static_cast<bool>(foundation), "foundation");
+    Require(*this, static_cast<bool>(cameraTransform), "cameraTransform");
+}
+
+void DrunkBuilder::LinkPlayer(Player& player, ScreenWithMinigame& screen) {
+    if (IsGameOver()) {
+        SetupLevel();
+    } else {
+        BeginCountdown();
+    }
+    MinigameBase::LinkPlayer(player, screen);
+}
+
+void DrunkBuilder::SetupLevel() {
+    if (IsFirstLaunch()) {
+        evaluator_.Evaluate(0.0F, 0.0F, kStartDelay, -1);
+        evaluator_.OnComplete([this] { BeginCountdown(); }, true);
+    } else {
+        BeginCountdown();
+    }
+    ClearTower();
+    const Data* data = Data::GetInstance();
+    difficulty = data != nullptr ? data->GetDifficulty() : 1;
+    ApplyDifficulty(difficulty);
+    SpawnFloor();
+    UpdateTask();
+    UpdateLifes();
+}
+
+void DrunkBuilder::ClearTower() {
+    if (currentFloor != nullptr) {
+        currentFloor->Unlink();
+        GetWorld().Destroy(currentFloor->GetNode());
+        currentFloor = nullptr;
+    }
+    // The storeys go at the end of the frame: until then none may report to this level.
+    engine::Node& root = *floorRoot;
+    for (std::size_t i = root.GetChildCount(); i > 0; --i) {
+        engine::Node& child = root.GetChild(i - 1);
+        if (auto* floor = child.GetComponent<Floor>()) {
+            floor->Unlink();
+        }
+        GetWorld().Destroy(child);
+    }
+    droppedFloors.clear();
+}
+
+void DrunkBuilder::ApplyDifficulty(int level) {
+    difficulty = level;
+    floorEvaluator_.Stop();
+    placed = 0;
+    height = 0.0F;
+    centerPosition = glm::vec2(0.0F);
+    cameraTransform->SetLocalPosition(glm::vec3(0.0F));
+    const Difficulty values = DifficultyFor(level);
+    currentLifes = values.lifes;
+    placeToWin = values.placeToWin;
+    craneDegreesAmplitude = values.craneDegreesAmplitude;
+    craneTimeAmplitude = values.craneTimeAmplitude;
+    glm::vec3 scale = foundation->GetLocalScale();
+    scale.x = values.foundationWidth;
+    foundation->SetLocalScale(scale);
+    // The foundation's collider takes its new width only when it joins its world again.
+    if (auto* collider = foundation->GetComponent<engine::Collider2D>()) {
+        if (collider->IsEnabled()) {
+            collider->SetEnabled(false);
+            collider->SetEnabled(true);
+        }
+    }
+    // The whole tower fits without the list growing during play.
+    droppedFloors.reserve(static_cast<std::size_t>(std::max(placeToWin, 0)));
+}
+
+void DrunkBuilder::BeginCountdown() {
+    CountdownStep(0);
+}
+
+void DrunkBuilder::CountdownStep(int step) {
+    SetTitleText(kCountdown[step]);
+    if (step + 1 >= kCountdownSteps) {
+        // The swing starts from the middle.
+        lifetime = 0.0F;
+        return;
+    }
+    evaluator_.Evaluate(0.0F, 0.0F, kCountdownStep, -1);
+    evaluator_.OnComplete([this, step] { CountdownStep(step + 1); }, true);
+}
+
+void DrunkBuilder::UpdateTask() {
+    SetTaskText("Dropped: " + std::to_string(placed) + "/" + std::to_string(placeToWin));
+}
+
+void DrunkBuilder::UpdateLifes() {
+    SetLifesText("Lifes: " + std::to_string(currentLifes));
+}
+
+bool DrunkBuilder::Tick(float deltaTime) {
+    if (!MinigameBase::Tick(deltaTime)) {
+        return false;
+    }
+    if (evaluator_.IsEvaluate()) {
+        evaluator_.Update(deltaTime);
+        return false;
+    }
+    HandleJump();
+    TickGameLoop(deltaTime);
+    return true;
+}
+
+void DrunkBuilder::HandleJump() {
+    if (TakeJump()) {
+        ReleaseFloor();
+    }
+}
+
+void DrunkBuilder::TickGameLoop(float deltaTime) {
+    if (floorEvaluator_.IsEvaluate()) {
+        floorEvaluator_.Update(deltaTime);
+        const float value = floorEvaluator_.GetValue();
+        centerPosition.y = value;
+        cameraTransform->SetLocalPosition({centerPosition.x, value, 0.0F});
+    }
+    const float degrees = SwingDegrees(lifetime, craneTimeAmplitude, craneDegreesAmplitude);
+    rootRotation = degrees;
+    headRotation = -degrees;
+    craneRoot->SetLocalRotation(engine::FromEulerDegrees({0.0F, 0.0F, rootRotation}));
+    craneHead->SetLocalRotation(engine::FromEulerDegrees({0.0F, 0.0F, headRotation}));
+    rootPosition.y = BobHeight(lifetime, craneTimeAmplitude);
+    craneRoot->SetLocalPosition(rootPosition);
+}
+
+void DrunkBuilder::SpawnFloor() {
+    engine::Node& node = floorTemplate.get()->Instantiate(GetWorld(), spawnCenter.get());
+    Floor* floor = node.GetComponent<Floor>();
+    if (floor == nullptr || node.GetComponent<engine::Collider2D>() == nullptr ||
+        node.GetComponent<engine::RigidBody2D>() == nullptr) {
+        const std::string name = floorTemplate.get()->GetName();
+        GetWorld().Destroy(node);
+        throw engine::ContentError("templates/" + name + ".json", "components",
+                                   "a storey needs a Floor, a RigidBody2D and a Collider2D");
+    }
+    currentFloor = floor;
+    if (placed < WideFloors(difficulty)) {
+        node.SetLocalScale({2.0F, 1.0F, 1.0F});
+    }
+}
+
+void DrunkBuilder::ReleaseFloor() {
+    if (currentFloor == nullptr) {
+        return;
+    }
+    OnWin();
+    const float target = FindHighestFloor();
+    Floor& floor = *currentFloor;
+    floor.Link(*this);
+    floor.GetTransform().SetParent(floorRoot.get(), true);
+    droppedFloors.push_back(&floor);
+    currentFloor = nullptr;
+    floorEvaluator_.Evaluate(height, target, kRiseTime, -1);
+    floorEvaluator_.OnComplete([this] { SpawnFloor(); }, true);
+    height = target;
+}
+
+float DrunkBuilder::FindHighestFloor() const {
+    if (droppedFloors.empty()) {
+        return kFirstHeight;
+    }
+    float highest = 0.0F;
+    for (const Floor* floor : droppedFloors) {
+        highest = std::max(highest, floor->GetTransform().GetLocalPosition().y);
+    }
+    return highest + kStoreyRise;
+}
+
+void DrunkBuilder::OnWin() {
+    // Only a release counts.
+    if (!IsPlaying()) {
+        return;
+    }
+    placed += 1;
+    UpdateTask();
+    if (placed >= placeToWin) {
+        MinigameBase::OnWin();
+    }
+}
+
+void DrunkBuilder::OnDamage() {
+    // A storey that lands while no level runs (won, lost, or the view flying out after a pause) costs
+    // nothing, and a miss with the first storey is free.
+    if (!IsPlaying() || placed == 1) {
+        return;
+    }
+    currentLifes -= 1;
+    UpdateLifes();
+    if (currentLifes <= 0) {
+        OnLose();
+    }
+}
+
+const engine::Node* DrunkBuilder::AimPoint() const {
+    if (!droppedFloors.empty()) {
+        const Floor& last = *droppedFloors.back();
+        if (!last.IsLanded() || (!last.IsDamaged() && glm::length(last.GetVelocity()) > kRestSpeed)) {
+            return nullptr;
+        }
+    }
+    const engine::Node* top = foundation.get();
+    float highest = 0.0F;
+    for (const Floor* floor : droppedFloors) {
+        const float y = floor->GetTransform().GetLocalPosition().y;
+        if (floor->IsLanded() && !floor->IsDamaged() && y > highest) {
+            highest = y;
+            top = &floor->GetTransform();
+        }
+    }
+    return top;
+}
+
+float DrunkBuilder::HangingX() const {
+    return floorRoot->InverseTransformPoint(currentFloor->GetTransform().GetWorldPosition()).x;
+}
+
+MinigameInput DrunkBuilder::GetScriptedInput(bool toLose) const {
+    MinigameInput input;
+    if (!IsPlaying() || evaluator_.IsEvaluate() || currentFloor == nullptr) {
+        return input;
+    }
+    const engine::Node* top = AimPoint();
+    if (top == nullptr) {
+        return input;
+    }
+    const float aimX = floorRoot->InverseTransformPoint(top->GetWorldPosition()).x;
+    const float offset = HangingX() - aimX;
+    if (toLose) {
+        // Lets go at the far end of the swing, away from the top.
+        const float swing = std::sin(lifetime * static_cast<float>(craneTimeAmplitude));
+        input.jump = std::abs(swing) >= kSwingEnd && std::abs(offset) >= std::abs(HangingX());
+    } else {
+        input.jump = std::abs(offset) <= kAimTolerance;
+    }
+    return input;
+}
+
+}  // namespace game
