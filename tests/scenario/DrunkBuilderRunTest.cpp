@@ -113,6 +113,7 @@ TEST_F(DrunkBuilderRun, EscapePausesWithTheTowerKeptAndTheNextVisitCountsDownAga
     EXPECT_EQ(Builder().GetDroppedFloors().size(), static_cast<std::size_t>(placed));
     EXPECT_FLOAT_EQ(Builder().GetViewHeight(), view);
     WaitForPlay();
+    walker.Wait(kDt);
     EXPECT_NEAR(Builder().GetRootRotation(), 0.0F, 3.0F) << "the swing starts from the middle again";
     EXPECT_EQ(Builder().GetPlaced(), placed);
     EXPECT_EQ(Builder().GetLifesText(), "Lifes: 3");
