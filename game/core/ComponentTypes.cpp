@@ -35,6 +35,7 @@
 #include "game/minigames/ComplexCharacterCollider.h"
 #include "game/minigames/CrossTheRoad.h"
 #include "game/minigames/DrunkBuilder.h"
+#include "game/minigames/FallingFloors.h"
 #include "game/minigames/Floor.h"
 #include "game/minigames/LuckyClaw.h"
 #include "game/minigames/Mia.h"
@@ -147,6 +148,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<CharacterColliderAntigravity>("CharacterColliderAntigravity");
     registry.Register<ComplexCharacterCollider>("ComplexCharacterCollider");
     registry.Register<BottomLineTrigger>("BottomLineTrigger");
+    registry.Register<FallingFloors>("FallingFloors");
     registry.Register<LuckyClaw>("LuckyClaw");
     registry.Register<PointZone>("PointZone");
     registry.Register<Ball>("Ball");

@@ -1,0 +1,409 @@
+#include "game/minigames/FallingFloors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/content/ContentError.h"
+#include "engine/core/Random.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/physics2d/RigidBody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "game/core/Data.h"
+#include "game/minigames/CharacterCollider.h"
+
+namespace game {
+namespace {
+
+constexpr float kStartDelay = 2.0F;
+constexpr float kCountdownStep = 1.0F;
+constexpr const char* kCountdown[] = {"Ready...", "Set...", FallingFloors::kStartWord, ""};
+constexpr int kCountdownSteps = 4;
+constexpr float kDefaultRadius = 0.35F;
+
+// What the scripted player keeps to. Heights are of the character's feet over a platform's top.
+constexpr float kStanding = 0.08F;      // feet this close over a top stand on it
+constexpr float kAbove = 0.05F;         // a top this far over the feet is still under them
+constexpr float kLanding = 1.5F;        // feet this close over a top, not rising fast: coming down on it
+constexpr float kFastRise = 8.0F;       // rising faster than this: just jumped
+constexpr float kBeside = 0.25F;        // room between the character and the platform it jumps past
+constexpr float kEdge = 0.1F;           // how far in from an edge a running jump leaves
+constexpr float kRunUp = 0.9F;          // the run before a jump from an edge
+constexpr float kInside = 0.25F;        // how far in from an edge it waits
+constexpr float kHeadroom = 0.8F;       // room kept under the top of the picture (the spikes)
+constexpr float kOvershoot = 0.3F;      // in the air it pushes on past the point it makes for
+constexpr float kAtPoint = 0.2F;
+constexpr float kSteer = 3.0F;
+constexpr float kDamp = 0.5F;
+
+void Require(const engine::Component& owner, bool present, const std::string& field, const std::string& fault) {
+    if (present) {
+        return;
+    }
+    const engine::Node& node = owner.GetNode();
+    throw engine::ContentError("scenes/" + node.GetSceneName() + ".json",
+                               node.GetPath() + "/FallingFloors/" + field, fault);
+}
+
+// The stick toward `target`, full a little way off, easing in as the character comes near.
+float SteerTo(float x, float velocity, float target) {
+    return std::clamp(kSteer * (target - x) - kDamp * velocity, -1.0F, 1.0F);
+}
+
+}  // namespace
+
+FallingFloors::FallingFloors() = default;
+FallingFloors::~FallingFloors() = default;
+
+FallingFloors::Difficulty FallingFloors::DifficultyFor(int difficulty) {
+    switch (difficulty) {
+        case 0:
+            return {1.0F, 4, 3.0F};
+        case 1:
+            return {1.0F, 8, 2.0F};
+        default:
+            return {1.5F, 8, 1.75F};
+    }
+}
+
+void FallingFloors::DescribeFields(engine::FieldVisitor& fields) {
+    MinigameBase::DescribeFields(fields);
+    fields("characterTransform", characterTransform);
+    fields("characterRigidbody", characterRigidbody);
+    fields("spawnPoint", spawnPoint);
+    fields("characterSpeed", characterSpeed);
+    fields("jumpForce", jumpForce);
+    fields("root", root);
+    fields("floors", floors);
+    fields("currentLifes", currentLifes);
+}
+
+void FallingFloors::OnCreate() {
+    MinigameBase::OnCreate();
+    Require(*this, static_cast<bool>(characterTransform), "characterTransform", "missing characterTransform");
+    Require(*this, static_cast<bool>(characterRigidbody), "characterRigidbody", "missing characterRigidbody");
+    Require(*this, static_cast<bool>(root), "root", "missing root");
+    Require(*this, !floors.empty(), "floors", "no platforms: the column needs at least one");
+    floorBodies_.clear();
+    floorHalfSizes_.clear();
+    for (std::size_t i = 0; i < floors.size(); ++i) {
+        const std::string place = "floors/" + std::to_string(i);
+        Require(*this, static_cast<bool>(floors[i]), place, "missing platform");
+        engine::Node& floor = *floors[i];
+        Require(*this, floor.GetParent() == root.get(), place, "a platform sinks only as a child of the root");
+        // The bottom line reports only what moves: a platform needs a body of its own.
+        auto* body = floor.GetComponent<engine::RigidBody2D>();
+        Require(*this, body != nullptr, place, "a platform needs a RigidBody2D");
+        Require(*this, floor.CompareTag(CharacterCollider::kObstacleTag), place,
+                std::string("a platform is tagged ") + CharacterCollider::kObstacleTag);
+        const auto* collider = floor.GetComponent<engine::Collider2D>();
+        Require(*this, collider != nullptr, place, "a platform needs a collider");
+        const engine::Collider2DShape shape = collider->GetShape();
+        const glm::vec2 size = shape.kind == engine::Collider2DShape::Kind::Box ? shape.size
+                                                                                 : glm::vec2(shape.radius * 2.0F);
+        floorBodies_.push_back(body);
+        floorHalfSizes_.push_back(glm::abs(size * glm::vec2(floor.GetLocalScale())) * 0.5F);
+    }
+    counted_.assign(floors.size(), false);
+}
+
+void FallingFloors::LinkPlayer(Player& player, ScreenWithMinigame& screen) {
+    if (IsGameOver()) {
+        characterTransform->SetLocalPosition({spawnPoint.x, spawnPoint.y, 0.0F});
+        SetupLevel();
+    } else {
+        BeginCountdown();
+    }
+    MinigameBase::LinkPlayer(player, screen);
+}
+
+void FallingFloors::SetupLevel() {
+    if (IsFirstLaunch()) {
+        evaluator_.Evaluate(0.0F, 0.0F, kStartDelay, -1);
+        evaluator_.OnComplete([this] { BeginCountdown(); }, true);
+    } else {
+        BeginCountdown();
+    }
+    passed_ = 0;
+    const Data* data = Data::GetInstance();
+    ApplyDifficulty(data != nullptr ? data->GetDifficulty() : 1);
+    // The count is written once the level knows how many platforms it needs.
+    UpdateTask();
+    rootPosition_ = glm::vec2(0.0F);
+    root->SetLocalPosition({rootPosition_.x, rootPosition_.y, 0.0F});
+    for (std::size_t i = 0; i < floors.size(); ++i) {
+        const float x = i == 0 ? 0.0F : RandomOffset();
+        floors[i]->SetLocalPosition({x, kFirstFloorY + floorHeight * static_cast<float>(i), 0.0F});
+    }
+    counted_.assign(floors.size(), false);
+}
+
+void FallingFloors::ApplyDifficulty(int difficulty) {
+    const Difficulty level = DifficultyFor(difficulty);
+    speed = level.speed;
+    passToWin = level.passToWin;
+    randomRange = level.randomRange;
+    floorHeight = kFloorHeight;
+}
+
+float FallingFloors::RandomOffset() {
+    return GetWorld().GetRandom().Range(-randomRange, randomRange);
+}
+
+void FallingFloors::BeginCountdown() {
+    CountdownStep(0);
+}
+
+void FallingFloors::CountdownStep(int step) {
+    SetTitleText(kCountdown[step]);
+    if (step + 1 >= kCountdownSteps) {
+        return;
+    }
+    evaluator_.Evaluate(0.0F, 0.0F, kCountdownStep, -1);
+    evaluator_.OnComplete([this, step] { CountdownStep(step + 1); }, true);
+}
+
+void FallingFloors::UpdateTask() {
+    SetTaskText("Passed: " + std::to_string(passed_) + "/" + std::to_string(passToWin));
+}
+
+bool FallingFloors::Tick(float deltaTime) {
+    if (!MinigameBase::Tick(deltaTime)) {
+        return false;
+    }
+    if (evaluator_.IsEvaluate()) {
+        HoldCharacter(true);
+        evaluator_.Update(deltaTime);
+        return false;
+    }
+    HoldCharacter(false);
+    HandleJump();
+    HandleMove(deltaTime);
+    TickGameLoop(deltaTime);
+    return true;
+}
+
+void FallingFloors::HandleJump() {
+    // No ground check: every press pushes, in the air too.
+    if (TakeJump()) {
+        characterRigidbody->AddForce({0.0F, jumpForce}, engine::ForceMode2D::Impulse);
+    }
+}
+
+void FallingFloors::HandleMove(float deltaTime) {
+    const float push = MoveAxes().x * deltaTime;
+    if (push != 0.0F) {
+        characterRigidbody->AddForce({push * characterSpeed, 0.0F}, engine::ForceMode2D::Force);
+    }
+}
+
+void FallingFloors::TickGameLoop(float deltaTime) {
+    rootPosition_.y -= speed * deltaTime;
+    root->SetLocalPosition({rootPosition_.x, rootPosition_.y, 0.0F});
+    // The platforms go where the root takes them: what the character's landings gave them is dropped.
+    for (engine::RigidBody2D* body : floorBodies_) {
+        body->SetVelocity(glm::vec2(0.0F));
+    }
+}
+
+void FallingFloors::HoldCharacter(bool hold) {
+    if (characterRigidbody->IsSimulated() == !hold) {
+        return;
+    }
+    characterRigidbody->SetSimulated(!hold);
+}
+
+void FallingFloors::StopCharacter() {
+    characterRigidbody->SetVelocity(glm::vec2(0.0F));
+    HoldCharacter(true);
+}
+
+int FallingFloors::FloorIndex(const engine::Node& node) const {
+    for (std::size_t i = 0; i < floors.size(); ++i) {
+        if (floors[i].get() == &node) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void FallingFloors::OnObstacleCollide(engine::Node& obstacle) {
+    // Only the column's own platforms count, each once a trip, and only while a level runs.
+    const int index = FloorIndex(obstacle);
+    if (!IsPlaying() || index < 0 || counted_[static_cast<std::size_t>(index)]) {
+        return;
+    }
+    counted_[static_cast<std::size_t>(index)] = true;
+    passed_ += 1;
+    if (passed_ == passToWin) {
+        OnWin();
+        return;
+    }
+    const int count = static_cast<int>(floors.size());
+    if (passToWin - count >= passed_) {
+        const glm::vec3 at = obstacle.GetLocalPosition();
+        obstacle.SetLocalPosition({RandomOffset(), at.y + floorHeight * static_cast<float>(count), 0.0F});
+        counted_[static_cast<std::size_t>(index)] = false;
+    }
+    UpdateTask();
+}
+
+void FallingFloors::OnDamage() {
+    // After a win or a loss the character may still fall into the pit while the view flies out.
+    if (!IsPlaying()) {
+        return;
+    }
+    currentLifes -= 1;
+    if (currentLifes <= 0) {
+        OnLose();
+    }
+}
+
+void FallingFloors::OnLose() {
+    StopCharacter();
+    MinigameBase::OnLose();
+}
+
+void FallingFloors::OnExit() {
+    StopCharacter();
+    MinigameBase::OnExit();
+}
+
+glm::vec2 FallingFloors::GetCharacterPosition() const {
+    const glm::vec3 at = GetNode().InverseTransformPoint(characterTransform->GetWorldPosition());
+    return {at.x, at.y};
+}
+
+glm::vec2 FallingFloors::GetFloorPosition(std::size_t index) const {
+    const glm::vec3 at = GetNode().InverseTransformPoint(floors[index]->GetWorldPosition());
+    return {at.x, at.y};
+}
+
+glm::vec2 FallingFloors::GetCharacterVelocity() const {
+    return characterRigidbody->GetVelocity();
+}
+
+FallingFloors::FloorView FallingFloors::ViewOf(std::size_t index) const {
+    return {GetFloorPosition(index), floorHalfSizes_[index]};
+}
+
+float FallingFloors::CharacterRadius() const {
+    const auto* collider = characterTransform->GetComponent<engine::Collider2D>();
+    if (collider == nullptr) {
+        return kDefaultRadius;
+    }
+    const engine::Collider2DShape shape = collider->GetShape();
+    return shape.kind == engine::Collider2DShape::Kind::Circle ? shape.radius : shape.size.y * 0.5F;
+}
+
+float FallingFloors::JumpRise(float verticalSpeed) const {
+    const engine::PhysicsWorld2D* world = engine::PhysicsWorld2D::Above(*characterTransform);
+    const float gravity =
+        std::abs((world != nullptr ? world->GetGravity().y : -9.81F) * characterRigidbody->GetGravityScale());
+    const float v = verticalSpeed + jumpForce / std::max(characterRigidbody->GetMass(), 1e-4F);
+    if (v <= 0.0F || gravity <= 0.0F) {
+        return v > 0.0F ? 1e6F : 0.0F;
+    }
+    const float drag = characterRigidbody->GetLinearDrag();
+    if (drag <= 0.0F) {
+        return v * v / (2.0F * gravity);
+    }
+    // Under drag the speed falls off both with gravity and with itself.
+    return v / drag - gravity / (drag * drag) * std::log1p(drag * v / gravity);
+}
+
+float FallingFloors::ViewTop() const {
+    const engine::Camera* camera = GetCamera();
+    if (camera == nullptr) {
+        return 1e6F;
+    }
+    const glm::vec3 at = GetNode().InverseTransformPoint(camera->GetNode().GetWorldPosition());
+    return at.y + camera->orthographicSize;
+}
+
+MinigameInput FallingFloors::GetScriptedInput(bool toLose) const {
+    MinigameInput input;
+    if (evaluator_.IsEvaluate() || !IsPlaying()) {
+        return input;
+    }
+    if (toLose) {
+        // Runs off the platform into the pit.
+        input.move.x = 1.0F;
+        return input;
+    }
+    const glm::vec2 at = GetCharacterPosition();
+    const glm::vec2 velocity = GetCharacterVelocity();
+    const float radius = CharacterRadius();
+    const float feet = at.y - radius;
+    // Home: the highest platform under the feet; next: the lowest one over it.
+    int home = -1;
+    int next = -1;
+    for (std::size_t i = 0; i < floors.size(); ++i) {
+        const float top = ViewOf(i).Top();
+        if (top <= feet + kAbove && (home < 0 || top > ViewOf(static_cast<std::size_t>(home)).Top())) {
+            home = static_cast<int>(i);
+        }
+    }
+    if (home < 0) {
+        return input;
+    }
+    const FloorView h = ViewOf(static_cast<std::size_t>(home));
+    for (std::size_t i = 0; i < floors.size(); ++i) {
+        const float top = ViewOf(i).Top();
+        if (top > h.Top() + kStanding && (next < 0 || top < ViewOf(static_cast<std::size_t>(next)).Top())) {
+            next = static_cast<int>(i);
+        }
+    }
+    const float overHome = feet - h.Top();
+    const bool overColumn = std::abs(at.x - h.at.x) <= h.half.x + radius * 0.5F;
+    if (next < 0) {
+        // The last platform: it wins as it goes through the line.
+        input.move.x = SteerTo(at.x, velocity.x, h.at.x);
+        return input;
+    }
+    const FloorView q = ViewOf(static_cast<std::size_t>(next));
+    // The jump goes up beside the next platform: pick the side that needs the least run.
+    const float besideDistance = q.half.x + radius + kBeside;
+    float takeoff = q.at.x - besideDistance;
+    const float other = q.at.x + besideDistance;
+    const auto onHome = [&h](float x) { return std::abs(x - h.at.x) <= h.half.x - kInside; };
+    if ((onHome(other) && !onHome(takeoff)) ||
+        (onHome(other) == onHome(takeoff) && std::abs(other - h.at.x) < std::abs(takeoff - h.at.x))) {
+        takeoff = other;
+    }
+    const float outward = takeoff >= h.at.x ? 1.0F : -1.0F;
+    const bool standingJump = onHome(takeoff);
+    const float edge = h.at.x + outward * (h.half.x - kEdge);
+    const float waitAt = standingJump ? takeoff : edge - outward * kRunUp;
+    const bool grounded = overColumn && overHome < kStanding && velocity.y < 0.5F;
+    if (grounded) {
+        const bool roomOverhead = at.y + radius + JumpRise(velocity.y) + kHeadroom < ViewTop();
+        if (!roomOverhead) {
+            input.move.x = SteerTo(at.x, velocity.x, waitAt);
+            return input;
+        }
+        if (standingJump) {
+            input.move.x = SteerTo(at.x, velocity.x, takeoff);
+            input.jump = std::abs(at.x - takeoff) < kAtPoint;
+        } else {
+            // A running jump off the edge carries the character out past the platform above.
+            input.move.x = outward;
+            input.jump = (at.x - edge) * outward >= 0.0F;
+        }
+        return input;
+    }
+    if (overHome < kLanding && velocity.y < kFastRise) {
+        // Coming down on home: over it, and where the next jump waits.
+        const float landAt = std::clamp(waitAt, h.at.x - h.half.x + kInside, h.at.x + h.half.x - kInside);
+        input.move.x = SteerTo(at.x, velocity.x, landAt);
+        return input;
+    }
+    // On the way up: out beside the next platform until the feet are over it.
+    input.move.x = SteerTo(at.x, velocity.x, takeoff + outward * kOvershoot);
+    return input;
+}
+
+}  // namespace game
