@@ -25,14 +25,16 @@ constexpr int kCountdownSteps = 4;
 constexpr float kDefaultRadius = 0.35F;
 
 // What the scripted player keeps to. Heights are of the character's feet over a platform's top.
-constexpr float kStanding = 0.08F;      // feet this close over a top stand on it
+constexpr float kStanding = 0.25F;      // feet this close over a top stand on it (it sinks in steps)
 constexpr float kAbove = 0.05F;         // a top this far over the feet is still under them
-constexpr float kLanding = 1.5F;        // feet this close over a top, not rising fast: coming down on it
-constexpr float kFastRise = 8.0F;       // rising faster than this: just jumped
+constexpr float kLanding = 2.0F;        // feet this close over a top, not rising fast: coming down on it
+constexpr float kFastRise = 7.0F;       // rising faster than this: just jumped
 constexpr float kBeside = 0.25F;        // room between the character and the platform it jumps past
+constexpr float kClear = 0.08F;         // the least of that room for a jump from where it stands
 constexpr float kEdge = 0.1F;           // how far in from an edge a running jump leaves
 constexpr float kRunUp = 0.9F;          // the run before a jump from an edge
-constexpr float kInside = 0.25F;        // how far in from an edge it waits
+constexpr float kInside = 0.25F;        // how far in from an edge it lands
+constexpr float kStandInside = 0.1F;    // how far in from an edge it stands to jump
 constexpr float kHeadroom = 0.8F;       // room kept under the top of the picture (the spikes)
 constexpr float kOvershoot = 0.3F;      // in the air it pushes on past the point it makes for
 constexpr float kAtPoint = 0.2F;
@@ -324,6 +326,54 @@ float FallingFloors::ViewTop() const {
     return at.y + camera->orthographicSize;
 }
 
+float FallingFloors::ViewHalfWidth() const {
+    const engine::Camera* camera = GetCamera();
+    if (camera == nullptr) {
+        return 1e6F;
+    }
+    const float aspect = camera->targetHeight > 0 && camera->targetWidth > 0
+                             ? static_cast<float>(camera->targetWidth) / static_cast<float>(camera->targetHeight)
+                             : 1.0F;
+    return camera->orthographicSize * aspect;
+}
+
+FallingFloors::JumpPlan FallingFloors::PlanJump(const FloorView& home, const FloorView& next, float radius,
+                                               float x) const {
+    const float lo = home.at.x - home.half.x + kStandInside;
+    const float hi = home.at.x + home.half.x - kStandInside;
+    const float reach = ViewHalfWidth() - radius - kBeside;
+    JumpPlan best;
+    float bestAir = 0.0F;
+    bool found = false;
+    for (const float side : {-1.0F, 1.0F}) {
+        JumpPlan plan;
+        plan.away = side;
+        plan.beside = next.at.x + side * (next.half.x + radius + kBeside);
+        if (std::abs(plan.beside) > reach) {
+            continue;
+        }
+        const float stand = std::clamp(plan.beside, lo, hi);
+        // Standing on home clear of the next platform; else a run off home's edge carries it out beside.
+        plan.running = std::abs(stand - next.at.x) < next.half.x + radius + kClear;
+        plan.from = plan.running ? home.at.x + side * (home.half.x - kEdge) : stand;
+        plan.waitAt = plan.running ? std::clamp(plan.from - side * kRunUp, lo, hi) : stand;
+        // The way it has to fly before it is out from under the next platform.
+        const float air = plan.running ? std::abs(plan.beside - plan.from) : 0.0F;
+        const bool better = !found || air < bestAir - 1e-4F ||
+                            (std::abs(air - bestAir) <= 1e-4F && std::abs(plan.waitAt - x) < std::abs(best.waitAt - x));
+        if (better) {
+            best = plan;
+            bestAir = air;
+            found = true;
+        }
+    }
+    if (!found) {
+        best.beside = best.from = best.waitAt = home.at.x;
+        best.away = 1.0F;
+    }
+    return best;
+}
+
 MinigameInput FallingFloors::GetScriptedInput(bool toLose) const {
     MinigameInput input;
     if (evaluator_.IsEvaluate() || !IsPlaying()) {
@@ -340,7 +390,6 @@ MinigameInput FallingFloors::GetScriptedInput(bool toLose) const {
     const float feet = at.y - radius;
     // Home: the highest platform under the feet; next: the lowest one over it.
     int home = -1;
-    int next = -1;
     for (std::size_t i = 0; i < floors.size(); ++i) {
         const float top = ViewOf(i).Top();
         if (top <= feet + kAbove && (home < 0 || top > ViewOf(static_cast<std::size_t>(home)).Top())) {
@@ -351,58 +400,43 @@ MinigameInput FallingFloors::GetScriptedInput(bool toLose) const {
         return input;
     }
     const FloorView h = ViewOf(static_cast<std::size_t>(home));
+    int next = -1;
     for (std::size_t i = 0; i < floors.size(); ++i) {
         const float top = ViewOf(i).Top();
-        if (top > h.Top() + kStanding && (next < 0 || top < ViewOf(static_cast<std::size_t>(next)).Top())) {
+        if (top > h.Top() + kAbove && (next < 0 || top < ViewOf(static_cast<std::size_t>(next)).Top())) {
             next = static_cast<int>(i);
         }
     }
-    const float overHome = feet - h.Top();
-    const bool overColumn = std::abs(at.x - h.at.x) <= h.half.x + radius * 0.5F;
     if (next < 0) {
         // The last platform: it wins as it goes through the line.
         input.move.x = SteerTo(at.x, velocity.x, h.at.x);
         return input;
     }
-    const FloorView q = ViewOf(static_cast<std::size_t>(next));
-    // The jump goes up beside the next platform: pick the side that needs the least run.
-    const float besideDistance = q.half.x + radius + kBeside;
-    float takeoff = q.at.x - besideDistance;
-    const float other = q.at.x + besideDistance;
-    const auto onHome = [&h](float x) { return std::abs(x - h.at.x) <= h.half.x - kInside; };
-    if ((onHome(other) && !onHome(takeoff)) ||
-        (onHome(other) == onHome(takeoff) && std::abs(other - h.at.x) < std::abs(takeoff - h.at.x))) {
-        takeoff = other;
-    }
-    const float outward = takeoff >= h.at.x ? 1.0F : -1.0F;
-    const bool standingJump = onHome(takeoff);
-    const float edge = h.at.x + outward * (h.half.x - kEdge);
-    const float waitAt = standingJump ? takeoff : edge - outward * kRunUp;
-    const bool grounded = overColumn && overHome < kStanding && velocity.y < 0.5F;
-    if (grounded) {
+    const JumpPlan plan = PlanJump(h, ViewOf(static_cast<std::size_t>(next)), radius, at.x);
+    const float overHome = feet - h.Top();
+    const bool overColumn = std::abs(at.x - h.at.x) <= h.half.x + radius * 0.5F;
+    if (overColumn && overHome < kStanding && velocity.y < 0.5F) {
         const bool roomOverhead = at.y + radius + JumpRise(velocity.y) + kHeadroom < ViewTop();
         if (!roomOverhead) {
-            input.move.x = SteerTo(at.x, velocity.x, waitAt);
-            return input;
-        }
-        if (standingJump) {
-            input.move.x = SteerTo(at.x, velocity.x, takeoff);
-            input.jump = std::abs(at.x - takeoff) < kAtPoint;
-        } else {
+            input.move.x = SteerTo(at.x, velocity.x, plan.waitAt);
+        } else if (plan.running) {
             // A running jump off the edge carries the character out past the platform above.
-            input.move.x = outward;
-            input.jump = (at.x - edge) * outward >= 0.0F;
+            input.move.x = plan.away;
+            input.jump = (at.x - plan.from) * plan.away >= 0.0F;
+        } else {
+            input.move.x = SteerTo(at.x, velocity.x, plan.from);
+            input.jump = std::abs(at.x - plan.from) < kAtPoint;
         }
         return input;
     }
-    if (overHome < kLanding && velocity.y < kFastRise) {
-        // Coming down on home: over it, and where the next jump waits.
-        const float landAt = std::clamp(waitAt, h.at.x - h.half.x + kInside, h.at.x + h.half.x - kInside);
+    if (velocity.y < 0.0F || (overHome < kLanding && velocity.y < kFastRise)) {
+        // Coming down on home (or back on it after a jump that fell short): where the next jump waits.
+        const float landAt = std::clamp(plan.waitAt, h.at.x - h.half.x + kInside, h.at.x + h.half.x - kInside);
         input.move.x = SteerTo(at.x, velocity.x, landAt);
         return input;
     }
-    // On the way up: out beside the next platform until the feet are over it.
-    input.move.x = SteerTo(at.x, velocity.x, takeoff + outward * kOvershoot);
+    // On the way up: out beside the next platform, away from it, until the feet are over it.
+    input.move.x = SteerTo(at.x, velocity.x, plan.beside + plan.away * kOvershoot);
     return input;
 }
 

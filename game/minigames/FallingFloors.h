@@ -89,6 +89,14 @@ private:
         glm::vec2 half{0.0F};
         float Top() const { return at.y + half.y; }
     };
+    // How the scripted player goes up to the next platform: from where, waiting where, rising beside it.
+    struct JumpPlan {
+        float from = 0.0F;    // where it leaves home: a standing jump there, or a run off home's edge
+        float waitAt = 0.0F;  // where it waits for room under the top of the picture
+        float beside = 0.0F;  // the line it rises along, clear of the next platform
+        float away = 1.0F;    // the side of the next platform it goes up on
+        bool running = false;
+    };
 
     void SetupLevel();
     void BeginCountdown();
@@ -107,6 +115,8 @@ private:
     // How high a jump started now would carry the character, and where the picture ends at the top.
     float JumpRise(float verticalSpeed) const;
     float ViewTop() const;
+    float ViewHalfWidth() const;
+    JumpPlan PlanJump(const FloorView& home, const FloorView& next, float radius, float x) const;
     float CharacterRadius() const;
 
     float speed = 1.0F;

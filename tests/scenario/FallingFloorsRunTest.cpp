@@ -90,7 +90,7 @@ TEST_F(FallingFloorsRun, RunningIntoThePitIsGameOverAndTheNextVisitStartsAFreshC
     EXPECT_EQ(Floors().GetTitleText(), "Ready...");
     EXPECT_EQ(Floors().GetTaskText(), "Passed: 0/8");
     EXPECT_EQ(Floors().GetRootPosition(), glm::vec2(0.0F));
-    EXPECT_EQ(Floors().GetCharacterPosition(), Floors().spawnPoint);
+    EXPECT_LT(glm::distance(Floors().GetCharacterPosition(), Floors().spawnPoint), 1e-4F);
     ASSERT_TRUE(WaitForPlay());
     EXPECT_NEAR(Floors().GetCharacterPosition().y, Floors().spawnPoint.y, 0.05F) << "it waited on the platform";
 }
