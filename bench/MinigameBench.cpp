@@ -17,6 +17,7 @@
 #include "engine/scene/World.h"
 #include "game/core/Game.h"
 #include "game/minigames/MinigameBase.h"
+#include "game/minigames/ScriptedMinigamePlayer.h"
 #include "game/player/Player.h"
 #include "game/world/ScreenWithMinigame.h"
 #include "tests/support/AllocationCounter.h"
@@ -30,11 +31,17 @@ struct BenchedGame {
     const char* path;  // the minigame's node
     int warmFrames;    // headless frames played before timing (until pools and the level are busy)
     int drawnFrames;   // frames drawn and timed, counted from the visit's start
+    // Played by the scripted player while timed: a game that ends by itself when nobody plays it (the
+    // sinking column) is timed in play, not over; it is then timed for at most `timedFrames` frames.
+    bool played = false;
+    int timedFrames = 0;
 };
 
 constexpr BenchedGame kGames[] = {
     // A minute headless, so that the pool has its spare cars; drawn, 8 s of cars after the countdown.
     {"CrossTheRoad", "Minigames/CrossTheRoad", 3300, 650},
+    // The column sinks from the end of the countdown (5 s); a level at difficulty 1 lasts 37 s.
+    {"FallingFloors", "Minigames/FallingFloors", 400, 650, true, 1200},
     // Past the title and the flight in; drawn, the title and 4 s of play.
     {"Collector", "Minigames/Collector", 300, 300},
     // Past the title and the flight in, the ball on the claw with its trail; drawn, 6 s of it.
@@ -45,11 +52,15 @@ constexpr BenchedGame kGames[] = {
 
 // The game taken by the store's first monitor and played past its title and countdown, then `frames`
 // frames on.
-game::MinigameBase& EnterMinigame(app::Session& session, const BenchedGame& benched, int frames) {
+game::MinigameBase& EnterMinigame(app::Session& session, const BenchedGame& benched, int frames,
+                                  game::ScriptedMinigamePlayer& scripted) {
     session.LoadFirstScene();
     session.StartAtFirstFrame(false);
     for (int i = 0; i < 60; ++i) {
         session.Frame(0.02);
+    }
+    if (benched.played) {
+        scripted.Start();
     }
     engine::World& world = session.GetWorld();
     auto& minigame = *world.FindPath(benched.path)->GetComponent<game::MinigameBase>();
@@ -67,7 +78,8 @@ game::MinigameBase& EnterMinigame(app::Session& session, const BenchedGame& benc
 void FrameHeadless(benchmark::State& state, const BenchedGame& benched) {
     bench::QuietLog();
     app::Session session(bench::SessionConfig());
-    EnterMinigame(session, benched, benched.warmFrames);
+    game::ScriptedMinigamePlayer scripted;
+    EnterMinigame(session, benched, benched.warmFrames, scripted);
     AllocationCounter counter;
     std::size_t allocations = 0;
     for (auto _ : state) {
@@ -91,7 +103,8 @@ void FrameDrawn(benchmark::State& state, const BenchedGame& benched) {
     }
     {
         app::Session session(config);
-        EnterMinigame(session, benched, 0);
+        game::ScriptedMinigamePlayer scripted;
+        EnterMinigame(session, benched, 0, scripted);
         bench::TimeWindowFrames(state, session, *window, benched.drawnFrames);
         const engine::RenderStats& stats = session.GetRenderer().GetStats();
         state.counters["draw_calls"] = stats.drawCalls;
@@ -102,8 +115,12 @@ void FrameDrawn(benchmark::State& state, const BenchedGame& benched) {
 const bool kRegistered = [] {
     for (const BenchedGame& benched : kGames) {
         const std::string name = std::string("BM_Minigame") + benched.name;
-        benchmark::RegisterBenchmark((name + "FrameHeadless").c_str(), FrameHeadless, benched)
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::internal::Benchmark* headless =
+            benchmark::RegisterBenchmark((name + "FrameHeadless").c_str(), FrameHeadless, benched)
+                ->Unit(benchmark::kMicrosecond);
+        if (benched.timedFrames > 0) {
+            headless->Iterations(benched.timedFrames);
+        }
         benchmark::RegisterBenchmark((name + "FrameDrawn").c_str(), FrameDrawn, benched)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
