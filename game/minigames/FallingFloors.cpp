@@ -25,23 +25,24 @@ constexpr int kCountdownSteps = 4;
 constexpr float kDefaultRadius = 0.35F;
 
 // What the scripted player keeps to. Heights are of the character's feet over a platform's top.
-constexpr float kStanding = 0.25F;      // feet this close over a top stand on it (it sinks in steps)
-constexpr float kAbove = 0.05F;         // a top this far over the feet is still under them
-constexpr float kLanding = 2.0F;        // feet this close over a top, not rising fast: coming down on it
-constexpr float kFastRise = 7.0F;       // rising faster than this: just jumped
-constexpr float kBeside = 0.25F;        // room between the character and the platform it jumps past
-constexpr float kClear = 0.08F;         // the least of that room for a jump from where it stands
-constexpr float kEdge = 0.1F;           // how far in from an edge a running jump leaves
-constexpr float kRunUp = 0.9F;          // the run before a jump from an edge
-constexpr float kInside = 0.25F;        // how far in from an edge it lands
-constexpr float kStandInside = 0.1F;    // how far in from an edge it stands to jump
-constexpr float kHeadroom = 0.8F;       // room kept under the top of the picture (the spikes)
-constexpr float kOvershoot = 0.3F;      // in the air it pushes on past the point it makes for
+constexpr float kStanding = 0.25F;    // feet this close over a top stand on it (it sinks in steps)
+constexpr float kAbove = 0.05F;       // a top this far over the feet is still under them
+constexpr float kLanding = 2.0F;      // feet this close over a top, not rising fast: coming down on it
+constexpr float kFastRise = 7.0F;     // rising faster than this: just jumped
+constexpr float kBeside = 0.25F;      // room between the character and the platform it jumps past
+constexpr float kClear = 0.08F;       // the least of that room for a jump from where it stands
+constexpr float kEdge = 0.1F;         // how far in from an edge a running jump leaves
+constexpr float kRunUp = 0.9F;        // the run before a jump from an edge
+constexpr float kInside = 0.25F;      // how far in from an edge it lands
+constexpr float kStandInside = 0.1F;  // how far in from an edge it stands to jump
+constexpr float kHeadroom = 0.8F;     // room kept under the top of the picture (the spikes)
+constexpr float kOvershoot = 0.3F;    // in the air it pushes on past the point it makes for
 constexpr float kAtPoint = 0.2F;
 constexpr float kSteer = 3.0F;
 constexpr float kDamp = 0.5F;
 
-void Require(const engine::Component& owner, bool present, const std::string& field, const std::string& fault) {
+void Require(const engine::Component& owner, bool present, const std::string& field,
+             const std::string& fault) {
     if (present) {
         return;
     }
@@ -95,7 +96,8 @@ void FallingFloors::OnCreate() {
         const std::string place = "floors/" + std::to_string(i);
         Require(*this, static_cast<bool>(floors[i]), place, "missing platform");
         engine::Node& floor = *floors[i];
-        Require(*this, floor.GetParent() == root.get(), place, "a platform sinks only as a child of the root");
+        Require(*this, floor.GetParent() == root.get(), place,
+                "a platform sinks only as a child of the root");
         // The bottom line reports only what moves: a platform needs a body of its own.
         auto* body = floor.GetComponent<engine::RigidBody2D>();
         Require(*this, body != nullptr, place, "a platform needs a RigidBody2D");
@@ -104,8 +106,8 @@ void FallingFloors::OnCreate() {
         const auto* collider = floor.GetComponent<engine::Collider2D>();
         Require(*this, collider != nullptr, place, "a platform needs a collider");
         const engine::Collider2DShape shape = collider->GetShape();
-        const glm::vec2 size = shape.kind == engine::Collider2DShape::Kind::Box ? shape.size
-                                                                                 : glm::vec2(shape.radius * 2.0F);
+        const glm::vec2 size =
+            shape.kind == engine::Collider2DShape::Kind::Box ? shape.size : glm::vec2(shape.radius * 2.0F);
         floorBodies_.push_back(body);
         floorHalfSizes_.push_back(glm::abs(size * glm::vec2(floor.GetLocalScale())) * 0.5F);
     }
@@ -331,14 +333,15 @@ float FallingFloors::ViewHalfWidth() const {
     if (camera == nullptr) {
         return 1e6F;
     }
-    const float aspect = camera->targetHeight > 0 && camera->targetWidth > 0
-                             ? static_cast<float>(camera->targetWidth) / static_cast<float>(camera->targetHeight)
-                             : 1.0F;
+    const float aspect =
+        camera->targetHeight > 0 && camera->targetWidth > 0
+            ? static_cast<float>(camera->targetWidth) / static_cast<float>(camera->targetHeight)
+            : 1.0F;
     return camera->orthographicSize * aspect;
 }
 
 FallingFloors::JumpPlan FallingFloors::PlanJump(const FloorView& home, const FloorView& next, float radius,
-                                               float x) const {
+                                                float x) const {
     const float lo = home.at.x - home.half.x + kStandInside;
     const float hi = home.at.x + home.half.x - kStandInside;
     const float reach = ViewHalfWidth() - radius - kBeside;
@@ -359,8 +362,9 @@ FallingFloors::JumpPlan FallingFloors::PlanJump(const FloorView& home, const Flo
         plan.waitAt = plan.running ? std::clamp(plan.from - side * kRunUp, lo, hi) : stand;
         // The way it has to fly before it is out from under the next platform.
         const float air = plan.running ? std::abs(plan.beside - plan.from) : 0.0F;
-        const bool better = !found || air < bestAir - 1e-4F ||
-                            (std::abs(air - bestAir) <= 1e-4F && std::abs(plan.waitAt - x) < std::abs(best.waitAt - x));
+        const bool better =
+            !found || air < bestAir - 1e-4F ||
+            (std::abs(air - bestAir) <= 1e-4F && std::abs(plan.waitAt - x) < std::abs(best.waitAt - x));
         if (better) {
             best = plan;
             bestAir = air;
@@ -431,7 +435,8 @@ MinigameInput FallingFloors::GetScriptedInput(bool toLose) const {
     }
     if (velocity.y < 0.0F || (overHome < kLanding && velocity.y < kFastRise)) {
         // Coming down on home (or back on it after a jump that fell short): where the next jump waits.
-        const float landAt = std::clamp(plan.waitAt, h.at.x - h.half.x + kInside, h.at.x + h.half.x - kInside);
+        const float landAt =
+            std::clamp(plan.waitAt, h.at.x - h.half.x + kInside, h.at.x + h.half.x - kInside);
         input.move.x = SteerTo(at.x, velocity.x, landAt);
         return input;
     }

@@ -56,7 +56,7 @@ public:
     void OnExit() override;
     MinigameInput GetScriptedInput(bool toLose) const override;
 
-    // The difficulty table and the platforms' spacing alone (nothing of the game calls it).
+    // The difficulty table and the platforms' spacing, without the rest of a level's setup.
     void ApplyDifficulty(int difficulty);
 
     int GetPassed() const { return passed_; }

@@ -31,8 +31,8 @@ protected:
     }
     // Waits until the countdown is over and the column sinks.
     bool WaitForPlay() {
-        return game.FramesUntil([this] { return Floors().GetTitleText().empty() && !Floors().IsCountingDown(); },
-                                200, kDt);
+        return game.FramesUntil(
+            [this] { return Floors().GetTitleText().empty() && !Floors().IsCountingDown(); }, 200, kDt);
     }
     bool WaitForResult(const std::string& result, double seconds) {
         return MinigameVisit::WaitForResult(kName, result, seconds);
@@ -40,8 +40,8 @@ protected:
     // Where the scripted player left the character, for the failure message.
     std::string Where() {
         const glm::vec2 at = Floors().GetCharacterPosition();
-        return "passed " + std::to_string(Floors().GetPassed()) + ", character at " + std::to_string(at.x) + ", " +
-               std::to_string(at.y);
+        return "passed " + std::to_string(Floors().GetPassed()) + ", character at " + std::to_string(at.x) +
+               ", " + std::to_string(at.y);
     }
 };
 
@@ -92,7 +92,8 @@ TEST_F(FallingFloorsRun, RunningIntoThePitIsGameOverAndTheNextVisitStartsAFreshC
     EXPECT_EQ(Floors().GetRootPosition(), glm::vec2(0.0F));
     EXPECT_LT(glm::distance(Floors().GetCharacterPosition(), Floors().spawnPoint), 1e-4F);
     ASSERT_TRUE(WaitForPlay());
-    EXPECT_NEAR(Floors().GetCharacterPosition().y, Floors().spawnPoint.y, 0.05F) << "it waited on the platform";
+    EXPECT_NEAR(Floors().GetCharacterPosition().y, Floors().spawnPoint.y, 0.05F)
+        << "it waited on the platform";
 }
 
 // The easy column has no platform to spare: each of the four stays in sight until it has sunk through the
@@ -123,7 +124,8 @@ TEST_F(FallingFloorsRun, EscapeWithAPlatformInTheLinePausesAndTheCountdownResume
     EXPECT_EQ(Floors().GetPassed(), 1);
     EXPECT_EQ(Floors().GetTaskText(), "Passed: 1/4");
     EXPECT_EQ(Floors().GetRootPosition(), column);
-    EXPECT_LT(glm::distance(Floors().GetCharacterPosition(), at), 0.02F) << "held still through the countdown";
+    EXPECT_LT(glm::distance(Floors().GetCharacterPosition(), at), 0.02F)
+        << "held still through the countdown";
 
     scripted.Start();
     ASSERT_TRUE(game.FramesUntil([this] { return Floors().IsGameOver(); }, 400, kDt)) << Where();

@@ -48,7 +48,8 @@ TEST_P(FloorsDifficulty, SetsSinkingSpeedPassesAndOffsets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FloorsDifficulty,
-                         ::testing::Values(DifficultyCase{0, {1.0F, 4, 3.0F}}, DifficultyCase{1, {1.0F, 8, 2.0F}},
+                         ::testing::Values(DifficultyCase{0, {1.0F, 4, 3.0F}},
+                                           DifficultyCase{1, {1.0F, 8, 2.0F}},
                                            DifficultyCase{2, {1.5F, 8, 1.75F}},
                                            DifficultyCase{3, {1.5F, 8, 1.75F}},
                                            DifficultyCase{-1, {1.5F, 8, 1.75F}}),
@@ -78,7 +79,9 @@ protected:
         }
     }
     // Each platform of the column in turn through the bottom line, as the sinking brings them.
-    void PassNext() { floors().OnObstacleCollide(floor(static_cast<std::size_t>(passes_++) % floors().floors.size())); }
+    void PassNext() {
+        floors().OnObstacleCollide(floor(static_cast<std::size_t>(passes_++) % floors().floors.size()));
+    }
 
     int passes_ = 0;
 };
@@ -119,7 +122,8 @@ TEST_P(FloorsLevel, StartsWithItsGoalTheFirstPlatformCentredAndTheOthersStackedW
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, FloorsLevel,
-                         ::testing::Values(LevelCase{0, "Passed: 0/4", 3.0F}, LevelCase{1, "Passed: 0/8", 2.0F},
+                         ::testing::Values(LevelCase{0, "Passed: 0/4", 3.0F},
+                                           LevelCase{1, "Passed: 0/8", 2.0F},
                                            LevelCase{2, "Passed: 0/8", 1.75F}),
                          [](const auto& param) { return DifficultyName(param.param.difficulty); });
 
@@ -151,7 +155,8 @@ TEST_P(FloorsPasses, CountRecycleUntilEnoughAreSuppliedAndTheLastWinsOnce) {
         if (pass == c.passToWin) {
             break;
         }
-        EXPECT_EQ(floors().GetTaskText(), "Passed: " + std::to_string(pass) + "/" + std::to_string(c.passToWin));
+        EXPECT_EQ(floors().GetTaskText(),
+                  "Passed: " + std::to_string(pass) + "/" + std::to_string(c.passToWin));
         const glm::vec3 after = platform.GetLocalPosition();
         if (c.passToWin - count >= pass) {
             EXPECT_FLOAT_EQ(after.y, before.y + 4.0F * static_cast<float>(count)) << "pass " << pass;
@@ -241,7 +246,8 @@ TEST_F(FloorsPlay, DamageLosesTheRunAndStopsTheCharacterAndEscapeStopsItToo) {
     EXPECT_EQ(floors().GetScreenTip(), "Interact to try again");
     EXPECT_EQ(body.GetVelocity(), glm::vec2(0.0F));
     Seconds(0.5F);
-    EXPECT_LT(glm::distance(floors().GetCharacterPosition(), at), 1e-3F) << "no fall while the view flies out";
+    EXPECT_LT(glm::distance(floors().GetCharacterPosition(), at), 1e-3F)
+        << "no fall while the view flies out";
 }
 
 // Broken content: each case is a play area missing something the game needs.
@@ -272,10 +278,10 @@ TEST_P(FloorsContent, IsAContentErrorNamingFileAndPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FloorsContent,
-    ::testing::Values(BrokenCase{"NoPlatforms", "bad_minigames/FloorsWithoutPlatforms.json", "floors"},
-                      BrokenCase{"PlatformWithoutBody", "bad_minigames/FloorsPlatformWithoutBody.json", "floors/1"},
-                      BrokenCase{"NoCharacterBody", "bad_minigames/FloorsWithoutCharacterBody.json",
-                                 "characterRigidbody"}),
+    ::testing::Values(
+        BrokenCase{"NoPlatforms", "bad_minigames/FloorsWithoutPlatforms.json", "floors"},
+        BrokenCase{"PlatformWithoutBody", "bad_minigames/FloorsPlatformWithoutBody.json", "floors/1"},
+        BrokenCase{"NoCharacterBody", "bad_minigames/FloorsWithoutCharacterBody.json", "characterRigidbody"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
