@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/player/PlayerInput.h"
 #include "game/world/DoorSlider.h"
 #include "game/world/DoorWithConsole.h"
 #include "tests/game/player/PlayerTestSupport.h"
@@ -46,7 +47,8 @@ protected:
     }
 };
 
-// Who comes to the office door from which side, and which way it swings (away from them).
+// Who comes to the office door from which side, and which way it swings: into the office always, for the
+// corridor outside is only as wide as the door and a panel swung into it would close it off.
 struct SwingCase {
     const char* who;
     bool monster;
@@ -60,7 +62,7 @@ void PrintTo(const SwingCase& c, std::ostream* out) {
 
 class OfficeDoorSwing : public Doors, public ::testing::WithParamInterface<SwingCase> {};
 
-TEST_P(OfficeDoorSwing, SwingsAwayFromWhoeverComesAndClosesBehindThem) {
+TEST_P(OfficeDoorSwing, SwingsIntoTheOfficeForWhoeverComesAndClosesBehindThem) {
     const SwingCase c = GetParam();
     ASSERT_FALSE(office().IsOpened());
     engine::Node* monster = nullptr;
@@ -77,9 +79,9 @@ TEST_P(OfficeDoorSwing, SwingsAwayFromWhoeverComesAndClosesBehindThem) {
     Seconds(0.4F);
     EXPECT_NEAR(office().GetAngle(), c.angle, 1e-3F);
     EXPECT_NEAR(glm::degrees(glm::angle(office().doorHinge->GetLocalRotation())), 90.0F, 1e-2F);
-    // Away from whoever came: the panel lies on the other side of the wall.
+    // The panel lies inside the office, clear of the corridor.
     const float panelX = Path(session, "World/Doors/OfficeDoor/Hinge/Panel").GetWorldPosition().x;
-    EXPECT_LT((panelX + 8.0F) * (c.at.x + 8.0F), 0.0F);
+    EXPECT_LT(panelX, -8.5F);
 
     if (monster != nullptr) {
         monster->SetWorldPosition(kAway);
@@ -97,9 +99,23 @@ TEST_P(OfficeDoorSwing, SwingsAwayFromWhoeverComesAndClosesBehindThem) {
 INSTANTIATE_TEST_SUITE_P(
     Sides, OfficeDoorSwing,
     ::testing::Values(SwingCase{"the player from the corridor", false, {-7.0F, 0.0F, 5.0F}, -90.0F},
-                      SwingCase{"the player from the office", false, {-9.0F, 0.0F, 5.0F}, 90.0F},
+                      SwingCase{"the player from the office", false, {-9.0F, 0.0F, 5.0F}, -90.0F},
                       SwingCase{"the monster from the corridor", true, {-7.0F, 1.0F, 5.0F}, -90.0F},
-                      SwingCase{"the monster from the office", true, {-9.0F, 1.0F, 5.0F}, 90.0F}));
+                      SwingCase{"the monster from the office", true, {-9.0F, 1.0F, 5.0F}, -90.0F}));
+
+TEST_F(Doors, TheOfficeDoorOpenedFromInsideLeavesTheCorridorPassable) {
+    // The TV man leaves the office while the player comes up the corridor from the store.
+    engine::Node& monster = Monster({-9.0F, 1.0F, 5.0F});
+    Put({-7.0F, 0.0F, 2.0F});
+    player().SetRotation(glm::quat(1.0F, 0.0F, 0.0F, 0.0F));
+    Seconds(0.5F);
+    ASSERT_TRUE(office().IsOpened());
+    player().GetInput()->OnMove({0.0F, 1.0F});
+    Seconds(2.5F);
+    player().GetInput()->OnMove({0.0F, 0.0F});
+    EXPECT_GT(player().GetPosition().z, 7.0F) << "held up at the door, in the corridor";
+    monster.SetWorldPosition(kAway);
+}
 
 TEST_F(Doors, TheFirstOfTwoToLeaveClosesTheDoor) {
     engine::Node& monster = Monster({-9.0F, 1.0F, 5.0F});
