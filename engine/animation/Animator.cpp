@@ -71,7 +71,10 @@ void Animator::TakeATrigger() {
         if (transition != transitions.end()) {
             const std::string to = transition->to;
             triggers_.erase(trigger);
-            Play(to);
+            // Asked again for the state it is in, it goes on where it is: a restart would hitch the pose.
+            if (to != current_) {
+                Play(to);
+            }
             return;
         }
     }

@@ -162,6 +162,24 @@ TEST_F(AnimationTest, TheAnimatorPlaysItsStatesMovesOnTriggersAndScalesTimeBySpe
     EXPECT_TRUE(animator.GetPendingTriggers().empty());
 }
 
+TEST_F(AnimationTest, ATriggerForTheStatePlayingNowKeepsItGoingWhereItIs) {
+    // The monster says "Walk" again when a patrol becomes a chase: the stride goes on, no hitch.
+    Animator& animator = AddAnimator(root);
+    Frames(25);  // 0.5 s into the bob
+    animator.SetTrigger("Walk");
+    Frames(1);
+    EXPECT_EQ(animator.GetCurrentState(), "Walk");
+    EXPECT_NEAR(Arm().GetLocalPosition().y, 0.52F, 1e-3F) << "the clip started over";
+    EXPECT_TRUE(animator.GetPendingTriggers().empty()) << "the trigger is taken, not left waiting";
+    // Another state's trigger still moves on, and back to Walk starts its clip from the beginning.
+    animator.SetTrigger("Search");
+    Frames(1);
+    EXPECT_EQ(animator.GetCurrentState(), "Search");
+    animator.SetTrigger("Walk");
+    Frames(1);
+    EXPECT_NEAR(Arm().GetLocalPosition().y, 0.02F, 1e-3F);
+}
+
 TEST_F(AnimationTest, TheAnimatorStandsStillWhileGameTimeDoes) {
     AddAnimator(root);
     Frames(10);
