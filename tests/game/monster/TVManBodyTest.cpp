@@ -4,7 +4,10 @@
 // the head.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -251,6 +254,40 @@ INSTANTIATE_TEST_SUITE_P(Body, TVManScream,
                          ::testing::Values(ScreamCase{"Scream", "StandScream", 1.5F, 2.3F},
                                            ScreamCase{"ScreamCrawl", "CrouchScream", 0.6F, 1.3F}),
                          [](const ::testing::TestParamInfo<ScreamCase>& row) { return row.param.trigger; });
+
+// The scream snaps the camera onto the point 0.4 s in, with the body's clip at the jumpscare's half
+// speed, and keeps it there: from then on the face must stay whole in the player's view (60 degrees
+// high, a wide screen) while the TV man trembles, until the static has drowned it at 2.6 s.
+TEST_P(TVManScream, TheFaceStaysWholeInTheViewOnceTheCameraHasSnapped) {
+    const ScreamCase& c = GetParam();
+    engine::Node& body = NewBody();
+    auto& animator = *body.GetComponent<engine::Animator>();
+    animator.SetSpeed(0.5F);
+    animator.SetTrigger(c.trigger);
+    const int snapFrames = static_cast<int>(0.4 / kDt + 0.5);
+    session.Frames(snapFrames, kDt);
+    const engine::Node& point = *body.Find(std::string("Head/") + c.point);
+    const glm::vec3 eye = point.GetWorldPosition();
+    const glm::quat view = point.GetWorldRotation();
+    const engine::Node& glass = *body.Find("Head/Glass");
+    const float tanHalfHigh = std::tan(glm::radians(30.0F));
+    const float tanHalfWide = tanHalfHigh * 16.0F / 9.0F;
+    float worst = 0.0F;  // how far out of the view a corner got, as a share of the view's half-width
+    for (int frame = snapFrames; frame <= static_cast<int>(2.6 / kDt); ++frame) {
+        for (const glm::vec2 corner :
+             {glm::vec2(-1, -1), glm::vec2(-1, 1), glm::vec2(1, -1), glm::vec2(1, 1)}) {
+            const glm::vec3 local(corner.x * 0.5F, corner.y * 0.5F, 0.0F);
+            const glm::vec3 world =
+                glass.GetWorldPosition() + glass.GetWorldRotation() * (local * glass.GetLocalScale());
+            const glm::vec3 seen = glm::inverse(view) * (world - eye);
+            ASSERT_GT(seen.z, 0.05F) << "the face came through the camera at " << frame * kDt << " s";
+            worst = std::max(
+                {worst, std::abs(seen.x) / seen.z / tanHalfWide, std::abs(seen.y) / seen.z / tanHalfHigh});
+        }
+        session.Frames(1, kDt);
+    }
+    EXPECT_LT(worst, 1.0F) << "a corner of the face left the view";
+}
 
 struct EmotionCase {
     const char* clip;
