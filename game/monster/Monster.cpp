@@ -17,6 +17,7 @@
 #include "game/core/Game.h"
 #include "game/core/Sounds.h"
 #include "game/monster/PatrolPath.h"
+#include "game/monster/Scream.h"
 #include "game/player/Player.h"
 
 namespace game {
@@ -466,9 +467,10 @@ void Monster::CheckScream() {
 }
 
 void Monster::StartScream(Player& player) {
-    // The scream sequence takes over from here, with the body's animator and the caught player; until
-    // it is in the game he only stands in his Jumpscare state.
-    (void)player;
+    // The scream takes the player's view from here, with the body's animator playing the scream.
+    if (Scream* scream = Scream::GetInstance(); scream != nullptr && _animator) {
+        scream->DoScream(*_animator, player);
+    }
 }
 
 Player* Monster::SeenPlayer(float distance) const {
