@@ -167,29 +167,34 @@ TEST_P(StoryChain, ANewGamePlaysTheFirstNineTasksInOrder) {
     EXPECT_TRUE(TheGame().GetMonster()->IsChasing());
     EXPECT_FALSE(LightOn("Store"));
 
-    // 7: hide in the office, running, for he is right behind; a while later the chase is over and the
-    // office is dark.
-    walker.Play({{0.0, "sprint on"}}, 0.0);
-    ASSERT_TRUE(walker.WalkThrough({{2.5F, 3.2F},
-                                    {-5.0F, 3.2F},
-                                    {-5.0F, 0.0F},
-                                    {-7.0F, 0.0F},
-                                    {-7.0F, 5.0F},
-                                    {-10.0F, 5.0F},
-                                    {-12.5F, 5.0F}}));
-    walker.Play({{0.0, "sprint off"}}, 0.0);
+    // 7: hide in the office, running with the device's own sprint, for he is right behind: south of
+    // the shelves, out of the west doorway and up the corridor. A while later the chase is over and
+    // the office is dark.
+    ASSERT_TRUE(walker.RunThrough(
+        {{4.8F, -2.8F}, {-4.6F, -2.8F}, {-6.6F, 0.0F}, {-7.0F, 3.6F}, {-9.2F, 5.0F}, {-12.6F, 5.0F}}));
     walker.Wait(2.6);
+    EXPECT_TRUE(game.TraceEvents("scream").empty()) << "caught on the way to the office";
     ASSERT_NO_FATAL_FAILURE(ExpectCompletedUpTo(7));
     EXPECT_EQ(game.TraceEvents("state").size(), 1U) << "the transition does not leave play";
     EXPECT_FALSE(TheGame().GetMonster()->IsChasing());
     EXPECT_FALSE(LightOn("Office"));
 
-    // 8: the floppy disk in the hall; the next task is the save point 9.
+    // 8: the floppy disk in the hall, where the TV man walks his round now: the player waits in the
+    // dark office until he has gone down the east corridor, then fetches it; the next task is the save
+    // point 9.
+    ASSERT_TRUE(game.FramesUntil(
+        [] {
+            const glm::vec3 at = TheGame().GetMonster()->GetPosition();
+            return at.x > 10.0F && at.z < 8.0F;
+        },
+        1200, kDt))
+        << "the TV man never left the hall";
     ASSERT_TRUE(walker.WalkThrough({{-9.0F, 5.0F}, {-7.0F, 5.0F}, {-7.0F, 10.0F}, {1.5F, 10.0F}}));
     walker.Use({3.0F, 0.02F, 10.0F});
     ASSERT_NO_FATAL_FAILURE(ExpectCompletedUpTo(8));
     EXPECT_EQ(CurrentIds(), std::vector<int>{9});
     EXPECT_EQ(game.TraceEvents("save").size(), 2U);
+    EXPECT_TRUE(game.TraceEvents("scream").empty()) << "the TV man caught the player on the way";
 
     // What the player heard on the way, in order: the night's first thoughts when the sweeping began,
     // the TVs once the store was swept, the grid when the last TV went in.

@@ -49,6 +49,7 @@ inline void PrintTo(Device device, std::ostream* out) {
 // (Session().GetInput().SetMouseAsTouch(true) before the content loads).
 class StoryWalker {
 public:
+    using Lines = std::vector<std::pair<double, std::string>>;
     explicit StoryWalker(SessionFixture& game, double dt = 0.05, Device device = Device::KeyboardMouse)
         : game_(game), dt_(dt), device_(device) {}
 
@@ -137,6 +138,40 @@ public:
         }
         return true;
     }
+    // Runs through the points as a person fleeing does: sprinting the whole way without a stop, steering
+    // as it goes. The mouse turns the view while W and Shift stay held; the gamepad's left stick (pressed
+    // in to sprint) and the touch stick (pulled past its sprint mark) are pushed toward the next point.
+    // False when a point is not reached within `seconds` of running in all.
+    bool RunThrough(const std::vector<glm::vec2>& points, double seconds = 20.0, float reach = 0.8F) {
+        Hold(true);
+        const double until = game_.Session().RunTime() + seconds;
+        bool reached = true;
+        for (const glm::vec2& point : points) {
+            reached = game_.FramesUntil(
+                [&] {
+                    const glm::vec3 at = Where();
+                    if (glm::length(glm::vec2(point.x - at.x, point.y - at.z)) < reach) {
+                        return true;
+                    }
+                    if (game_.Session().RunTime() >= until) {
+                        return true;
+                    }
+                    Steer(point);
+                    return false;
+                },
+                100000, dt_);
+            const glm::vec3 at = Where();
+            if (glm::length(glm::vec2(point.x - at.x, point.y - at.z)) >= reach) {
+                ADD_FAILURE() << "could not run to " << point.x << ", " << point.y << " (at " << at.x << ", "
+                              << at.z << ")";
+                reached = false;
+                break;
+            }
+        }
+        Hold(false);
+        return reached;
+    }
+
     // Walks to `distance` from the point (on the line from here), then uses it.
     bool UseFrom(const glm::vec3& point, float distance = 1.3F) {
         const glm::vec3 at = Where();
@@ -316,6 +351,8 @@ private:
     static constexpr glm::vec2 kStickAt{0.2F, 0.7F};
     static constexpr glm::vec2 kLookAt{0.7F, 0.45F};
     static constexpr float kStickPull = 90.0F;
+    // A pull past the touch stick's sprint mark (1.9 times its full speed).
+    static constexpr float kSprintStickPull = 200.0F;
     // The most a drag report moves on the look pad; a longer turn holds the finger still for frames.
     static constexpr float kDragStep = 200.0F;
 
@@ -325,6 +362,66 @@ private:
         return line;
     }
     glm::vec2 Screen() const { return game_.Session().GetUi().GetScreenSize(); }
+
+    // Presses or lets go of what a run holds down: W and Shift, the left stick forward and pressed in,
+    // the thumb on the touch stick.
+    void Hold(bool down) {
+        if (down && device_ == Device::KeyboardMouse) {
+            DegreesPerUnit();  // measured before the run, not in the middle of it
+        }
+        const glm::vec2 stick = Screen() * kStickAt;
+        switch (device_) {
+            case Device::KeyboardMouse:
+                Play(down ? Lines{{0.0, "key LeftShift down"}, {0.0, "key W down"}}
+                          : Lines{{0.0, "key W up"}, {0.0, "key LeftShift up"}},
+                     0.0);
+                return;
+            case Device::Gamepad:
+                Play(down ? Lines{{0.0, "pad LS down"}, {0.0, "pad left 0 1"}}
+                          : Lines{{0.0, "pad left 0 0"}, {0.0, "pad LS up"}},
+                     0.0);
+                return;
+            case Device::Touch:
+                Play(down ? Lines{{0.0, Touch("down", stick)}} : Lines{{0.0, "touch up"}}, 0.0);
+                return;
+        }
+    }
+    // One frame's steering of a run toward the point: the heading there relative to the view.
+    void Steer(const glm::vec2& point) {
+        const glm::vec3 at = Where();
+        const float heading = glm::degrees(std::atan2(point.x - at.x, point.y - at.z));
+        const float turn = Wrap(heading - Yaw());
+        const glm::vec2 way(std::sin(glm::radians(turn)), std::cos(glm::radians(turn)));
+        char line[80];
+        switch (device_) {
+            case Device::KeyboardMouse:
+                if (std::abs(turn) > 2.0F) {
+                    std::snprintf(line, sizeof line, "look %.2f 0", turn / DegreesPerUnit());
+                    Queue(line);
+                }
+                return;
+            case Device::Gamepad:
+                std::snprintf(line, sizeof line, "pad left %.4f %.4f", way.x, way.y);
+                Queue(line);
+                return;
+            case Device::Touch: {
+                const glm::vec2 stick = Screen() * kStickAt;
+                Queue(Touch("move", stick + glm::vec2(way.x, -way.y) * kSprintStickPull));
+                return;
+            }
+        }
+    }
+    // Hands one line to the input for the next frame, without running frames.
+    void Queue(const std::string& action) {
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%.3f ", game_.Session().RunTime() + dt_);
+        auto parsed = engine::InputScript::Parse(stamp + action + "\n", "walker");
+        if (auto* error = std::get_if<engine::ParseError>(&parsed)) {
+            ADD_FAILURE() << error->message;
+            return;
+        }
+        game_.Session().SetInputScript(std::get<engine::InputScript>(std::move(parsed)));
+    }
 
     // Walks straight ahead for the seconds.
     void Forward(double seconds) { Hold({0.0F, 1.0F}, seconds); }
