@@ -1,6 +1,11 @@
 #include "engine/physics/PhysicsReports.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btConvexShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <algorithm>
 #include <utility>
@@ -35,7 +40,70 @@ void Deliver(PhysicsReports::ReportKind kind, const PhysicsToken& to, const Phys
                   [&] { return to.alive && other.alive; });
 }
 
+// The closest points of two convex shapes: touching when they are no distance apart.
+class ClosestResult final : public btDiscreteCollisionDetectorInterface::Result {
+public:
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        touching = touching || depth <= 0.0F;
+    }
+    bool touching = false;
+};
+
+bool ConvexTouching(const btConvexShape& a, const btTransform& at, const btConvexShape& b,
+                    const btTransform& bt) {
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver depth;
+    btGjkPairDetector detector(&a, &b, &simplex, &depth);
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_transformA = at;
+    input.m_transformB = bt;
+    ClosestResult result;
+    detector.getClosestPoints(input, result, nullptr);
+    return result.touching;
+}
+
+// Calls `leaf` with each convex piece of the shape (a body's compound holds one per collider) at its
+// place; false, at once, when a piece is not convex.
+template <typename Leaf>
+bool EachConvex(const btCollisionShape& shape, const btTransform& at, Leaf&& leaf) {
+    if (shape.isCompound()) {
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            if (!EachConvex(*compound.getChildShape(i), at * compound.getChildTransform(i), leaf)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (!shape.isConvex()) {
+        return false;
+    }
+    leaf(static_cast<const btConvexShape&>(shape), at);
+    return true;
+}
+
+// Whether the two objects touch. Convex pieces are tested pair by pair on the stack: a test through
+// the world builds a collision algorithm on the heap each time, and this runs for every overlap of
+// every trigger volume each step. Anything else (a triangle mesh) goes through the world.
 bool Touching(btCollisionWorld& world, PhysicsEntry& a, PhysicsEntry& b) {
+    const btCollisionObject& first = *a.object;
+    const btCollisionObject& second = *b.object;
+    bool touching = false;
+    const bool convex =
+        EachConvex(*first.getCollisionShape(), first.getWorldTransform(),
+                   [&](const btConvexShape& pieceA, const btTransform& atA) {
+                       EachConvex(*second.getCollisionShape(), second.getWorldTransform(),
+                                  [&](const btConvexShape& pieceB, const btTransform& atB) {
+                                      touching = touching || ConvexTouching(pieceA, atA, pieceB, atB);
+                                  });
+                   }) &&
+        EachConvex(*second.getCollisionShape(), second.getWorldTransform(),
+                   [](const btConvexShape&, const btTransform&) {});
+    if (convex) {
+        return touching;
+    }
     TouchCallback touch;
     world.contactPairTest(a.object.get(), b.object.get(), touch);
     return touch.touching;
@@ -45,7 +113,8 @@ bool Touching(btCollisionWorld& world, PhysicsEntry& a, PhysicsEntry& b) {
 
 void PhysicsReports::CollectOverlaps(const std::vector<std::unique_ptr<PhysicsEntry>>& entries,
                                      btCollisionWorld& world) {
-    std::vector<Pair> now;
+    std::vector<Pair>& now = overlapsNow_;
+    now.clear();
     for (auto& entry : entries) {
         if (entry->kind != Kind::Trigger || entry->IsStale()) {
             continue;
@@ -86,11 +155,12 @@ void PhysicsReports::CollectOverlaps(const std::vector<std::unique_ptr<PhysicsEn
             reports_.push_back({ReportKind::TriggerStay, pair.firstToken, pair.secondToken});
         }
     }
-    overlaps_ = std::move(now);
+    std::swap(overlaps_, now);
 }
 
 void PhysicsReports::CollectContacts(btCollisionDispatcher& dispatcher) {
-    std::vector<Pair> now;
+    std::vector<Pair>& now = contactsNow_;
+    now.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
         if (manifold->getNumContacts() == 0) {
@@ -122,12 +192,13 @@ void PhysicsReports::CollectContacts(btCollisionDispatcher& dispatcher) {
             reports_.push_back({ReportKind::ContactBegin, pair.firstToken, pair.secondToken});
         }
     }
-    contacts_ = std::move(now);
+    std::swap(contacts_, now);
 }
 
 void PhysicsReports::Dispatch() {
-    std::vector<Report> queued = std::move(reports_);
-    reports_.clear();
+    std::vector<Report>& queued = delivering_;
+    queued.clear();
+    std::swap(queued, reports_);
     for (const Report& report : queued) {
         if (report.first->alive && report.second->alive) {
             Deliver(report.kind, *report.first, *report.second);
@@ -136,6 +207,7 @@ void PhysicsReports::Dispatch() {
             Deliver(report.kind, *report.second, *report.first);
         }
     }
+    queued.clear();
 }
 
 void PhysicsReports::Forget(std::uint64_t id) {

@@ -49,6 +49,10 @@ private:
     std::vector<Pair> overlaps_;  // sorted
     std::vector<Pair> contacts_;  // sorted
     std::vector<Report> reports_;
+    // Kept between steps with their room, so that a steady step allocates nothing.
+    std::vector<Pair> overlapsNow_;
+    std::vector<Pair> contactsNow_;
+    std::vector<Report> delivering_;
 };
 
 }  // namespace engine
