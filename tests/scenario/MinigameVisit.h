@@ -16,6 +16,7 @@
 #include "game/core/Data.h"
 #include "game/core/Game.h"
 #include "game/minigames/MinigameBase.h"
+#include "game/monster/Monster.h"
 #include "game/player/Player.h"
 #include "game/tasks/Task.h"
 #include "game/tasks/Tasks.h"
@@ -50,6 +51,9 @@ protected:
         game::Data::GetInstance()->UpdateSave(slots + "<<" + std::to_string(taskId) + "<<");
         game.Session().StartAtFirstFrame(true);
         ASSERT_TRUE(game.FramesUntil([] { return TheGame().GetState() == game::Game::kPlaying; }, 1000, kDt));
+        // These runs are about the monitors: the TV man, who walks the store from task 9 on and would
+        // catch the player on the way, is kept out of them.
+        TheGame().GetMonster()->Disable();
         walker.Wait(1.7);  // the view fades in
     }
     game::Player& Player() { return *TheGame().GetPlayer(); }
