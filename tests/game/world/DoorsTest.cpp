@@ -47,8 +47,7 @@ protected:
     }
 };
 
-// Who comes to the office door from which side, and which way it swings: into the office always, for the
-// corridor outside is only as wide as the door and a panel swung into it would close it off.
+// Who comes to the office door from which side, and which way it swings (away from them).
 struct SwingCase {
     const char* who;
     bool monster;
@@ -62,7 +61,7 @@ void PrintTo(const SwingCase& c, std::ostream* out) {
 
 class OfficeDoorSwing : public Doors, public ::testing::WithParamInterface<SwingCase> {};
 
-TEST_P(OfficeDoorSwing, SwingsIntoTheOfficeForWhoeverComesAndClosesBehindThem) {
+TEST_P(OfficeDoorSwing, SwingsAwayFromWhoeverComesAndClosesBehindThem) {
     const SwingCase c = GetParam();
     ASSERT_FALSE(office().IsOpened());
     engine::Node* monster = nullptr;
@@ -79,9 +78,9 @@ TEST_P(OfficeDoorSwing, SwingsIntoTheOfficeForWhoeverComesAndClosesBehindThem) {
     Seconds(0.4F);
     EXPECT_NEAR(office().GetAngle(), c.angle, 1e-3F);
     EXPECT_NEAR(glm::degrees(glm::angle(office().doorHinge->GetLocalRotation())), 90.0F, 1e-2F);
-    // The panel lies inside the office, clear of the corridor.
+    // Away from whoever came: the panel lies on the other side of the wall.
     const float panelX = Path(session, "World/Doors/OfficeDoor/Hinge/Panel").GetWorldPosition().x;
-    EXPECT_LT(panelX, -8.5F);
+    EXPECT_LT((panelX + 8.0F) * (c.at.x + 8.0F), 0.0F);
 
     if (monster != nullptr) {
         monster->SetWorldPosition(kAway);
@@ -99,10 +98,12 @@ TEST_P(OfficeDoorSwing, SwingsIntoTheOfficeForWhoeverComesAndClosesBehindThem) {
 INSTANTIATE_TEST_SUITE_P(
     Sides, OfficeDoorSwing,
     ::testing::Values(SwingCase{"the player from the corridor", false, {-7.0F, 0.0F, 5.0F}, -90.0F},
-                      SwingCase{"the player from the office", false, {-9.0F, 0.0F, 5.0F}, -90.0F},
+                      SwingCase{"the player from the office", false, {-9.0F, 0.0F, 5.0F}, 90.0F},
                       SwingCase{"the monster from the corridor", true, {-7.0F, 1.0F, 5.0F}, -90.0F},
-                      SwingCase{"the monster from the office", true, {-9.0F, 1.0F, 5.0F}, -90.0F}));
+                      SwingCase{"the monster from the office", true, {-9.0F, 1.0F, 5.0F}, 90.0F}));
 
+// Swung open from the office into the corridor, the door leaves room beside it: the corridor outside
+// is hardly wider than the doorway, and a door as wide would wall it off.
 TEST_F(Doors, TheOfficeDoorOpenedFromInsideLeavesTheCorridorPassable) {
     // The TV man leaves the office while the player comes up the corridor from the store.
     engine::Node& monster = Monster({-9.0F, 1.0F, 5.0F});
