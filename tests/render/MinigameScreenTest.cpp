@@ -15,6 +15,7 @@
 #include "game/core/Game.h"
 #include "game/minigames/CrossTheRoad.h"
 #include "game/minigames/ScriptedMinigamePlayer.h"
+#include "game/monster/Monster.h"
 #include "game/player/Player.h"
 #include "tests/render/PixelTestSupport.h"
 #include "tests/scenario/StoryWalker.h"
@@ -57,6 +58,9 @@ protected:
         game_->Session().StartAtFirstFrame(true);
         ASSERT_TRUE(
             game_->FramesUntil([] { return TheGame().GetState() == game::Game::kPlaying; }, 1000, kDt));
+        // The screens are what these shots are of: the TV man, who would catch the player on the way
+        // to them, is kept out of it.
+        TheGame().GetMonster()->Disable();
         walker_->Wait(1.7);
     }
     game::CrossTheRoad& Road() {

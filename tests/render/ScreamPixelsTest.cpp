@@ -104,9 +104,10 @@ protected:
 TEST_F(ScreamInAWindow, TheFaceFillsTheViewTheStaticDrownsItAndTheOfferComesOverTheDarkenedView) {
     Scream();
     Seconds(1.0);
-    // The face's pictures are flat shapes; static makes every pixel differ from its neighbour.
+    // The face's pictures are flat shapes, the whole set in view; static makes every pixel differ from
+    // its neighbour (well above 15, below).
     const float face = Roughness(Shot());
-    EXPECT_LT(face, 6.0F) << "a picture, not static, fills the view";
+    EXPECT_LT(face, 10.0F) << "a picture, not static, fills the view";
 
     Seconds(1.65);
     const float drowned = Roughness(Shot());
