@@ -264,7 +264,7 @@ TEST_P(TVManScream, TheFaceStaysWholeInTheViewOnceTheCameraHasSnapped) {
     auto& animator = *body.GetComponent<engine::Animator>();
     animator.SetSpeed(0.5F);
     animator.SetTrigger(c.trigger);
-    const int snapFrames = static_cast<int>(0.4 / kDt + 0.5);
+    const int snapFrames = static_cast<int>(std::lround(0.4 / kDt));
     session.Frames(snapFrames, kDt);
     const engine::Node& point = *body.Find(std::string("Head/") + c.point);
     const glm::vec3 eye = point.GetWorldPosition();
@@ -273,7 +273,7 @@ TEST_P(TVManScream, TheFaceStaysWholeInTheViewOnceTheCameraHasSnapped) {
     const float tanHalfHigh = std::tan(glm::radians(30.0F));
     const float tanHalfWide = tanHalfHigh * 16.0F / 9.0F;
     float worst = 0.0F;  // how far out of the view a corner got, as a share of the view's half-width
-    for (int frame = snapFrames; frame <= static_cast<int>(2.6 / kDt); ++frame) {
+    for (int frame = snapFrames; frame <= static_cast<int>(std::lround(2.6 / kDt)); ++frame) {
         for (const glm::vec2 corner :
              {glm::vec2(-1, -1), glm::vec2(-1, 1), glm::vec2(1, -1), glm::vec2(1, 1)}) {
             const glm::vec3 local(corner.x * 0.5F, corner.y * 0.5F, 0.0F);
