@@ -88,22 +88,21 @@ protected:
         EXPECT_EQ(Values("dialogue", "name"), std::vector<std::string>{"TVManDialogue"});
     }
 
-    // From the office, sprinting, down the west corridor (on its east side, clear
-    // of the office door swung open) to the warehouse, through its back room's
-    // console door and to the back door: the zones of tasks 23 to 26 on the way.
+    // From the office, running flat out with the TV man behind, down the west corridor to the
+    // warehouse, into it as far as its zone, back to its back room's console door and on to the back
+    // door: the zones of tasks 23 to 26 on the way.
     void RunToTheBackDoor() {
-        walker.Sprint(true);
-        ASSERT_TRUE(walker.WalkThrough({{-10.0F, 5.0F},
-                                        {-6.6F, 5.0F},
-                                        {-6.6F, -8.0F},
-                                        {-10.6F, -9.0F},
-                                        {-14.0F, -9.0F},
-                                        {-11.0F, -6.6F},
-                                        {-9.6F, -6.2F}}));
+        ASSERT_TRUE(walker.RunThrough({{-10.0F, 5.0F},
+                                       {-6.6F, 5.0F},
+                                       {-6.6F, -8.0F},
+                                       {-10.6F, -8.8F},
+                                       {-13.6F, -8.8F},
+                                       {-11.0F, -6.6F},
+                                       {-9.7F, -6.2F}}));
         // The back room's door opens from its console.
         walker.Use({-9.3F, 1.5F, -5.14F});
         walker.Wait(1.0);
-        ASSERT_TRUE(walker.WalkThrough({{-11.0F, -6.0F}, {-11.0F, -3.4F}, {-16.5F, -3.0F}}));
+        ASSERT_TRUE(walker.RunThrough({{-11.0F, -6.0F}, {-11.0F, -3.4F}, {-16.5F, -3.0F}}));
         // On into the doorway, where the night ends and the keys stop answering.
         walker.Play({{0.0, "move 0 1"}, {1.0, "move 0 0"}});
     }
