@@ -103,11 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SwingCase{"the monster from the office", true, {-9.0F, 1.0F, 5.0F}, 90.0F}));
 
 // Swung open from the office into the corridor, the door leaves room beside it: the corridor outside
-// is hardly wider than the doorway, and a door as wide would wall it off.
+// is as wide as the doorway, and one leaf as wide would wall it off.
 TEST_F(Doors, TheOfficeDoorOpenedFromInsideLeavesTheCorridorPassable) {
-    // The TV man leaves the office while the player comes up the corridor from the store.
+    // The TV man leaves the office while the player comes up the corridor from the store, by its
+    // east wall.
     engine::Node& monster = Monster({-9.0F, 1.0F, 5.0F});
-    Put({-7.0F, 0.0F, 2.0F});
+    Put({-6.55F, 0.0F, 2.0F});
     player().SetRotation(glm::quat(1.0F, 0.0F, 0.0F, 0.0F));
     Seconds(0.5F);
     ASSERT_TRUE(office().IsOpened());
