@@ -41,6 +41,7 @@
 #include "game/minigames/Mia.h"
 #include "game/minigames/Minigames.h"
 #include "game/minigames/PointZone.h"
+#include "game/minigames/Antigravity.h"
 #include "game/monster/Hearing.h"
 #include "game/monster/Impulse.h"
 #include "game/monster/Monster.h"
@@ -155,6 +156,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Collector>("Collector");
     registry.Register<DrunkBuilder>("DrunkBuilder");
     registry.Register<Floor>("Floor");
+    registry.Register<Antigravity>("Antigravity");
     registry.Register<Hearing>("Hearing");
     registry.Register<Monster>("Monster");
     registry.Register<PatrolPath>("PatrolPath");

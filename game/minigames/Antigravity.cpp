@@ -1,0 +1,274 @@
+#include "game/minigames/Antigravity.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/content/ContentError.h"
+#include "engine/core/Random.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/RigidBody2D.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "game/core/Data.h"
+#include "game/minigames/CharacterCollider.h"
+#include "game/minigames/GravityFlight.h"
+#include "game/player/PlayerInput.h"
+
+namespace game {
+namespace {
+
+constexpr float kStartDelay = 2.0F;
+constexpr float kCountdownStep = 1.0F;
+constexpr const char* kCountdown[] = {"Ready...", "Set...", Antigravity::kStartWord, ""};
+constexpr int kCountdownSteps = 4;
+// Past this height the character has left the play area (its damage strips lie just beyond).
+constexpr float kPlayHalfHeight = 5.2F;
+constexpr std::size_t kTaskLineRoom = 32;
+
+void Require(const engine::Component& owner, bool present, const std::string& field) {
+    if (present) {
+        return;
+    }
+    const engine::Node& node = owner.GetNode();
+    throw engine::ContentError("scenes/" + node.GetSceneName() + ".json",
+                               node.GetPath() + "/Antigravity/" + field, "missing " + field);
+}
+
+// Writes the time left with two decimals into `out`, reusing its room.
+void FormatTaskLine(float surviveTime, std::string& out) {
+    std::array<char, kTaskLineRoom> buffer{};
+    const int length = std::snprintf(buffer.data(), buffer.size(), "Time left: %.2f", surviveTime);
+    out.assign(buffer.data(),
+               static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(kTaskLineRoom) - 1)));
+}
+
+}  // namespace
+
+Antigravity::Antigravity() {
+    taskLine_.reserve(kTaskLineRoom);
+}
+Antigravity::~Antigravity() = default;
+
+Antigravity::Difficulty Antigravity::DifficultyFor(int difficulty) {
+    switch (difficulty) {
+        case 0:
+            return {3.0F, 8.0F, 20.0F, -10.0F};
+        case 1:
+            return {4.0F, 6.0F, 30.0F, -10.0F};
+        default:
+            return {5.0F, 4.0F, 40.0F, -15.0F};
+    }
+}
+
+std::string Antigravity::TaskLine(float surviveTime) {
+    std::string line;
+    FormatTaskLine(surviveTime, line);
+    return line;
+}
+
+void Antigravity::DescribeFields(engine::FieldVisitor& fields) {
+    MinigameBase::DescribeFields(fields);
+    fields("characterTransform", characterTransform);
+    fields("characterRigidbody", characterRigidbody);
+    fields("spawnPoint", spawnPoint);
+    fields("root", root);
+    fields("obstacles", obstacles);
+    fields("speed", speed);
+    fields("spaceBetween", spaceBetween);
+}
+
+void Antigravity::OnCreate() {
+    MinigameBase::OnCreate();
+    Require(*this, static_cast<bool>(characterTransform), "characterTransform");
+    Require(*this, static_cast<bool>(characterRigidbody), "characterRigidbody");
+    Require(*this, static_cast<bool>(root), "root");
+    Require(*this, !obstacles.empty(), "obstacles (at least one)");
+    for (std::size_t i = 0; i < obstacles.size(); ++i) {
+        Require(*this, static_cast<bool>(obstacles[i]), "obstacles/" + std::to_string(i));
+    }
+}
+
+void Antigravity::LinkPlayer(Player& player, ScreenWithMinigame& screen) {
+    if (IsGameOver()) {
+        characterTransform->SetLocalPosition({spawnPoint.x, spawnPoint.y, 0.0F});
+        SetupLevel();
+    } else {
+        BeginCountdown();
+    }
+    MinigameBase::LinkPlayer(player, screen);
+}
+
+void Antigravity::SetupLevel() {
+    if (IsFirstLaunch()) {
+        evaluator_.Evaluate(0.0F, 0.0F, kStartDelay, -1);
+        evaluator_.OnComplete([this] { BeginCountdown(); }, true);
+    } else {
+        BeginCountdown();
+    }
+    const Data* data = Data::GetInstance();
+    ApplyDifficulty(data != nullptr ? data->GetDifficulty() : 1);
+    UpdateTask();
+    rootPosition_ = glm::vec2(0.0F);
+    root->SetLocalPosition({rootPosition_.x, rootPosition_.y, 0.0F});
+    // The first slab is always below the middle line, so that the run starts falling onto it.
+    for (std::size_t i = 0; i < obstacles.size(); ++i) {
+        const bool up = i > 0 && GetWorld().GetRandom().Range(0, 10) < 5;
+        const float x = kFirstObstacleX + spaceBetween * static_cast<float>(i);
+        obstacles[i]->SetLocalPosition({x, DrawHeight(up), 0.0F});
+    }
+    StopCharacter();
+}
+
+void Antigravity::ApplyDifficulty(int difficulty) {
+    const Difficulty level = DifficultyFor(difficulty);
+    speed = level.speed;
+    spaceBetween = level.spaceBetween;
+    surviveTime_ = level.surviveTime;
+    gravity_.y = level.gravityY;
+}
+
+float Antigravity::DrawHeight(bool up) {
+    const float height = GetWorld().GetRandom().Range(kMinHeight, kMaxHeight);
+    return up ? height : -height;
+}
+
+void Antigravity::BeginCountdown() {
+    CountdownStep(0);
+}
+
+void Antigravity::CountdownStep(int step) {
+    SetTitleText(kCountdown[step]);
+    if (step + 1 >= kCountdownSteps) {
+        return;
+    }
+    evaluator_.Evaluate(0.0F, 0.0F, kCountdownStep, -1);
+    evaluator_.OnComplete([this, step] { CountdownStep(step + 1); }, true);
+}
+
+void Antigravity::UpdateTask() {
+    FormatTaskLine(surviveTime_, taskLine_);
+    SetTaskText(taskLine_);
+}
+
+bool Antigravity::Tick(float deltaTime) {
+    if (!MinigameBase::Tick(deltaTime)) {
+        return false;
+    }
+    if (evaluator_.IsEvaluate()) {
+        evaluator_.Update(deltaTime);
+        return false;
+    }
+    HandleJump();
+    TickGameLoop(deltaTime);
+    return true;
+}
+
+void Antigravity::HandleJump() {
+    PlayerInput* input = GetInput();
+    // A press that cannot flip yet stays pending until the character touches a slab.
+    if (input == nullptr || !isCanJump_ || !input->isJumpingButtonPressed) {
+        return;
+    }
+    gravity_ = -gravity_;
+    isCanJump_ = false;
+    input->isJumpingButtonPressed = false;
+}
+
+void Antigravity::TickGameLoop(float deltaTime) {
+    rootPosition_.x -= speed * deltaTime;
+    root->SetLocalPosition({rootPosition_.x, rootPosition_.y, 0.0F});
+    // The pull acts over the whole frame: given as the momentum it adds, it does not depend on how many
+    // physics steps the frame took.
+    characterRigidbody->AddForce(gravity_ * deltaTime, engine::ForceMode2D::Impulse);
+    surviveTime_ -= deltaTime;
+    UpdateTask();
+    if (surviveTime_ < 0.0F) {
+        OnWin();
+    }
+}
+
+void Antigravity::OnObstacleCollide(engine::Node& obstacle) {
+    // Only the slabs that come round again; anything else that scrolls out (the starting floor) stays
+    // gone until the next level.
+    const bool cycles =
+        std::any_of(obstacles.begin(), obstacles.end(),
+                    [&obstacle](const engine::NodeRef& each) { return each.get() == &obstacle; });
+    if (!cycles) {
+        return;
+    }
+    const bool up = GetWorld().GetRandom().Range(0, 10) < 5;
+    const float x = obstacle.GetLocalPosition().x + spaceBetween * static_cast<float>(obstacles.size());
+    obstacle.SetLocalPosition({x, DrawHeight(up), 0.0F});
+}
+
+void Antigravity::OnCharacterCollide() {
+    isCanJump_ = true;
+}
+
+void Antigravity::OnDamage() {
+    // An edge touched while no level runs (lost, won, or flying out after a pause) costs nothing.
+    if (!IsPlaying()) {
+        return;
+    }
+    currentLifes -= 1;
+    if (currentLifes <= 0) {
+        OnLose();
+    }
+}
+
+void Antigravity::OnLose() {
+    StopCharacter();
+    MinigameBase::OnLose();
+}
+
+void Antigravity::OnExit() {
+    StopCharacter();
+    MinigameBase::OnExit();
+}
+
+void Antigravity::StopCharacter() {
+    characterRigidbody->SetVelocity(glm::vec2(0.0F));
+}
+
+glm::vec2 Antigravity::GetCharacterPosition() const {
+    const glm::vec3 at = GetNode().InverseTransformPoint(characterTransform->GetWorldPosition());
+    return {at.x, at.y};
+}
+
+MinigameInput Antigravity::GetScriptedInput(bool toLose) const {
+    MinigameInput input;
+    if (!IsPlaying() || evaluator_.IsEvaluate() || !isCanJump_) {
+        return input;
+    }
+    const engine::Node& area = GetNode();
+    const engine::CircleCollider2D* body = characterTransform->GetComponent<engine::CircleCollider2D>();
+    GravityFlight flight(speed, body != nullptr ? body->GetShape().radius : 0.3F, kPlayHalfHeight);
+    for (std::size_t i = 0; i < root->GetChildCount(); ++i) {
+        const engine::Node& slab = root->GetChild(i);
+        const engine::BoxCollider2D* box = slab.GetComponent<engine::BoxCollider2D>();
+        if (!slab.IsActiveInHierarchy() || box == nullptr ||
+            !slab.CompareTag(CharacterCollider::kObstacleTag)) {
+            continue;
+        }
+        const glm::vec3 centre = area.InverseTransformPoint(slab.GetWorldPosition());
+        const glm::vec2 scale = glm::abs(glm::vec2(slab.GetLocalScale()));
+        flight.AddSlab(glm::vec2(centre) + box->GetOffset() * scale, box->GetShape().size * scale * 0.5F);
+    }
+    const glm::vec2 at = GetCharacterPosition();
+    const float vy = characterRigidbody->GetVelocity().y;
+    const float mass = std::max(characterRigidbody->GetMass(), 0.001F);
+    const float accel = gravity_.y / mass;
+    const GravityFlight::Outcome flipped = flight.Follow(at, vy, -accel, -1);
+    if (toLose) {
+        // Flips whenever the flip would end off a slab.
+        input.jump = flipped == GravityFlight::Outcome::Falls;
+        return input;
+    }
+    const GravityFlight::Outcome staying = flight.Follow(at, vy, accel, flight.SupportOf(at, accel));
+    input.jump = staying == GravityFlight::Outcome::Falls && flipped == GravityFlight::Outcome::Lands;
+    return input;
+}
+
+}  // namespace game
