@@ -24,7 +24,7 @@ constexpr float kCountdownStep = 1.0F;
 constexpr const char* kCountdown[] = {"Ready...", "Set...", Antigravity::kStartWord, ""};
 constexpr int kCountdownSteps = 4;
 // Past this height the character has left the play area (its damage strips lie just beyond).
-constexpr float kPlayHalfHeight = 5.2F;
+constexpr float kPlayHalfHeight = 4.9F;
 constexpr std::size_t kTaskLineRoom = 32;
 
 void Require(const engine::Component& owner, bool present, const std::string& field) {
@@ -237,24 +237,38 @@ glm::vec2 Antigravity::GetCharacterPosition() const {
     return {at.x, at.y};
 }
 
+void Antigravity::AddSlab(GravityFlight& flight, const engine::Node& slab) const {
+    const engine::BoxCollider2D* box = slab.GetComponent<engine::BoxCollider2D>();
+    if (box == nullptr) {
+        return;
+    }
+    const glm::vec2 scale = glm::abs(glm::vec2(slab.GetLocalScale()));
+    const glm::vec2 centre =
+        glm::vec2(GetNode().InverseTransformPoint(slab.GetWorldPosition())) + box->GetOffset() * scale;
+    glm::vec2 half = box->GetShape().size * scale * 0.5F;
+    // Rounded ends are circles on children of the slab: they make it that much longer.
+    for (std::size_t i = 0; i < slab.GetChildCount(); ++i) {
+        const engine::Node& end = slab.GetChild(i);
+        if (const engine::CircleCollider2D* circle = end.GetComponent<engine::CircleCollider2D>()) {
+            const float reach = std::abs(end.GetLocalPosition().x * scale.x) + circle->GetShape().radius;
+            half.x = std::max(half.x, reach);
+        }
+    }
+    flight.AddSlab(centre, half);
+}
+
 MinigameInput Antigravity::GetScriptedInput(bool toLose) const {
     MinigameInput input;
     if (!IsPlaying() || evaluator_.IsEvaluate() || !isCanJump_) {
         return input;
     }
-    const engine::Node& area = GetNode();
     const engine::CircleCollider2D* body = characterTransform->GetComponent<engine::CircleCollider2D>();
     GravityFlight flight(speed, body != nullptr ? body->GetShape().radius : 0.3F, kPlayHalfHeight);
     for (std::size_t i = 0; i < root->GetChildCount(); ++i) {
         const engine::Node& slab = root->GetChild(i);
-        const engine::BoxCollider2D* box = slab.GetComponent<engine::BoxCollider2D>();
-        if (!slab.IsActiveInHierarchy() || box == nullptr ||
-            !slab.CompareTag(CharacterCollider::kObstacleTag)) {
-            continue;
+        if (slab.IsActiveInHierarchy() && slab.CompareTag(CharacterCollider::kObstacleTag)) {
+            AddSlab(flight, slab);
         }
-        const glm::vec3 centre = area.InverseTransformPoint(slab.GetWorldPosition());
-        const glm::vec2 scale = glm::abs(glm::vec2(slab.GetLocalScale()));
-        flight.AddSlab(glm::vec2(centre) + box->GetOffset() * scale, box->GetShape().size * scale * 0.5F);
     }
     const glm::vec2 at = GetCharacterPosition();
     const float vy = characterRigidbody->GetVelocity().y;
@@ -266,8 +280,13 @@ MinigameInput Antigravity::GetScriptedInput(bool toLose) const {
         input.jump = flipped == GravityFlight::Outcome::Falls;
         return input;
     }
-    const GravityFlight::Outcome staying = flight.Follow(at, vy, accel, flight.SupportOf(at, accel));
-    input.jump = staying == GravityFlight::Outcome::Falls && flipped == GravityFlight::Outcome::Lands;
+    const int support = flight.SupportOf(at, accel);
+    const GravityFlight::Outcome staying = flight.Follow(at, vy, accel, support);
+    if (staying <= GravityFlight::Outcome::Rides) {
+        return input;
+    }
+    // Only a flip onto a slab: a bump pushes the character along an edge, as often to its end as not.
+    input.jump = flipped == GravityFlight::Outcome::Lands;
     return input;
 }
 

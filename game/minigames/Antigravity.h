@@ -17,6 +17,8 @@ class RigidBody2D;
 
 namespace game {
 
+class GravityFlight;
+
 // The gravity runner: slabs scroll past from right to left and the character, a body pulled by the
 // game's own gravity, rides them. The jump button turns that gravity upside down; after a flip the next
 // one waits until the character has touched a slab again. Slabs that leave at the left come back at the
@@ -96,6 +98,8 @@ private:
     void ProcessInput();
     void HandleJump();
     void StopCharacter();
+    // Hands one slab's box, in the play area, to the scripted player's look ahead.
+    void AddSlab(GravityFlight& flight, const engine::Node& slab) const;
     // A height for an obstacle: 1 to 4 from the middle line, above when `up`.
     float DrawHeight(bool up);
 

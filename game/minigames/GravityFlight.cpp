@@ -1,5 +1,6 @@
 #include "game/minigames/GravityFlight.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -29,6 +30,14 @@ int GravityFlight::SupportOf(glm::vec2 at, float accel) const {
     return -1;
 }
 
+float GravityFlight::RideLeft(glm::vec2 at, int riding) const {
+    if (riding < 0 || riding >= count_ || scrollSpeed_ <= 0.0F) {
+        return 0.0F;
+    }
+    const Slab& slab = slabs_[static_cast<std::size_t>(riding)];
+    return std::max(slab.centre.x + slab.half.x - at.x, 0.0F) / scrollSpeed_;
+}
+
 GravityFlight::Outcome GravityFlight::Follow(glm::vec2 at, float vy, float accel, int riding) const {
     const float direction = accel < 0.0F ? -1.0F : 1.0F;
     float y = at.y;
@@ -54,11 +63,11 @@ GravityFlight::Outcome GravityFlight::Follow(glm::vec2 at, float vy, float accel
             const float rest = RestingY(slab, direction);
             const bool crosses = direction < 0.0F ? (y >= rest && next <= rest) : (y <= rest && next >= rest);
             if (riding < 0 && crosses && apart < slab.half.x) {
-                return apart < slab.half.x - kLandMargin ? Outcome::Lands : Outcome::Falls;
+                return apart < slab.half.x - kLandMargin ? Outcome::Lands : Outcome::Bumps;
             }
             if (apart < slab.half.x + radius_ - kTouchSlack &&
                 std::abs(slab.centre.y - next) < slab.half.y + radius_ - kTouchSlack) {
-                return Outcome::Falls;
+                return Outcome::Bumps;
             }
         }
         y = next;

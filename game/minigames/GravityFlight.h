@@ -10,14 +10,15 @@ namespace game {
 // Where the gravity runner's character ends up if nobody touches the button: a look ahead over slabs
 // that scroll left at a steady speed while the character keeps its x and moves only up or down. It rides
 // the slab it stands on until that has passed, then falls the way its gravity pulls, and either lands on
-// the facing side of a slab, or runs into a slab's edge or out of the play area. The scripted player asks
-// it whether to flip.
+// the facing side of a slab, or runs into a slab's edge or out of the play area. The outcomes are in
+// order from best to worst. The scripted player asks it whether to flip.
 class GravityFlight {
 public:
     enum class Outcome {
         Lands,  // on another slab, well inside its ends
         Rides,  // still on its slab at the end of the look ahead
-        Falls,  // out of the play area, into an edge, or onto a slab's very end
+        Bumps,  // into a slab's edge or onto its very end: a touch, but it gets pushed along
+        Falls,  // out of the play area
     };
     static constexpr int kMaxSlabs = 16;
     static constexpr float kStep = 0.02F;
@@ -35,6 +36,8 @@ public:
     int GetSlabCount() const { return count_; }
     // The slab the character at `at` rests on with its gravity `accel` (negative: down), or -1.
     int SupportOf(glm::vec2 at, float accel) const;
+    // How long the character at `at` still rides slab `riding` as things scroll now (0 for none).
+    float RideLeft(glm::vec2 at, int riding) const;
     // Follows the character from `at` with vertical speed `vy` under `accel`, riding slab `riding` (-1:
     // in the air or leaving it).
     Outcome Follow(glm::vec2 at, float vy, float accel, int riding) const;

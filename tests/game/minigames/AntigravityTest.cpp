@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {0.0F, -0.45F},
                    -10.0F,
                    true,
-                   Outcome::Falls},
+                   Outcome::Bumps},
         // Up where the slab overhead has gone by the time the character gets there.
         FlightCase{
             "UpIntoNothing", {{1.0F, -1.0F}, {-1.9F, 1.0F}}, {0.0F, -0.45F}, 10.0F, false, Outcome::Falls},
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {0.0F, -0.45F},
                    10.0F,
                    false,
-                   Outcome::Falls}),
+                   Outcome::Bumps}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(FlightEdges, ASlabLongerThanTheLookAheadIsStillRidden) {
