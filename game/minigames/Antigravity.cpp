@@ -26,6 +26,8 @@ constexpr int kCountdownSteps = 4;
 // Past this height the character has left the play area (its damage strips lie just beyond).
 constexpr float kPlayHalfHeight = 4.9F;
 constexpr std::size_t kTaskLineRoom = 32;
+// The character's picture, a child of its node, turned over with the pull.
+constexpr const char* kFigure = "Figure";
 
 void Require(const engine::Component& owner, bool present, const std::string& field) {
     if (present) {
@@ -88,6 +90,7 @@ void Antigravity::OnCreate() {
     for (std::size_t i = 0; i < obstacles.size(); ++i) {
         Require(*this, static_cast<bool>(obstacles[i]), "obstacles/" + std::to_string(i));
     }
+    figure_ = characterTransform->Find(kFigure);
 }
 
 void Antigravity::LinkPlayer(Player& player, ScreenWithMinigame& screen) {
@@ -119,6 +122,7 @@ void Antigravity::SetupLevel() {
         obstacles[i]->SetLocalPosition({x, DrawHeight(up), 0.0F});
     }
     StopCharacter();
+    ShowPull();
 }
 
 void Antigravity::ApplyDifficulty(int difficulty) {
@@ -162,7 +166,21 @@ bool Antigravity::Tick(float deltaTime) {
     }
     HandleJump();
     TickGameLoop(deltaTime);
+    ShowPull();
     return true;
+}
+
+void Antigravity::ShowPull() {
+    if (figure_ == nullptr) {
+        return;
+    }
+    // The figure stands on its feet the way it is pulled: upside down under a slab.
+    glm::vec3 scale = figure_->GetLocalScale();
+    const float upright = gravity_.y > 0.0F ? -std::abs(scale.y) : std::abs(scale.y);
+    if (scale.y != upright) {
+        scale.y = upright;
+        figure_->SetLocalScale(scale);
+    }
 }
 
 void Antigravity::HandleJump() {

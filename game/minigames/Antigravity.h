@@ -27,7 +27,8 @@ class GravityFlight;
 //
 // Content fields: those of MinigameBase and "characterTransform", "characterRigidbody", "spawnPoint",
 // "root" (the node that scrolls), "obstacles" (the slabs below it that come round again), "speed" (2),
-// "spaceBetween" (4). The character, its body, the root and at least one obstacle are required.
+// "spaceBetween" (4). The character, its body, the root and at least one obstacle are required. A child
+// "Figure" of the character, its picture, is turned upside down while the pull is upwards.
 class Antigravity final : public MinigameBase {
 public:
     static constexpr float kFirstObstacleX = 6.5F;
@@ -98,6 +99,7 @@ private:
     void ProcessInput();
     void HandleJump();
     void StopCharacter();
+    void ShowPull();
     // Hands one slab's box, in the play area, to the scripted player's look ahead.
     void AddSlab(GravityFlight& flight, const engine::Node& slab) const;
     // A height for an obstacle: 1 to 4 from the middle line, above when `up`.
@@ -108,6 +110,7 @@ private:
     glm::vec2 rootPosition_{0.0F};
     glm::vec2 gravity_{0.0F, 10.0F};
     bool isCanJump_ = true;
+    engine::Node* figure_ = nullptr;
     // The task line is written every frame; its room is kept so that writing it allocates nothing.
     std::string taskLine_;
 };

@@ -238,6 +238,8 @@ TEST_F(AntigravityPlay, AFlipWaitsForATouchAndAPressInTheAirFlipsOnLanding) {
     Seconds(0.02F);
     EXPECT_EQ(game().GetGravity(), glm::vec2(0.0F, 10.0F));
     EXPECT_FALSE(game().IsCanJump());
+    EXPECT_LT(Path(session, "Minigames/Antigravity/Character/Figure").GetLocalScale().y, 0.0F)
+        << "the figure hangs upside down";
     Release();
     Seconds(0.1F);
     EXPECT_GT(game().characterRigidbody->GetVelocity().y, 0.0F) << "it falls upwards";
@@ -250,6 +252,7 @@ TEST_F(AntigravityPlay, AFlipWaitsForATouchAndAPressInTheAirFlipsOnLanding) {
     game().OnCharacterCollide();
     Seconds(0.02F);
     EXPECT_EQ(game().GetGravity(), glm::vec2(0.0F, -10.0F));
+    EXPECT_GT(Path(session, "Minigames/Antigravity/Character/Figure").GetLocalScale().y, 0.0F);
     EXPECT_FALSE(player().GetInput()->isJumpingButtonPressed);
     EXPECT_FALSE(game().IsCanJump());
 }
