@@ -138,7 +138,9 @@ std::string MinigameBase::GetScreenTip() const {
 
 void MinigameBase::WriteText(engine::TextMesh* text, const std::string& value) {
     if (text != nullptr && text->GetText() != value) {
-        text->SetText(value);
+        // Assigned into the line's own room: a line rewritten every frame (a clock) allocates nothing
+        // once the room is there.
+        text->text.assign(value);
     }
 }
 
