@@ -42,6 +42,9 @@ constexpr BenchedGame kGames[] = {
     {"CrossTheRoad", "Minigames/CrossTheRoad", 3300, 650},
     // The column sinks from the end of the countdown (5 s); a level at difficulty 1 lasts 37 s.
     {"FallingFloors", "Minigames/FallingFloors", 400, 650, true, 1200},
+    // The runner falls off when nobody flips: played; past the title and the countdown (5 s) and 1 s into
+    // the run, then 20 s of it timed, before the win at 30 s.
+    {"Antigravity", "Minigames/Antigravity", 300, 650, true, 1000},
     // Past the title and the flight in; drawn, the title and 4 s of play.
     {"Collector", "Minigames/Collector", 300, 300},
     // Past the title and the flight in, the ball on the claw with its trail; drawn, 6 s of it.

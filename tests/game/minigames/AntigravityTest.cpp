@@ -257,6 +257,30 @@ TEST_F(AntigravityPlay, AFlipWaitsForATouchAndAPressInTheAirFlipsOnLanding) {
     EXPECT_FALSE(game().IsCanJump());
 }
 
+// The pull is the same at any frame rate, however many physics steps a frame takes.
+class AntigravityPull : public AntigravityPlay, public ::testing::WithParamInterface<double> {};
+
+TEST_P(AntigravityPull, GathersTheSameSpeedOverTheSameTime) {
+    Begin(1);
+    Seconds(0.2F);
+    const double dt = GetParam();
+    const int frames = static_cast<int>(std::lround(0.3 / dt));
+    Press();
+    session.Frames(frames, dt);
+    Release();
+    ASSERT_EQ(game().GetGravity(), glm::vec2(0.0F, 10.0F));
+    const float flown = static_cast<float>(frames * dt);
+    // Nothing is above the starting floor: it rises freely, a frame's pull behind at most.
+    EXPECT_NEAR(game().characterRigidbody->GetVelocity().y, 10.0F * flown, 10.0F * dt + 0.1F);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, AntigravityPull, ::testing::Values(0.02, 1.0 / 60.0, 0.05, 0.1),
+                         [](const auto& param) {
+                             return "Frame" +
+                                    std::to_string(static_cast<int>(std::lround(param.param * 1000.0))) +
+                                    "ms";
+                         });
+
 TEST_F(AntigravityPlay, ASlabOutAtTheLeftComesRoundAtTheRightAndNothingElseDoes) {
     Begin(1);
     const float spacing = game().GetSpaceBetween();
