@@ -42,7 +42,8 @@ GravityFlight::Outcome GravityFlight::Follow(glm::vec2 at, float vy, float accel
     const float direction = accel < 0.0F ? -1.0F : 1.0F;
     float y = at.y;
     float offset = 0.0F;
-    for (float time = 0.0F; time < kLookAhead; time += kStep) {
+    const int steps = static_cast<int>(kLookAhead / kStep);
+    for (int step = 0; step < steps; ++step) {
         offset += scrollSpeed_ * kStep;
         if (riding >= 0 && std::abs(slabs_[static_cast<std::size_t>(riding)].centre.x - offset - at.x) >=
                                slabs_[static_cast<std::size_t>(riding)].half.x) {

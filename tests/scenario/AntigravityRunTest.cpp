@@ -17,7 +17,6 @@
 namespace {
 
 using game::Antigravity;
-using game::CameraTransition;
 using game::ScriptedMinigamePlayer;
 using testing_support::MinigameVisit;
 
