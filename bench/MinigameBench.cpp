@@ -51,6 +51,8 @@ constexpr BenchedGame kGames[] = {
     {"LuckyClaw", "Minigames/LuckyClaw", 200, 300},
     // Headless 10 s: past the countdown with a storey on the hook; drawn, 4 s of swing after it.
     {"DrunkBuilder", "Minigames/DrunkBuilder", 500, 450},
+    // Past the title and on into the hunt; drawn, the title and 6 s of the field.
+    {"Survivorslike", "Minigames/Survivorslike", 300, 400},
 };
 
 // The game taken by the store's first monitor and played past its title and countdown, then `frames`

@@ -26,6 +26,7 @@
 #include "game/cutscenes/StoryEntity.h"
 #include "game/cutscenes/StorySprites.h"
 #include "game/cutscenes/Storyboard.h"
+#include "game/minigames/Antigravity.h"
 #include "game/minigames/Ball.h"
 #include "game/minigames/BottomLineTrigger.h"
 #include "game/minigames/Car.h"
@@ -41,7 +42,7 @@
 #include "game/minigames/Mia.h"
 #include "game/minigames/Minigames.h"
 #include "game/minigames/PointZone.h"
-#include "game/minigames/Antigravity.h"
+#include "game/minigames/Survivorslike.h"
 #include "game/monster/Hearing.h"
 #include "game/monster/Impulse.h"
 #include "game/monster/Monster.h"
@@ -157,6 +158,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<DrunkBuilder>("DrunkBuilder");
     registry.Register<Floor>("Floor");
     registry.Register<Antigravity>("Antigravity");
+    registry.Register<Survivorslike>("Survivorslike");
     registry.Register<Hearing>("Hearing");
     registry.Register<Monster>("Monster");
     registry.Register<PatrolPath>("PatrolPath");
