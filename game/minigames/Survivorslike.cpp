@@ -61,6 +61,8 @@ void Survivorslike::OnCreate() {
 }
 
 void Survivorslike::LinkPlayer(Player& player, ScreenWithMinigame& screen) {
+    // A visit cut short (the scream) leaves its last push behind; the body lost its speed with it.
+    push_ = glm::vec2(0.0F);
     if (IsGameOver()) {
         // A new screen's game is a fresh hunt: the kills of the last one do not carry over.
         collected = 0;

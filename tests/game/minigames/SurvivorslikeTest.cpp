@@ -294,6 +294,20 @@ TEST_F(Hunt, APauseKeepsTheHunterThePreyAndTheCount) {
     EXPECT_EQ(hunt().GetTargetPosition(), prey);
 }
 
+// The scream pulls the player out mid-run; back at the screen the hunter stands where it was.
+TEST_F(Hunt, AVisitCutShortLeavesNoPushForTheNextOne) {
+    Begin();
+    Move({1.0F, 0.0F});
+    Seconds(0.5F);
+    player().UnlinkScreens();
+    Move({0.0F, 0.0F});
+    ASSERT_FALSE(player().IsInMinigame());
+    const glm::vec2 at = hunt().GetCharacterPosition();
+    hunt().BeginTransitionIn(player(), monitor());
+    Seconds(0.2F);
+    EXPECT_LT(glm::distance(hunt().GetCharacterPosition(), at), 1e-4F);
+}
+
 TEST_F(Hunt, ANewScreensGameCountsFromZero) {
     // Unfinished, then the next screen takes the game.
     Begin();
