@@ -10,6 +10,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/autoplay/Autoplay.h"
 #include "app/lib/Session.h"
 #include "engine/core/Log.h"
 #include "engine/core/Profile.h"
@@ -64,6 +65,8 @@ class Program {
 public:
     Program(const AppOptions& options, std::int64_t started) : options_(options), started_(started) {}
     ~Program() {
+        // The built-in player's minigame hands ride the game's tick list: they leave before the game.
+        autoplay_.reset();
         sdlInput_.reset();
         // The session's renderer still holds GL objects of the window's context.
         session_.reset();
@@ -119,6 +122,7 @@ public:
         if (options_.startLoad) {
             session_->StartAtFirstFrame(*options_.startLoad);
         }
+        SetUpAutoplay();
         return Loop();
     }
 
@@ -219,6 +223,19 @@ private:
         return true;
     }
 
+    // With --autoplay: the built-in player presses as a device would, before each frame.
+    void SetUpAutoplay() {
+        if (!options_.autoplay) {
+            return;
+        }
+        Autoplay::Settings settings;
+        settings.ending = options_.autoplayBad ? Autoplay::Ending::Bad : Autoplay::Ending::Good;
+        Session& session = *session_;
+        autoplay_ = std::make_unique<Autoplay>(
+            session.GetWorld(),
+            [&session](const engine::InputAction& action) { return session.ApplyInput(action); }, settings);
+    }
+
     bool LoadInputScript() {
         if (options_.inputScriptPath.empty()) {
             return true;
@@ -294,6 +311,16 @@ private:
                     break;  // the recording ends here
                 }
                 seconds = *recorded;
+            }
+            if (autoplay_) {
+                autoplay_->BeforeFrame();
+                if (autoplay_->GetFailure()) {
+                    NS_LOG_ERROR(*autoplay_->GetFailure());
+                    return 3;
+                }
+                if (autoplay_->IsFinished()) {
+                    break;
+                }
             }
             try {
                 session_->Frame(seconds);
@@ -380,6 +407,7 @@ private:
     std::unique_ptr<engine::InputRecorder> recorder_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<engine::SdlInput> sdlInput_;
+    std::unique_ptr<Autoplay> autoplay_;
 };
 
 }  // namespace

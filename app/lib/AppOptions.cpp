@@ -27,7 +27,7 @@ std::string UsageText() {
            "  --input-script FILE     feed timed input actions (a recording plays frame by frame)\n"
            "  --record FILE           write the run's input and frame times as a replayable input script\n"
            "  --screenshot FILE       write a PNG of the last frame\n"
-           "  --autoplay              the built-in player plays the story\n"
+           "  --autoplay [good|bad]   the built-in player plays the story (good: Mia is saved)\n"
            "  --touch                 show the touch controls on desktop\n"
            "  --offline               the device reports no internet reachability (adverts grant nothing)\n"
            "  --profile               print each frame phase's mean and worst time at exit\n"
@@ -49,6 +49,10 @@ std::variant<AppOptions, OptionsError> ParseOptions(const std::vector<std::strin
             options.headless = true;
         } else if (option == "--autoplay") {
             options.autoplay = true;
+            // The branch is optional: a following word that is not one is the next option.
+            if (i + 1 < arguments.size() && (arguments[i + 1] == "good" || arguments[i + 1] == "bad")) {
+                options.autoplayBad = arguments[++i] == "bad";
+            }
         } else if (option == "--touch") {
             options.touch = true;
         } else if (option == "--offline") {

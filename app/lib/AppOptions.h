@@ -24,6 +24,7 @@ struct AppOptions {
     std::string recordPath;  // --record
     std::string screenshotPath;
     bool autoplay = false;
+    bool autoplayBad = false;  // --autoplay bad: the branch without Mia
     bool touch = false;
     bool offline = false;  // the device reports no internet reachability
     bool profile = false;  // time the frame's scopes and print them at exit

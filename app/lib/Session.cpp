@@ -231,6 +231,12 @@ void Session::Frame(double rawSeconds) {
     frameStart_ = clock_.RealTime();
 }
 
+std::optional<std::string> Session::ApplyInput(const engine::InputAction& action) {
+    std::optional<std::string> fault;
+    RunStep([&] { fault = scriptInput_->Apply(action); });
+    return fault;
+}
+
 void Session::FeedInput() {
     if (!script_) {
         return;

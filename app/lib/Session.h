@@ -88,6 +88,9 @@ public:
     // After LoadFirstScene: the first "ui" line of the script that names no control of the loaded world
     // or of any template, with its file and line; nothing when every name is known or there is no script.
     std::optional<std::string> CheckInputScript() const;
+    // Feeds one action as an input script's line is fed, through the devices' paths (the built-in
+    // player's presses); returns the fault of a bad action, as the script's would be.
+    std::optional<std::string> ApplyInput(const engine::InputAction& action);
     // Runs BeginGame(load) at the start of the next frame.
     void StartAtFirstFrame(bool load) { pendingStart_ = load; }
 

@@ -1,0 +1,558 @@
+#include "app/autoplay/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Trace.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/Game.h"
+#include "game/minigames/ScriptedMinigamePlayer.h"
+#include "game/monster/Monster.h"
+#include "game/player/Inventory.h"
+#include "game/player/ItemObject.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerInput.h"
+#include "game/tasks/CompleteMinigamesTask.h"
+#include "game/tasks/HideInOfficeTask.h"
+#include "game/tasks/PlayFloppyTask.h"
+#include "game/tasks/SolvePuzzleTask.h"
+#include "game/tasks/Task.h"
+#include "game/tasks/Tasks.h"
+#include "game/world/Codelock.h"
+#include "game/world/DroppedItem.h"
+#include "game/world/ScreenWithMinigame.h"
+#include "game/world/Shelf.h"
+#include "game/world/TaskObject.h"
+
+namespace app {
+namespace {
+
+// How near, across the floor, the player walks to what it is going to use, and from how far it starts
+// aiming at it on the way.
+constexpr float kUseReach = 1.3F;
+constexpr float kAimFrom = 2.6F;
+// Presses are a person's: not faster than this.
+constexpr double kPressGap = 0.6;
+constexpr double kSlotGap = 0.4;
+constexpr double kDialogueGap = 0.3;
+// Standing at an object that does not come under the crosshair this long, it steps closer.
+constexpr double kCloserAfter = 1.5;
+constexpr float kNearest = 0.8F;
+// Where the view comes back to after a flight onto a screen or a keypad before the next press.
+constexpr double kKeyGap = 0.35;
+// A new way out of the TV man's reach is chosen this often while he chases.
+constexpr double kFleeRethink = 2.0;
+constexpr float kShelfFront = 0.15F;
+constexpr float kShelfMiddle = 0.24F;
+constexpr const char* kMonitors = "World/TaskObjects/Monitors";
+constexpr const char* kPatrolPaths = "PatrolPaths";
+
+float Across(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+int ItemIdOf(const game::ItemRef& item) {
+    return item ? item->item->id : -1;
+}
+
+// Where the crosshair goes to use the object: the middle of its interaction trigger; a shelf's front
+// edge, for the shelves of a cabinet are stacked close and a look at a middle can catch the next one.
+glm::vec3 AimPointOf(game::IInteractable& target) {
+    if (auto* shelf = dynamic_cast<game::Shelf*>(&target)) {
+        const engine::Node& node = shelf->GetNode();
+        return node.GetWorldPosition() - kShelfFront * node.Forward() + glm::vec3(0.0F, kShelfMiddle, 0.0F);
+    }
+    if (auto* object = dynamic_cast<game::TaskObject*>(&target)) {
+        if (engine::Collider* trigger = object->interactionTrigger.get()) {
+            return trigger->GetNode().TransformPoint(trigger->GetCenter());
+        }
+    }
+    return target.SceneObject().GetWorldPosition();
+}
+
+int CountInSlots(const game::Player& player, int item) {
+    int count = 0;
+    for (const game::ItemRef& slot : player.GetInventory().GetSlots()) {
+        count += ItemIdOf(slot) == item ? 1 : 0;
+    }
+    return count;
+}
+
+bool HasFreeSlot(const game::Player& player) {
+    for (const game::ItemRef& slot : player.GetInventory().GetSlots()) {
+        if (!slot) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(engine::World& world, Feed feed, Settings settings)
+    : world_(world),
+      feed_(std::move(feed)),
+      settings_(settings),
+      pilot_(*world.GetServices().navigation, [this](const engine::InputAction& action) { Apply(action); }),
+      minigamePlayer_(std::make_unique<game::ScriptedMinigamePlayer>()) {}
+
+Autoplay::~Autoplay() = default;
+
+void Autoplay::BeforeFrame() {
+    if (failure_ || finished_) {
+        return;
+    }
+    now_ = world_.GetTimes().realTime;
+    game::Game* game = game::Game::GetInstance();
+    if (game == nullptr) {
+        return;
+    }
+    TrackTasks(now_);
+    if (failure_ || Menus(*game) || game->GetPlayer() == nullptr) {
+        return;
+    }
+    game::Player& player = *game->GetPlayer();
+    pilot_.Begin(player, now_);
+    Play(*game, player);
+    pilot_.End();
+}
+
+// The trace's task lines, and the limit on any one of them.
+void Autoplay::TrackTasks(double now) {
+    game::Tasks* tasks = game::Tasks::GetInstance();
+    const game::Game* game = game::Game::GetInstance();
+    if (tasks == nullptr || game->GetState() != game::Game::kPlaying) {
+        currentSince_ = std::max(currentSince_, now - 1e-9);
+        return;
+    }
+    seen_.clear();
+    for (const game::Task* task : tasks->GetCurrentTasks()) {
+        seen_.push_back(task->GetTaskID());
+    }
+    if (seen_ != current_) {
+        engine::Trace* trace = world_.GetServices().trace;
+        for (const int id : current_) {
+            if (std::find(seen_.begin(), seen_.end(), id) == seen_.end() && trace != nullptr) {
+                trace->Emit("autoplay", {{"what", "task_finished"}, {"id", id}});
+            }
+        }
+        for (const int id : seen_) {
+            if (std::find(current_.begin(), current_.end(), id) == current_.end() && trace != nullptr) {
+                trace->Emit("autoplay", {{"what", "task_started"}, {"id", id}});
+            }
+        }
+        std::swap(current_, seen_);
+        currentSince_ = now;
+        played_ = true;
+        return;
+    }
+    if (!current_.empty() && now - currentSince_ > settings_.stuckSeconds) {
+        const game::Task* task = tasks->GetTask(current_.front());
+        char line[256];
+        std::snprintf(line, sizeof line, "autoplay: stuck on task %d (\"%s\") for %.0f s", current_.front(),
+                      task != nullptr ? task->GetObjective().c_str() : "", now - currentSince_);
+        if (engine::Trace* trace = world_.GetServices().trace) {
+            trace->Emit("autoplay", {{"what", "stuck"}, {"id", current_.front()}});
+        }
+        Fail(line);
+    }
+}
+
+// Outside play: the menu, the revive offer and its advert, the ending. True when not playing.
+bool Autoplay::Menus(game::Game& game) {
+    switch (game.GetState()) {
+        case game::Game::kPlaying:
+            return false;
+        case game::Game::kMainMenu:
+            if (played_) {
+                finished_ = true;
+                if (engine::Trace* trace = world_.GetServices().trace) {
+                    trace->Emit("autoplay", {{"what", "finished"}});
+                }
+            } else {
+                PressWhenShown("menu.new");
+            }
+            return true;
+        case game::Game::kCaught:
+            PressWhenShown("revive.accept");
+            PressWhenShown("advert.close");
+            return true;
+        default:
+            return true;
+    }
+}
+
+void Autoplay::PressWhenShown(const char* control) {
+    engine::UiSystem* ui = world_.GetServices().ui;
+    const engine::Selectable* found = engine::UiSystem::FindControl(world_, control);
+    if (ui == nullptr || found == nullptr || !ui->IsReachable(*found) || now_ - lastPress_ < kPressGap) {
+        return;
+    }
+    lastPress_ = now_;
+    pilot_.PressControl(control);
+}
+
+void Autoplay::Play(game::Game& game, game::Player& player) {
+    if (game.GetStoryboard() != nullptr) {
+        pilot_.Halt();
+        ReadOn();
+        return;
+    }
+    if (player.IsInMinigame()) {
+        pilot_.Halt();
+        if (!minigamePlayer_->IsRunning()) {
+            minigamePlayer_->Start();
+        }
+        return;
+    }
+    if (minigamePlayer_->IsRunning()) {
+        minigamePlayer_->Stop();
+    }
+    if (player.GetLinkedCodelock() != nullptr) {
+        pilot_.Halt();
+        KeyIn(player);
+        return;
+    }
+    if (player.GetInput() == nullptr || !player.GetInput()->IsEnabled()) {
+        pilot_.Halt();  // a scene holds the player
+        return;
+    }
+    game::Tasks* tasks = game::Tasks::GetInstance();
+    game::Task* task =
+        tasks != nullptr && !tasks->GetCurrentTasks().empty() ? tasks->GetCurrentTasks().front() : nullptr;
+    const game::Monster* monster = game.GetMonster();
+    const bool hiding = dynamic_cast<game::HideInOfficeTask*>(task) != nullptr;
+    if (monster != nullptr && monster->IsEnabled() && monster->IsChasing() && !hiding) {
+        Flee(game);
+        return;
+    }
+    if (task == nullptr) {
+        pilot_.Halt();
+        return;
+    }
+    const Goal goal = ChooseGoal(*task, player);
+    switch (goal.kind) {
+        case Goal::Kind::Use:
+            Pursue(goal, player);
+            return;
+        case Goal::Kind::Enter:
+            pilot_.GoTo(goal.point, 0.25F, hiding);
+            return;
+        case Goal::Kind::None:
+            pilot_.Halt();
+            return;
+    }
+}
+
+// A dialogue: on to the next line, as a person taps through it.
+void Autoplay::ReadOn() {
+    if (now_ - lastPress_ >= kDialogueGap) {
+        lastPress_ = now_;
+        pilot_.Press("jump");
+    }
+}
+
+// The code lock's keypad: the last digit is not known, so each is tried in turn until one opens it.
+void Autoplay::KeyIn(game::Player& player) {
+    const game::Codelock* lock = player.GetLinkedCodelock();
+    if (lock->IsMoving() || lock->IsAnswering() || now_ - lastPress_ < kKeyGap) {
+        return;
+    }
+    const std::string control = "keypad." + std::to_string(nextDigit_);
+    if (engine::UiSystem::FindControl(world_, control) == nullptr) {
+        return;
+    }
+    lastPress_ = now_;
+    pilot_.PressControl(control);
+    nextDigit_ = nextDigit_ % 9 + 1;
+}
+
+// Runs, sprinting, for the spot of the building that is farthest from him and not past him.
+void Autoplay::Flee(game::Game& game) {
+    const glm::vec3 monster = game.GetMonster()->GetPosition();
+    const glm::vec3 at = pilot_.Where();
+    if (fleeChosen_ < 0.0 || now_ - fleeChosen_ > kFleeRethink || Across(at, fleeTo_) < 1.0F) {
+        fleeChosen_ = now_;
+        float best = -std::numeric_limits<float>::max();
+        if (engine::Node* paths = world_.FindPath(kPatrolPaths)) {
+            for (std::size_t p = 0; p < paths->GetChildCount(); ++p) {
+                engine::Node& path = paths->GetChild(p);
+                for (std::size_t c = 0; c < path.GetChildCount(); ++c) {
+                    const glm::vec3 spot = path.GetChild(c).GetWorldPosition();
+                    const glm::vec2 away(spot.x - at.x, spot.z - at.z);
+                    const glm::vec2 toMonster(monster.x - at.x, monster.z - at.z);
+                    // Not through him: a spot on his side counts for less.
+                    const float past = glm::length(away) > 1e-3F && glm::length(toMonster) > 1e-3F
+                                           ? glm::dot(glm::normalize(away), glm::normalize(toMonster))
+                                           : 0.0F;
+                    const float score = Across(spot, monster) - 0.3F * Across(spot, at) - 6.0F * past;
+                    if (score > best) {
+                        best = score;
+                        fleeTo_ = spot;
+                    }
+                }
+            }
+        }
+    }
+    pilot_.GoTo(fleeTo_, 0.5F, true);
+}
+
+// Walks to the object, aiming at it over the last steps, and uses it once it is under the crosshair.
+void Autoplay::Pursue(const Goal& goal, game::Player& player) {
+    const float distance = Across(pilot_.Where(), goal.point);
+    const bool there = pilot_.GoTo(goal.point, kUseReach);
+    if (distance > kAimFrom) {
+        atSpotSince_ = -1.0;
+        return;
+    }
+    if (goal.target != spotTarget_) {
+        spotTarget_ = goal.target;
+        atSpotSince_ = now_;
+    }
+    if (atSpotSince_ < 0.0) {
+        atSpotSince_ = now_;
+    }
+    if (!Hold(player, goal.hold)) {
+        pilot_.Halt();
+        return;
+    }
+    pilot_.Face(goal.point, 4.0F);
+    if (player.GetLastInteractable() == goal.target) {
+        pilot_.Halt();
+        if (now_ - lastPress_ >= kPressGap) {
+            lastPress_ = now_;
+            pilot_.Press("interact");
+        }
+        return;
+    }
+    if (there) {
+        pilot_.Halt();
+        if (now_ - atSpotSince_ <= kCloserAfter) {
+            return;
+        }
+        if (player.GetLastInteractable() != nullptr) {
+            pilot_.Back(goal.point);  // too close: the look down catches what is in front of it
+        } else if (distance > kNearest) {
+            pilot_.Creep(goal.point);
+        }
+    }
+}
+
+// Takes the item into hands from the slot bar; true once it is there (or nothing is asked for).
+bool Autoplay::Hold(game::Player& player, int item) {
+    if (item < 0) {
+        return true;
+    }
+    const game::Inventory& bag = player.GetInventory();
+    if (ItemIdOf(bag.GetItemInHands()) == item) {
+        return true;
+    }
+    const auto& slots = bag.GetSlots();
+    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+        if (ItemIdOf(slots[slot]) == item) {
+            if (now_ - lastSlot_ >= kSlotGap) {
+                lastSlot_ = now_;
+                pilot_.Slot(static_cast<int>(slot) + 1);
+            }
+            return false;
+        }
+    }
+    return true;  // not carried: using it empty-handed is all there is to try
+}
+
+Autoplay::Goal Autoplay::ChooseGoal(game::Task& task, game::Player& player) {
+    if (dynamic_cast<game::SolvePuzzleTask*>(&task) != nullptr) {
+        return ShelfGoal(task, player);
+    }
+    if (dynamic_cast<game::PlayFloppyTask*>(&task) != nullptr) {
+        return ScreenGoal(player, true);
+    }
+    if (dynamic_cast<game::CompleteMinigamesTask*>(&task) != nullptr) {
+        return ScreenGoal(player, false);
+    }
+    Goal goal = ObjectGoal(task);
+    return goal.kind != Goal::Kind::None ? goal : ZoneGoal(task);
+}
+
+// The first of the task's objects still to be used: what the hints point at, then the rest.
+Autoplay::Goal Autoplay::ObjectGoal(game::Task& task) const {
+    Goal goal;
+    auto usable = [](game::IInteractable* target) {
+        return target != nullptr && !target->IsInteracted() && target->SceneObject().IsActiveInHierarchy();
+    };
+    for (const auto& trackable : task.trackableObjects) {
+        game::TrackableBase* object = trackable.get();
+        auto* target = dynamic_cast<game::IInteractable*>(object);
+        auto* taskObject = dynamic_cast<game::TaskObject*>(object);
+        if (object == nullptr || !object->IsTrackingEnabled() || !usable(target) ||
+            (taskObject != nullptr && !taskObject->IsArmed())) {
+            continue;
+        }
+        goal.kind = Goal::Kind::Use;
+        goal.target = target;
+        goal.point = AimPointOf(*target);
+        goal.hold = taskObject != nullptr ? taskObject->needToInteract : -1;
+        return goal;
+    }
+    for (const auto& reference : task.taskObjects) {
+        game::TaskObject* object = reference.get();
+        if (object == nullptr || !object->IsArmed() || !usable(object)) {
+            continue;
+        }
+        goal.kind = Goal::Kind::Use;
+        goal.target = object;
+        goal.point = AimPointOf(*object);
+        goal.hold = object->needToInteract;
+        return goal;
+    }
+    return goal;
+}
+
+// The task's zone to walk into.
+Autoplay::Goal Autoplay::ZoneGoal(game::Task& task) const {
+    Goal goal;
+    for (const auto& reference : task.taskSceneObjects) {
+        engine::Node* node = reference.get();
+        if (node != nullptr && node->CompareTag("TaskZone") && node->IsActiveInHierarchy()) {
+            goal.kind = Goal::Kind::Enter;
+            goal.point = node->GetWorldPosition();
+            return goal;
+        }
+    }
+    return goal;
+}
+
+// An old monitor: with a medium in the slots, the nearest that takes it; otherwise one with a game
+// left running on it.
+Autoplay::Goal Autoplay::ScreenGoal(game::Player& player, bool needMedium) const {
+    Goal goal;
+    engine::Node* monitors = world_.FindPath(kMonitors);
+    if (monitors == nullptr) {
+        return goal;
+    }
+    int medium = -1;
+    for (const int kind : {game::ScreenWithMinigame::kVideotape, game::ScreenWithMinigame::kFloppy}) {
+        if (medium < 0 && CountInSlots(player, kind) > 0) {
+            medium = kind;
+        }
+    }
+    float nearest = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < monitors->GetChildCount(); ++i) {
+        auto* screen = monitors->GetChild(i).GetComponent<game::ScreenWithMinigame>();
+        if (screen == nullptr || !screen->GetNode().IsActiveInHierarchy()) {
+            continue;
+        }
+        const bool resumes = screen->GetMinigame() != nullptr && !needMedium;
+        const bool takes =
+            medium >= 0 && screen->storageMediumType == medium && screen->GetMinigame() == nullptr;
+        if (!resumes && !takes) {
+            continue;
+        }
+        const glm::vec3 point = AimPointOf(*screen);
+        const float distance = Across(point, pilot_.Where());
+        if (distance < nearest) {
+            nearest = distance;
+            goal.kind = Goal::Kind::Use;
+            goal.target = screen;
+            goal.point = point;
+            goal.hold = takes ? medium : -1;
+        }
+    }
+    return goal;
+}
+
+// The cabinet: every shelf takes a folder first; all but the last then take the papers, and the last
+// two more folders (six folders and three piles of papers fill the four that way). The items are
+// gathered until the slots are full or nothing more is needed, then put up.
+Autoplay::Goal Autoplay::ShelfGoal(game::Task& task, game::Player& player) const {
+    std::vector<game::Shelf*> shelves;
+    for (const auto& reference : task.trackableObjects) {
+        if (auto* shelf = dynamic_cast<game::Shelf*>(reference.get())) {
+            shelves.push_back(shelf);
+        }
+    }
+    int foldersNeeded = 0;
+    int papersNeeded = 0;
+    Goal place;
+    for (std::size_t i = 0; i < shelves.size(); ++i) {
+        game::Shelf& shelf = *shelves[i];
+        if (shelf.IsInteracted()) {
+            continue;
+        }
+        const bool last = i + 1 == shelves.size();
+        const int filled = shelf.GetCurrentSlot();
+        const int need = filled == 0 || last ? game::Shelf::kFolderId : game::Shelf::kPapersId;
+        foldersNeeded += last ? game::Shelf::kSlots - filled : (filled == 0 ? 1 : 0);
+        papersNeeded += last ? 0 : 1;
+        if (place.kind == Goal::Kind::None && CountInSlots(player, need) > 0) {
+            place.kind = Goal::Kind::Use;
+            place.target = &shelf;
+            place.point = AimPointOf(shelf);
+            place.hold = need;
+        }
+    }
+    const int folders = foldersNeeded - CountInSlots(player, game::Shelf::kFolderId);
+    const int papers = papersNeeded - CountInSlots(player, game::Shelf::kPapersId);
+    if (HasFreeSlot(player) && (folders > 0 || papers > 0)) {
+        Goal gather =
+            NearestItem(folders > 0 ? game::Shelf::kFolderId : -1, papers > 0 ? game::Shelf::kPapersId : -1);
+        if (gather.kind != Goal::Kind::None) {
+            return gather;
+        }
+    }
+    return place;
+}
+
+// The nearest item of either kind lying in the world.
+Autoplay::Goal Autoplay::NearestItem(int wanted, int otherWanted) const {
+    Goal goal;
+    const game::Game* game = game::Game::GetInstance();
+    engine::Node* items = game != nullptr ? game->GetDroppedItemsNode() : nullptr;
+    if (items == nullptr) {
+        return goal;
+    }
+    float nearest = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < items->GetChildCount(); ++i) {
+        engine::Node& node = items->GetChild(i);
+        auto* item = node.GetComponent<game::DroppedItem>();
+        if (item == nullptr || !node.IsActiveInHierarchy() || item->IsPopping()) {
+            continue;
+        }
+        const int id = item->GetItemId();
+        if (id != wanted && id != otherWanted) {
+            continue;
+        }
+        const float distance = Across(node.GetWorldPosition(), pilot_.Where());
+        if (distance < nearest) {
+            nearest = distance;
+            goal.kind = Goal::Kind::Use;
+            goal.target = item;
+            goal.point = node.GetWorldPosition();
+        }
+    }
+    return goal;
+}
+
+void Autoplay::Apply(const engine::InputAction& action) {
+    if (auto refused = feed_(action)) {
+        Fail("autoplay: " + *refused);
+    }
+}
+
+void Autoplay::Fail(std::string message) {
+    if (!failure_) {
+        failure_ = std::move(message);
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,117 @@
+#ifndef APP_AUTOPLAY_AUTOPLAY_H
+#define APP_AUTOPLAY_AUTOPLAY_H
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "app/autoplay/AutoplayPilot.h"
+#include "engine/input/InputScript.h"
+
+namespace engine {
+class Node;
+class World;
+}  // namespace engine
+
+namespace game {
+class Game;
+class IInteractable;
+class Player;
+class ScriptedMinigamePlayer;
+class Task;
+}  // namespace game
+
+namespace app {
+
+// The built-in player (--autoplay): it plays the night as a person would, through the input path the
+// devices take, and never touches the game's state. Before each frame it reads the game (the current
+// tasks and their objects, the navmesh, where the player and the TV man are) and decides: walk to the
+// next object and use it with the right item in hands, go into a task's zone, key in the lock's digit,
+// play the minigame, read on through a dialogue, run from the TV man, take the revive when caught.
+// It writes "autoplay" lines to the trace as tasks start and finish, and gives up with one line naming
+// the task when one has been current longer than the limit.
+class Autoplay {
+public:
+    // The branch at the stun baton: stun the TV man in time to save Mia (good), or not (bad).
+    enum class Ending { Good, Bad };
+    struct Settings {
+        Ending ending = Ending::Good;
+        // Seconds of play on one task before the player counts as stuck.
+        double stuckSeconds = 120.0;
+    };
+    // Feeds one action the way an input script's line is fed; returns a fault of the action, or nothing.
+    using Feed = std::function<std::optional<std::string>(const engine::InputAction& action)>;
+
+    Autoplay(engine::World& world, Feed feed, Settings settings);
+    ~Autoplay();
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    // Before each frame, where the devices' events come in.
+    void BeforeFrame();
+
+    // Why it stopped playing (stuck on a task, an action the game refused), or nothing while it plays.
+    const std::optional<std::string>& GetFailure() const { return failure_; }
+    // The night has been played and the game is back at the menu.
+    bool IsFinished() const { return finished_; }
+
+private:
+    // What the player is after this frame.
+    struct Goal {
+        enum class Kind { None, Use, Enter };
+        Kind kind = Kind::None;
+        game::IInteractable* target = nullptr;
+        glm::vec3 point{0.0F};
+        int hold = -1;  // the item to have in hands, -1 for whatever
+    };
+
+    void TrackTasks(double now);
+    void Play(game::Game& game, game::Player& player);
+    bool Menus(game::Game& game);
+    void PressWhenShown(const char* control);
+    void ReadOn();
+    void KeyIn(game::Player& player);
+    void Flee(game::Game& game);
+    void Pursue(const Goal& goal, game::Player& player);
+    bool Hold(game::Player& player, int item);
+
+    Goal ChooseGoal(game::Task& task, game::Player& player);
+    Goal ObjectGoal(game::Task& task) const;
+    Goal ZoneGoal(game::Task& task) const;
+    Goal ScreenGoal(game::Player& player, bool needMedium) const;
+    Goal ShelfGoal(game::Task& task, game::Player& player) const;
+    Goal NearestItem(int wanted, int otherWanted) const;
+
+    void Apply(const engine::InputAction& action);
+    void Fail(std::string message);
+
+    engine::World& world_;
+    Feed feed_;
+    Settings settings_;
+    AutoplayPilot pilot_;
+    std::unique_ptr<game::ScriptedMinigamePlayer> minigamePlayer_;
+    std::optional<std::string> failure_;
+    bool finished_ = false;
+    bool played_ = false;
+    double now_ = 0.0;
+
+    std::vector<int> current_;
+    std::vector<int> seen_;
+    double currentSince_ = 0.0;
+
+    double lastPress_ = -1.0;
+    double lastSlot_ = -1.0;
+    double atSpotSince_ = -1.0;
+    game::IInteractable* spotTarget_ = nullptr;
+    int nextDigit_ = 1;
+    double fleeChosen_ = -1.0;
+    glm::vec3 fleeTo_{0.0F};
+};
+
+}  // namespace app
+
+#endif

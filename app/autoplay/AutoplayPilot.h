@@ -1,0 +1,99 @@
+#ifndef APP_AUTOPLAY_AUTOPLAYPILOT_H
+#define APP_AUTOPLAY_AUTOPLAYPILOT_H
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/input/InputScript.h"
+
+namespace engine {
+class NavMesh;
+}  // namespace engine
+
+namespace game {
+class Player;
+}  // namespace game
+
+namespace app {
+
+// The built-in player's hands on the controls: it walks along navmesh paths, turns the view and presses
+// buttons, all as input actions fed the way the devices' are (a stick held, mouse movements, presses).
+// Each frame starts with Begin (where the player stands and looks), takes what the frame wants (GoTo,
+// Face, the presses) and ends with End, which sends the stick, the look and sprint as they changed.
+class AutoplayPilot {
+public:
+    using Feed = std::function<void(const engine::InputAction& action)>;
+
+    AutoplayPilot(engine::NavMesh& navigation, Feed feed);
+
+    void Begin(const game::Player& player, double now);
+    void End();
+
+    // Walks toward the point along the mesh; true once it stands within `reach` of it across the floor.
+    bool GoTo(const glm::vec3& point, float reach, bool sprint = false);
+    // Turns the view onto the point; true when it looks within `tolerance` degrees of it.
+    bool Face(const glm::vec3& point, float tolerance = 2.0F);
+    // Holds the stick still.
+    void Halt();
+    // Walks straight at the point, looking at it, slowly: the last steps up to what the mesh cannot reach.
+    void Creep(const glm::vec3& point);
+    // Steps back from the point, slowly, looking on at it.
+    void Back(const glm::vec3& point);
+
+    // A press and release of a script action ("interact", "jump", "escape", "use").
+    void Press(std::string_view action);
+    // The slot key 1 to 4.
+    void Slot(int number);
+    // An interface button by its dotted name.
+    void PressControl(const std::string& control);
+
+    const glm::vec3& Where() const { return position_; }
+    // The seconds of play since the pilot last walked more than a stride.
+    double StandingFor() const { return now_ - lastMoveTime_; }
+
+private:
+    void Send(std::string name, std::vector<std::string> words, std::vector<float> numbers);
+    void Steer(glm::vec2 worldDirection, float speed);
+    bool FollowPath(const glm::vec3& goal, bool sprint);
+
+    engine::NavMesh& navigation_;
+    Feed feed_;
+    double now_ = 0.0;
+    glm::vec3 position_{0.0F};
+    glm::vec3 eye_{0.0F};
+    float yaw_ = 0.0F;
+    float pitch_ = 0.0F;
+
+    // This frame's wishes.
+    glm::vec2 move_{0.0F};
+    glm::vec2 look_{0.0F};
+    bool sprint_ = false;
+    // What the controls hold now.
+    glm::vec2 sentMove_{0.0F};
+    bool sentSprint_ = false;
+
+    // The view's turn for a pixel of mouse movement, measured from the last movements.
+    float degreesPerPixel_ = 0.0F;
+    float lastLookX_ = 0.0F;
+    float lastYaw_ = 0.0F;
+
+    std::vector<glm::vec3> path_;
+    std::size_t corner_ = 0;
+    glm::vec3 pathGoal_{0.0F};
+    double pathTime_ = -1.0;
+    glm::vec3 lastMovePosition_{0.0F};
+    double lastMoveTime_ = 0.0;
+    bool steered_ = false;
+    double sidestepUntil_ = 0.0;
+    float sidestepSign_ = 1.0F;
+};
+
+}  // namespace app
+
+#endif

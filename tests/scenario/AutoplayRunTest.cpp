@@ -1,0 +1,112 @@
+// The built-in player (--autoplay) run as the program, headless on a fixed step: it plays a new
+// night from the menu's "New game" through the tasks it carries, as its trace lines say and the game's
+// own task lines confirm, and it gives up with a non-zero status and one line naming the task when the
+// content leaves a task that cannot be done.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/GameProcess.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using testing_support::RunGame;
+using testing_support::RunResult;
+using testing_support::TempDir;
+
+std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& file) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) {
+            lines.push_back(nlohmann::json::parse(line));
+        }
+    }
+    return lines;
+}
+
+// The ids of the trace's lines of that event (and, for "autoplay", that step).
+std::vector<int> Ids(const std::vector<nlohmann::json>& trace, const std::string& event,
+                     const std::string& what = {}) {
+    std::vector<int> ids;
+    for (const auto& line : trace) {
+        if (line["ev"] == event && (what.empty() || line["what"] == what)) {
+            ids.push_back(line["id"].get<int>());
+        }
+    }
+    return ids;
+}
+
+std::vector<int> UpTo(int last) {
+    std::vector<int> ids;
+    for (int id = 0; id <= last; ++id) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+struct Played {
+    RunResult run;
+    std::vector<nlohmann::json> trace;
+};
+
+Played Autoplay(const std::string& arguments) {
+    TempDir dir("autoplay");
+    const std::filesystem::path trace = dir.Path() / "trace.jsonl";
+    Played played;
+    played.run = RunGame("--headless --dt 0.05 --seed 7 --autoplay --prefs-dir " + dir.Path().string() +
+                         " --trace " + trace.string() + " " + arguments);
+    played.trace = ReadTrace(trace);
+    return played;
+}
+
+TEST(AutoplayRun, ANewGameFromTheMenuThroughTheFirstTasksInOrder) {
+    // From the menu, as a person starts: the player presses "New game" itself.
+    const Played played = Autoplay("--frames 3200");
+    ASSERT_EQ(played.run.status, 0) << played.run.out;
+    const std::vector<int> finished = Ids(played.trace, "autoplay", "task_finished");
+    ASSERT_GE(finished.size(), 6U) << played.run.out;
+    const std::vector<int> expected = UpTo(static_cast<int>(finished.size()) - 1);
+    EXPECT_EQ(finished, expected);
+    // Each finished task is one the game completed, in the same order, and each was started first.
+    const std::vector<int> completed = Ids(played.trace, "task_completed");
+    EXPECT_EQ(std::vector<int>(completed.begin(), completed.begin() + static_cast<long>(finished.size())),
+              finished);
+    const std::vector<int> started = Ids(played.trace, "autoplay", "task_started");
+    ASSERT_GE(started.size(), finished.size());
+    EXPECT_EQ(std::vector<int>(started.begin(), started.begin() + static_cast<long>(finished.size())),
+              finished);
+}
+
+TEST(AutoplayRun, AnObjectOutOfReachStopsTheRunNamingItsTask) {
+    // The broom hangs under the ceiling, out of reach: the first task cannot be done.
+    TempDir content("autoplay-content");
+    std::filesystem::copy(std::filesystem::path(NS_SOURCE_DIR) / "content", content.Path(),
+                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path scene = content.Path() / "scenes" / "Graybox2.json";
+    std::stringstream text;
+    text << std::ifstream(scene).rdbuf();
+    std::string json = text.str();
+    const std::string broom =
+        R"("name": "Broom", "tag": "Interactable", "layer": "Items", "position": [2, 0.1, -4])";
+    const std::size_t at = json.find(broom);
+    ASSERT_NE(at, std::string::npos) << "the broom moved in the scene";
+    json.replace(at, broom.size(),
+                 R"("name": "Broom", "tag": "Interactable", "layer": "Items", "position": [2, 5.5, -4])");
+    std::ofstream(scene, std::ios::trunc) << json;
+
+    const Played played = Autoplay("--start new --frames 6000 --content " + content.Path().string());
+    EXPECT_NE(played.run.status, 0) << played.run.out;
+    EXPECT_NE(played.run.out.find("autoplay: stuck on task 0 (\"Take the broom\")"), std::string::npos)
+        << played.run.out;
+    EXPECT_EQ(Ids(played.trace, "autoplay", "stuck"), std::vector<int>{0});
+    EXPECT_TRUE(Ids(played.trace, "task_completed").empty());
+}
+
+}  // namespace
