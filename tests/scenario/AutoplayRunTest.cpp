@@ -18,7 +18,7 @@ namespace {
 
 using testing_support::RunGame;
 using testing_support::RunResult;
-using testing_support::TempDir;
+using engine::test::TempDir;
 
 std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& file) {
     std::vector<nlohmann::json> lines;
@@ -68,10 +68,10 @@ Played Autoplay(const std::string& arguments) {
 
 TEST(AutoplayRun, ANewGameFromTheMenuThroughTheFirstTasksInOrder) {
     // From the menu, as a person starts: the player presses "New game" itself.
-    const Played played = Autoplay("--frames 3200");
+    const Played played = Autoplay("--frames 4400");
     ASSERT_EQ(played.run.status, 0) << played.run.out;
     const std::vector<int> finished = Ids(played.trace, "autoplay", "task_finished");
-    ASSERT_GE(finished.size(), 6U) << played.run.out;
+    ASSERT_GE(finished.size(), 15U) << played.run.out;
     const std::vector<int> expected = UpTo(static_cast<int>(finished.size()) - 1);
     EXPECT_EQ(finished, expected);
     // Each finished task is one the game completed, in the same order, and each was started first.
