@@ -16,9 +16,9 @@
 
 namespace {
 
+using engine::test::TempDir;
 using testing_support::RunGame;
 using testing_support::RunResult;
-using engine::test::TempDir;
 
 std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& file) {
     std::vector<nlohmann::json> lines;
@@ -56,19 +56,23 @@ struct Played {
     std::vector<nlohmann::json> trace;
 };
 
-Played Autoplay(const std::string& arguments) {
+Played Autoplay(const std::string& arguments, int seed = 7) {
     TempDir dir("autoplay");
     const std::filesystem::path trace = dir.Path() / "trace.jsonl";
     Played played;
-    played.run = RunGame("--headless --dt 0.05 --seed 7 --autoplay --prefs-dir " + dir.Path().string() +
-                         " --trace " + trace.string() + " " + arguments);
+    played.run = RunGame("--headless --dt 0.05 --seed " + std::to_string(seed) + " --autoplay --prefs-dir " +
+                         dir.Path().string() + " --trace " + trace.string() + " " + arguments);
     played.trace = ReadTrace(trace);
     return played;
 }
 
-TEST(AutoplayRun, ANewGameFromTheMenuThroughTheFirstTasksInOrder) {
-    // From the menu, as a person starts: the player presses "New game" itself.
-    const Played played = Autoplay("--frames 4400");
+// Two seeds, so that no route passes on one seed's luck (the TV man's walk, the cars on the road).
+class AutoplayNewGame : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayNewGame, FromTheMenuThroughTheFirstTasksInOrder) {
+    // From the menu, as a person starts: the player presses "New game" itself. Up to the videotape
+    // (14) within 250 s of play.
+    const Played played = Autoplay("--frames 5000", GetParam());
     ASSERT_EQ(played.run.status, 0) << played.run.out;
     const std::vector<int> finished = Ids(played.trace, "autoplay", "task_finished");
     ASSERT_GE(finished.size(), 15U) << played.run.out;
@@ -83,6 +87,9 @@ TEST(AutoplayRun, ANewGameFromTheMenuThroughTheFirstTasksInOrder) {
     EXPECT_EQ(std::vector<int>(started.begin(), started.begin() + static_cast<long>(finished.size())),
               finished);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayNewGame, ::testing::Values(7, 4),
+                         [](const auto& param) { return "Seed" + std::to_string(param.param); });
 
 TEST(AutoplayRun, AnObjectOutOfReachStopsTheRunNamingItsTask) {
     // The broom hangs under the ceiling, out of reach: the first task cannot be done.
