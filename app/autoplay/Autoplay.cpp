@@ -16,6 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/Game.h"
+#include "game/minigames/MinigameBase.h"
 #include "game/minigames/ScriptedMinigamePlayer.h"
 #include "game/monster/Monster.h"
 #include "game/player/Inventory.h"
@@ -30,6 +31,7 @@
 #include "game/tasks/Tasks.h"
 #include "game/world/Codelock.h"
 #include "game/world/DroppedItem.h"
+#include "game/world/ScreenWithMia.h"
 #include "game/world/ScreenWithMinigame.h"
 #include "game/world/Shelf.h"
 #include "game/world/TaskObject.h"
@@ -52,9 +54,14 @@ constexpr float kNearest = 0.8F;
 constexpr double kKeyGap = 0.35;
 // A new way out of the TV man's reach is chosen this often while he chases.
 constexpr double kFleeRethink = 2.0;
+// How far ahead a way is looked along for him, how near it may pass him, and how often it is looked at.
+constexpr float kWayLookAhead = 10.0F;
+constexpr float kMonsterReach = 2.5F;
+constexpr double kWayRethink = 0.5;
+constexpr float kBehind = 0.1F;
 constexpr float kShelfFront = 0.15F;
 constexpr float kShelfMiddle = 0.24F;
-constexpr const char* kMonitors = "World/TaskObjects/Monitors";
+constexpr const char* kMonitors = "World/TaskObjects/Monitors";  // the store's row of old monitors
 constexpr const char* kPatrolPaths = "PatrolPaths";
 
 float Across(const glm::vec3& a, const glm::vec3& b) {
@@ -136,8 +143,15 @@ void Autoplay::TrackTasks(double now) {
         return;
     }
     seen_.clear();
+    float progress = 0.0F;
     for (const game::Task* task : tasks->GetCurrentTasks()) {
         seen_.push_back(task->GetTaskID());
+        progress += task->GetCurrent();
+    }
+    // A step of a task (a pile swept, a game won) is not being stuck: the limit counts from it.
+    if (progress != progress_) {
+        progress_ = progress;
+        currentSince_ = now;
     }
     if (seen_ != current_) {
         engine::Trace* trace = world_.GetServices().trace;
@@ -230,23 +244,29 @@ void Autoplay::Play(game::Game& game, game::Player& player) {
     game::Tasks* tasks = game::Tasks::GetInstance();
     game::Task* task =
         tasks != nullptr && !tasks->GetCurrentTasks().empty() ? tasks->GetCurrentTasks().front() : nullptr;
-    const game::Monster* monster = game.GetMonster();
-    const bool hiding = dynamic_cast<game::HideInOfficeTask*>(task) != nullptr;
-    if (monster != nullptr && monster->IsEnabled() && monster->IsChasing() && !hiding) {
-        Flee(game);
-        return;
-    }
     if (task == nullptr) {
         pilot_.Halt();
         return;
     }
     const Goal goal = ChooseGoal(*task, player);
+    const game::Monster* monster = game.GetMonster();
+    // The hiding place is run for whatever he does: that is the way out.
+    const bool hide = dynamic_cast<game::HideInOfficeTask*>(task) != nullptr;
+    if (monster != nullptr && monster->IsEnabled() && monster->IsChasing()) {
+        // Chased: on to the task's zone when the way there does not lead past him, else away.
+        if (goal.kind == Goal::Kind::Enter && (hide || !PastTheMonster(goal.point, monster->GetPosition()))) {
+            pilot_.GoTo(goal.point, 0.25F, true);
+        } else {
+            Flee(game);
+        }
+        return;
+    }
     switch (goal.kind) {
         case Goal::Kind::Use:
             Pursue(goal, player);
             return;
         case Goal::Kind::Enter:
-            pilot_.GoTo(goal.point, 0.25F, hiding);
+            pilot_.GoTo(goal.point, 0.25F, hide);
             return;
         case Goal::Kind::None:
             pilot_.Halt();
@@ -275,6 +295,36 @@ void Autoplay::KeyIn(game::Player& player) {
     lastPress_ = now_;
     pilot_.PressControl(control);
     nextDigit_ = nextDigit_ % 9 + 1;
+}
+
+// Whether the way to the point passes within his reach over its first stretch (looked at again only
+// now and then: a way is a search of the mesh).
+bool Autoplay::PastTheMonster(const glm::vec3& point, const glm::vec3& monster) {
+    if (wayChecked_ >= 0.0 && now_ - wayChecked_ < kWayRethink && Across(point, wayPoint_) < 0.5F) {
+        return wayPastMonster_;
+    }
+    wayChecked_ = now_;
+    wayPoint_ = point;
+    const std::vector<glm::vec3> way = world_.GetServices().navigation->FindPath(pilot_.Where(), point);
+    wayPastMonster_ = false;
+    float walked = 0.0F;
+    for (std::size_t i = 1; i < way.size() && walked < kWayLookAhead; ++i) {
+        const glm::vec3 a = way[i - 1];
+        const glm::vec3 b = way[i];
+        const glm::vec2 ab(b.x - a.x, b.z - a.z);
+        const glm::vec2 am(monster.x - a.x, monster.z - a.z);
+        const float length = glm::length(ab);
+        const float along =
+            length > 1e-3F ? std::clamp(glm::dot(am, ab) / (length * length), 0.0F, 1.0F) : 0.0F;
+        // Behind the player at the start of the way he is only following.
+        const bool behind = i == 1 && along < kBehind;
+        if (!behind && glm::length(am - along * ab) < kMonsterReach) {
+            wayPastMonster_ = true;
+            break;
+        }
+        walked += length;
+    }
+    return wayPastMonster_;
 }
 
 // Runs, sprinting, for the spot of the building that is farthest from him and not past him.
@@ -374,13 +424,17 @@ Autoplay::Goal Autoplay::ChooseGoal(game::Task& task, game::Player& player) {
     if (dynamic_cast<game::SolvePuzzleTask*>(&task) != nullptr) {
         return ShelfGoal(task, player);
     }
+    Goal goal;
     if (dynamic_cast<game::PlayFloppyTask*>(&task) != nullptr) {
-        return ScreenGoal(player, true);
+        goal = ScreenGoal(task, player, false);
+    } else if (dynamic_cast<game::CompleteMinigamesTask*>(&task) != nullptr) {
+        goal = ScreenGoal(task, player, true);
     }
-    if (dynamic_cast<game::CompleteMinigamesTask*>(&task) != nullptr) {
-        return ScreenGoal(player, false);
+    if (goal.kind != Goal::Kind::None) {
+        return goal;
     }
-    Goal goal = ObjectGoal(task);
+    // Otherwise what the task points at: for the screens' tasks, the medium to find first.
+    goal = ObjectGoal(task);
     return goal.kind != Goal::Kind::None ? goal : ZoneGoal(task);
 }
 
@@ -432,13 +486,28 @@ Autoplay::Goal Autoplay::ZoneGoal(game::Task& task) const {
     return goal;
 }
 
-// An old monitor: with a medium in the slots, the nearest that takes it; otherwise one with a game
-// left running on it.
-Autoplay::Goal Autoplay::ScreenGoal(game::Player& player, bool needMedium) const {
-    Goal goal;
-    engine::Node* monitors = world_.FindPath(kMonitors);
-    if (monitors == nullptr) {
-        return goal;
+// An old monitor: one with a game left unfinished on it (when `resume`), else, with a medium in the
+// slots, the nearest that takes it. The screens are the task's own and the store's row of monitors.
+Autoplay::Goal Autoplay::ScreenGoal(game::Task& task, game::Player& player, bool resume) const {
+    std::vector<game::ScreenWithMinigame*> screens;
+    auto add = [&screens](engine::Component* component) {
+        auto* screen = dynamic_cast<game::ScreenWithMinigame*>(component);
+        // Mia's screens talk; they take no medium.
+        if (screen != nullptr && dynamic_cast<game::ScreenWithMia*>(screen) == nullptr &&
+            std::find(screens.begin(), screens.end(), screen) == screens.end()) {
+            screens.push_back(screen);
+        }
+    };
+    for (const auto& reference : task.trackableObjects) {
+        add(reference.get());
+    }
+    for (const auto& reference : task.taskObjects) {
+        add(reference.get());
+    }
+    if (engine::Node* monitors = world_.FindPath(kMonitors)) {
+        for (std::size_t i = 0; i < monitors->GetChildCount(); ++i) {
+            add(monitors->GetChild(i).GetComponent<game::ScreenWithMinigame>());
+        }
     }
     int medium = -1;
     for (const int kind : {game::ScreenWithMinigame::kVideotape, game::ScreenWithMinigame::kFloppy}) {
@@ -446,26 +515,27 @@ Autoplay::Goal Autoplay::ScreenGoal(game::Player& player, bool needMedium) const
             medium = kind;
         }
     }
+    Goal goal;
     float nearest = std::numeric_limits<float>::max();
-    for (std::size_t i = 0; i < monitors->GetChildCount(); ++i) {
-        auto* screen = monitors->GetChild(i).GetComponent<game::ScreenWithMinigame>();
-        if (screen == nullptr || !screen->GetNode().IsActiveInHierarchy()) {
+    for (game::ScreenWithMinigame* screen : screens) {
+        if (!screen->GetNode().IsActiveInHierarchy()) {
             continue;
         }
-        const bool resumes = screen->GetMinigame() != nullptr && !needMedium;
-        const bool takes =
-            medium >= 0 && screen->storageMediumType == medium && screen->GetMinigame() == nullptr;
-        if (!resumes && !takes) {
+        const game::MinigameBase* linked = screen->GetMinigame();
+        const bool unfinished = linked != nullptr && !linked->IsCompleted();
+        const bool takes = medium >= 0 && screen->storageMediumType == medium && !unfinished;
+        if (!(resume && unfinished) && !takes) {
             continue;
         }
         const glm::vec3 point = AimPointOf(*screen);
-        const float distance = Across(point, pilot_.Where());
+        // A game to finish comes before a new one.
+        const float distance = Across(point, pilot_.Where()) - (unfinished ? 1000.0F : 0.0F);
         if (distance < nearest) {
             nearest = distance;
             goal.kind = Goal::Kind::Use;
             goal.target = screen;
             goal.point = point;
-            goal.hold = takes ? medium : -1;
+            goal.hold = unfinished ? -1 : medium;
         }
     }
     return goal;

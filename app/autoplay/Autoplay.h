@@ -33,14 +33,14 @@ namespace app {
 // next object and use it with the right item in hands, go into a task's zone, key in the lock's digit,
 // play the minigame, read on through a dialogue, run from the TV man, take the revive when caught.
 // It writes "autoplay" lines to the trace as tasks start and finish, and gives up with one line naming
-// the task when one has been current longer than the limit.
+// the task when one has been current longer than the limit without a step of progress.
 class Autoplay {
 public:
     // The branch at the stun baton: stun the TV man in time to save Mia (good), or not (bad).
     enum class Ending { Good, Bad };
     struct Settings {
         Ending ending = Ending::Good;
-        // Seconds of play on one task before the player counts as stuck.
+        // Seconds of play on one task without a step of its progress before the player counts as stuck.
         double stuckSeconds = 120.0;
     };
     // Feeds one action the way an input script's line is fed; returns a fault of the action, or nothing.
@@ -76,13 +76,14 @@ private:
     void ReadOn();
     void KeyIn(game::Player& player);
     void Flee(game::Game& game);
+    bool PastTheMonster(const glm::vec3& point, const glm::vec3& monster);
     void Pursue(const Goal& goal, game::Player& player);
     bool Hold(game::Player& player, int item);
 
     Goal ChooseGoal(game::Task& task, game::Player& player);
     Goal ObjectGoal(game::Task& task) const;
     Goal ZoneGoal(game::Task& task) const;
-    Goal ScreenGoal(game::Player& player, bool needMedium) const;
+    Goal ScreenGoal(game::Task& task, game::Player& player, bool resume) const;
     Goal ShelfGoal(game::Task& task, game::Player& player) const;
     Goal NearestItem(int wanted, int otherWanted) const;
 
@@ -101,6 +102,7 @@ private:
 
     std::vector<int> current_;
     std::vector<int> seen_;
+    float progress_ = 0.0F;
     double currentSince_ = 0.0;
 
     double lastPress_ = -1.0;
@@ -108,6 +110,9 @@ private:
     double atSpotSince_ = -1.0;
     game::IInteractable* spotTarget_ = nullptr;
     int nextDigit_ = 1;
+    double wayChecked_ = -1.0;
+    glm::vec3 wayPoint_{0.0F};
+    bool wayPastMonster_ = false;
     double fleeChosen_ = -1.0;
     glm::vec3 fleeTo_{0.0F};
 };

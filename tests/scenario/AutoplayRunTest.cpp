@@ -71,11 +71,11 @@ class AutoplayNewGame : public ::testing::TestWithParam<int> {};
 
 TEST_P(AutoplayNewGame, FromTheMenuThroughTheFirstTasksInOrder) {
     // From the menu, as a person starts: the player presses "New game" itself. Up to the videotape
-    // (14) within 250 s of play.
-    const Played played = Autoplay("--frames 5000", GetParam());
+    // played on the VCR (15) within 230 s of play.
+    const Played played = Autoplay("--frames 4600", GetParam());
     ASSERT_EQ(played.run.status, 0) << played.run.out;
     const std::vector<int> finished = Ids(played.trace, "autoplay", "task_finished");
-    ASSERT_GE(finished.size(), 15U) << played.run.out;
+    ASSERT_GE(finished.size(), 16U) << played.run.out;
     const std::vector<int> expected = UpTo(static_cast<int>(finished.size()) - 1);
     EXPECT_EQ(finished, expected);
     // Each finished task is one the game completed, in the same order, and each was started first.
