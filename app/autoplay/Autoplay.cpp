@@ -30,6 +30,7 @@
 #include "game/tasks/Task.h"
 #include "game/tasks/Tasks.h"
 #include "game/world/Codelock.h"
+#include "game/world/DoorWithConsole.h"
 #include "game/world/DroppedItem.h"
 #include "game/world/ScreenWithMia.h"
 #include "game/world/ScreenWithMinigame.h"
@@ -63,6 +64,8 @@ constexpr float kShelfFront = 0.15F;
 constexpr float kShelfMiddle = 0.24F;
 constexpr const char* kMonitors = "World/TaskObjects/Monitors";  // the store's row of old monitors
 constexpr const char* kPatrolPaths = "PatrolPaths";
+constexpr const char* kDoors = "World/Doors";
+constexpr float kConsoleReach = 3.0F;
 
 float Across(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -106,14 +109,34 @@ bool HasFreeSlot(const game::Player& player) {
 
 }  // namespace
 
+// The player's own walkable space, as wide as the player's capsule: the building's mesh is the TV
+// man's, taller and on a coarser grid, which can close a doorway the player walks through. Finer cells
+// keep narrow doorways open.
+engine::NavMeshSettings PlayerNavigation() {
+    engine::NavMeshSettings settings;
+    settings.agentRadius = 0.35F;
+    settings.agentHeight = 2.0F;
+    settings.cellSize = 0.1F;
+    return settings;
+}
+
 Autoplay::Autoplay(engine::World& world, Feed feed, Settings settings)
     : world_(world),
       feed_(std::move(feed)),
       settings_(settings),
-      pilot_(*world.GetServices().navigation, [this](const engine::InputAction& action) { Apply(action); }),
+      navigation_(std::make_unique<engine::NavMesh>(PlayerNavigation())),
+      pilot_(*navigation_, [this](const engine::InputAction& action) { Apply(action); }),
       minigamePlayer_(std::make_unique<game::ScriptedMinigamePlayer>()) {}
 
 Autoplay::~Autoplay() = default;
+
+void Autoplay::StartNavigation() {
+    if (!navigationSet_) {
+        // Built from the level as it stands once the night's scenes are in, at the first way asked for.
+        navigation_->SetWorld(world_);
+        navigationSet_ = true;
+    }
+}
 
 void Autoplay::BeforeFrame() {
     if (failure_ || finished_) {
@@ -129,6 +152,7 @@ void Autoplay::BeforeFrame() {
         return;
     }
     game::Player& player = *game->GetPlayer();
+    StartNavigation();
     pilot_.Begin(player, now_);
     Play(*game, player);
     pilot_.End();
@@ -138,8 +162,22 @@ void Autoplay::BeforeFrame() {
 void Autoplay::TrackTasks(double now) {
     game::Tasks* tasks = game::Tasks::GetInstance();
     const game::Game* game = game::Game::GetInstance();
-    if (tasks == nullptr || game->GetState() != game::Game::kPlaying) {
-        currentSince_ = std::max(currentSince_, now - 1e-9);
+    if (tasks == nullptr) {
+        return;
+    }
+    if (game->GetState() != game::Game::kPlaying) {
+        // The last task ends the night: it is finished though the run has left play. Out of play (caught,
+        // the ending) is not time on a task.
+        std::erase_if(current_, [&](int id) {
+            const game::Task* task = tasks->GetTask(id);
+            const bool done = task != nullptr && task->IsCompleted();
+            engine::Trace* trace = world_.GetServices().trace;
+            if (done && trace != nullptr) {
+                trace->Emit("autoplay", {{"what", "task_finished"}, {"id", id}});
+            }
+            return done;
+        });
+        currentSince_ = now;
         return;
     }
     seen_.clear();
@@ -265,9 +303,15 @@ void Autoplay::Play(game::Game& game, game::Player& player) {
         case Goal::Kind::Use:
             Pursue(goal, player);
             return;
-        case Goal::Kind::Enter:
+        case Goal::Kind::Enter: {
+            const Goal door = DoorOnTheWay();
+            if (door.kind != Goal::Kind::None) {
+                Pursue(door, player);
+                return;
+            }
             pilot_.GoTo(goal.point, 0.25F, hide);
             return;
+        }
         case Goal::Kind::None:
             pilot_.Halt();
             return;
@@ -305,7 +349,7 @@ bool Autoplay::PastTheMonster(const glm::vec3& point, const glm::vec3& monster) 
     }
     wayChecked_ = now_;
     wayPoint_ = point;
-    const std::vector<glm::vec3> way = world_.GetServices().navigation->FindPath(pilot_.Where(), point);
+    const std::vector<glm::vec3> way = navigation_->FindPath(pilot_.Where(), point);
     wayPastMonster_ = false;
     float walked = 0.0F;
     for (std::size_t i = 1; i < way.size() && walked < kWayLookAhead; ++i) {
@@ -468,6 +512,31 @@ Autoplay::Goal Autoplay::ObjectGoal(game::Task& task) const {
         goal.point = AimPointOf(*object);
         goal.hold = object->needToInteract;
         return goal;
+    }
+    return goal;
+}
+
+// A shut door's console close by: on the way somewhere, a door is opened rather than walked into (the
+// player's mesh goes through doors, as a person would).
+Autoplay::Goal Autoplay::DoorOnTheWay() const {
+    Goal goal;
+    engine::Node* doors = world_.FindPath(kDoors);
+    if (doors == nullptr) {
+        return goal;
+    }
+    for (std::size_t i = 0; i < doors->GetChildCount(); ++i) {
+        auto* door = doors->GetChild(i).GetComponent<game::DoorWithConsole>();
+        if (door == nullptr || door->IsOpened() || door->IsMoving() ||
+            !door->GetNode().IsActiveInHierarchy()) {
+            continue;
+        }
+        const glm::vec3 point = AimPointOf(*door);
+        if (Across(point, pilot_.Where()) < kConsoleReach) {
+            goal.kind = Goal::Kind::Use;
+            goal.target = door;
+            goal.point = point;
+            return goal;
+        }
     }
     return goal;
 }

@@ -13,6 +13,7 @@
 #include "engine/input/InputScript.h"
 
 namespace engine {
+class NavMesh;
 class Node;
 class World;
 }  // namespace engine
@@ -69,6 +70,7 @@ private:
         int hold = -1;  // the item to have in hands, -1 for whatever
     };
 
+    void StartNavigation();
     void TrackTasks(double now);
     void Play(game::Game& game, game::Player& player);
     bool Menus(game::Game& game);
@@ -83,6 +85,7 @@ private:
     Goal ChooseGoal(game::Task& task, game::Player& player);
     Goal ObjectGoal(game::Task& task) const;
     Goal ZoneGoal(game::Task& task) const;
+    Goal DoorOnTheWay() const;
     Goal ScreenGoal(game::Task& task, game::Player& player, bool resume) const;
     Goal ShelfGoal(game::Task& task, game::Player& player) const;
     Goal NearestItem(int wanted, int otherWanted) const;
@@ -93,6 +96,8 @@ private:
     engine::World& world_;
     Feed feed_;
     Settings settings_;
+    std::unique_ptr<engine::NavMesh> navigation_;  // the player's walkable space, before the pilot on it
+    bool navigationSet_ = false;
     AutoplayPilot pilot_;
     std::unique_ptr<game::ScriptedMinigamePlayer> minigamePlayer_;
     std::optional<std::string> failure_;

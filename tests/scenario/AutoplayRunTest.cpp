@@ -69,26 +69,30 @@ Played Autoplay(const std::string& arguments, int seed = 7) {
 // Two seeds, so that no route passes on one seed's luck (the TV man's walk, the cars on the road).
 class AutoplayNewGame : public ::testing::TestWithParam<int> {};
 
-TEST_P(AutoplayNewGame, FromTheMenuThroughTheFirstTasksInOrder) {
-    // From the menu, as a person starts: the player presses "New game" itself. Up to the videotape
-    // played on the VCR (15) within 230 s of play.
-    const Played played = Autoplay("--frames 4600", GetParam());
+TEST_P(AutoplayNewGame, FromTheMenuToTheBackDoorAndTheMenuAgain) {
+    // From the menu, as a person starts: the player presses "New game" itself, plays the night out to
+    // the back door, sits through the ending and stops when the menu is back.
+    const Played played = Autoplay("--frames 9000", GetParam());
     ASSERT_EQ(played.run.status, 0) << played.run.out;
+    // Every task in order, each started before it finished; the stun baton's branch is not taken, so
+    // the night ends without Mia (27 is that branch's task).
     const std::vector<int> finished = Ids(played.trace, "autoplay", "task_finished");
-    ASSERT_GE(finished.size(), 16U) << played.run.out;
-    const std::vector<int> expected = UpTo(static_cast<int>(finished.size()) - 1);
-    EXPECT_EQ(finished, expected);
-    // Each finished task is one the game completed, in the same order, and each was started first.
-    const std::vector<int> completed = Ids(played.trace, "task_completed");
-    EXPECT_EQ(std::vector<int>(completed.begin(), completed.begin() + static_cast<long>(finished.size())),
-              finished);
-    const std::vector<int> started = Ids(played.trace, "autoplay", "task_started");
-    ASSERT_GE(started.size(), finished.size());
-    EXPECT_EQ(std::vector<int>(started.begin(), started.begin() + static_cast<long>(finished.size())),
-              finished);
+    EXPECT_EQ(finished, UpTo(26)) << played.run.out;
+    EXPECT_EQ(Ids(played.trace, "autoplay", "task_started"), UpTo(26));
+    EXPECT_EQ(Ids(played.trace, "task_completed"), UpTo(26))
+        << "each finished task is one the game completed";
+    std::vector<std::string> endings;
+    for (const auto& line : played.trace) {
+        if (line["ev"] == "ending") {
+            endings.push_back(line["type"].get<std::string>());
+        }
+    }
+    EXPECT_EQ(endings, std::vector<std::string>{"bad"});
+    ASSERT_FALSE(played.trace.empty());
+    EXPECT_EQ(played.trace.back()["what"], "finished") << "it stops once the menu is back";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayNewGame, ::testing::Values(7, 4),
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayNewGame, ::testing::Values(7, 2),
                          [](const auto& param) { return "Seed" + std::to_string(param.param); });
 
 TEST(AutoplayRun, AnObjectOutOfReachStopsTheRunNamingItsTask) {
