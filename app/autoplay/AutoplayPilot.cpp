@@ -28,7 +28,7 @@ constexpr float kTurnShare = 0.7F;
 constexpr float kGuessDegreesPerPixel = 0.1F;
 // Standing this long while meaning to walk is being held up: a sidestep for a while.
 constexpr double kHeldUpSeconds = 1.5;
-constexpr double kSidestepSeconds = 0.6;
+constexpr double kSidestepSeconds = 1.2;
 constexpr float kStride = 0.3F;
 
 float Wrap(float degrees) {
