@@ -20,9 +20,6 @@ namespace game {
 namespace {
 
 constexpr float kStartDelay = 2.0F;
-constexpr float kCountdownStep = 1.0F;
-constexpr const char* kCountdown[] = {"Ready...", "Set...", Antigravity::kStartWord, ""};
-constexpr int kCountdownSteps = 4;
 // Past this height the character has left the play area (its damage strips lie just beyond).
 constexpr float kPlayHalfHeight = 4.9F;
 constexpr std::size_t kTaskLineRoom = 32;
@@ -139,16 +136,7 @@ float Antigravity::DrawHeight(bool up) {
 }
 
 void Antigravity::BeginCountdown() {
-    CountdownStep(0);
-}
-
-void Antigravity::CountdownStep(int step) {
-    SetTitleText(kCountdown[step]);
-    if (step + 1 >= kCountdownSteps) {
-        return;
-    }
-    evaluator_.Evaluate(0.0F, 0.0F, kCountdownStep, -1);
-    evaluator_.OnComplete([this, step] { CountdownStep(step + 1); }, true);
+    RunCountdown(evaluator_, kStartWord);
 }
 
 void Antigravity::UpdateTask() {

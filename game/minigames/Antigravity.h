@@ -93,7 +93,6 @@ protected:
 private:
     void SetupLevel();
     void BeginCountdown();
-    void CountdownStep(int step);
     void UpdateTask();
     void TickGameLoop(float deltaTime);
     void ProcessInput();

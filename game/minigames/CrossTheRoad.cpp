@@ -18,9 +18,6 @@ namespace game {
 namespace {
 
 constexpr float kStartDelay = 2.0F;
-constexpr float kCountdownStep = 1.0F;
-constexpr const char* kCountdown[] = {"Ready...", "Set...", CrossTheRoad::kStartWord, ""};
-constexpr int kCountdownSteps = 4;
 // How a car's picture and its collider relate: the collider is 0.9 of the car's length.
 constexpr float kCarHalfLength = 0.45F;
 constexpr float kCharacterRadius = 0.3F;
@@ -166,16 +163,7 @@ void CrossTheRoad::ApplyDifficulty(int difficulty) {
 }
 
 void CrossTheRoad::BeginCountdown() {
-    CountdownStep(0);
-}
-
-void CrossTheRoad::CountdownStep(int step) {
-    SetTitleText(kCountdown[step]);
-    if (step + 1 >= kCountdownSteps) {
-        return;
-    }
-    evaluator_.Evaluate(0.0F, 0.0F, kCountdownStep, -1);
-    evaluator_.OnComplete([this, step] { CountdownStep(step + 1); }, true);
+    RunCountdown(evaluator_, kStartWord);
 }
 
 void CrossTheRoad::UpdateTask() {

@@ -104,7 +104,6 @@ protected:
 private:
     void SetupLevel();
     void BeginCountdown();
-    void CountdownStep(int step);
     void UpdateTask();
     void UpdateLifes();
     void TickGameLoop(float deltaTime);

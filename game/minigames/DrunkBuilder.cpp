@@ -18,9 +18,6 @@ namespace game {
 namespace {
 
 constexpr float kStartDelay = 2.0F;
-constexpr float kCountdownStep = 1.0F;
-constexpr const char* kCountdown[] = {"Ready...", "Set...", DrunkBuilder::kStartWord, ""};
-constexpr int kCountdownSteps = 4;
 // What the scripted player waits for and aims with: the last storey at rest, the hanging one above
 // the top's middle, and for a miss the swing at its far end.
 constexpr float kRestSpeed = 0.1F;
@@ -163,18 +160,8 @@ void DrunkBuilder::ApplyDifficulty(int level) {
 }
 
 void DrunkBuilder::BeginCountdown() {
-    CountdownStep(0);
-}
-
-void DrunkBuilder::CountdownStep(int step) {
-    SetTitleText(kCountdown[step]);
-    if (step + 1 >= kCountdownSteps) {
-        // The swing starts from the middle.
-        lifetime = 0.0F;
-        return;
-    }
-    evaluator_.Evaluate(0.0F, 0.0F, kCountdownStep, -1);
-    evaluator_.OnComplete([this, step] { CountdownStep(step + 1); }, true);
+    // The swing starts from the middle.
+    RunCountdown(evaluator_, kStartWord, [this] { lifetime = 0.0F; });
 }
 
 void DrunkBuilder::UpdateTask() {

@@ -102,7 +102,6 @@ protected:
 
 private:
     void BeginCountdown();
-    void CountdownStep(int step);
     void UpdateTask();
     void UpdateLifes();
     void SetupLevel();

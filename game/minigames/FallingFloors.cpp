@@ -19,9 +19,6 @@ namespace game {
 namespace {
 
 constexpr float kStartDelay = 2.0F;
-constexpr float kCountdownStep = 1.0F;
-constexpr const char* kCountdown[] = {"Ready...", "Set...", FallingFloors::kStartWord, ""};
-constexpr int kCountdownSteps = 4;
 constexpr float kDefaultRadius = 0.35F;
 
 // What the scripted player keeps to. Heights are of the character's feet over a platform's top.
@@ -41,14 +38,17 @@ constexpr float kAtPoint = 0.2F;
 constexpr float kSteer = 3.0F;
 constexpr float kDamp = 0.5F;
 
-void Require(const engine::Component& owner, bool present, const std::string& field,
-             const std::string& fault) {
-    if (present) {
-        return;
-    }
+[[noreturn]] void Refuse(const engine::Component& owner, const std::string& field, const std::string& fault) {
     const engine::Node& node = owner.GetNode();
     throw engine::ContentError("scenes/" + node.GetSceneName() + ".json",
                                node.GetPath() + "/FallingFloors/" + field, fault);
+}
+
+void Require(const engine::Component& owner, bool present, const std::string& field,
+             const std::string& fault) {
+    if (!present) {
+        Refuse(owner, field, fault);
+    }
 }
 
 // The stick toward `target`, full a little way off, easing in as the character comes near.
@@ -104,7 +104,9 @@ void FallingFloors::OnCreate() {
         Require(*this, floor.CompareTag(CharacterCollider::kObstacleTag), place,
                 std::string("a platform is tagged ") + CharacterCollider::kObstacleTag);
         const auto* collider = floor.GetComponent<engine::Collider2D>();
-        Require(*this, collider != nullptr, place, "a platform needs a collider");
+        if (collider == nullptr) {
+            Refuse(*this, place, "a platform needs a collider");
+        }
         const engine::Collider2DShape shape = collider->GetShape();
         const glm::vec2 size =
             shape.kind == engine::Collider2DShape::Kind::Box ? shape.size : glm::vec2(shape.radius * 2.0F);
@@ -158,16 +160,7 @@ float FallingFloors::RandomOffset() {
 }
 
 void FallingFloors::BeginCountdown() {
-    CountdownStep(0);
-}
-
-void FallingFloors::CountdownStep(int step) {
-    SetTitleText(kCountdown[step]);
-    if (step + 1 >= kCountdownSteps) {
-        return;
-    }
-    evaluator_.Evaluate(0.0F, 0.0F, kCountdownStep, -1);
-    evaluator_.OnComplete([this, step] { CountdownStep(step + 1); }, true);
+    RunCountdown(evaluator_, kStartWord);
 }
 
 void FallingFloors::UpdateTask() {

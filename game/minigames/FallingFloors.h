@@ -100,7 +100,6 @@ private:
 
     void SetupLevel();
     void BeginCountdown();
-    void CountdownStep(int step);
     void UpdateTask();
     void TickGameLoop(float deltaTime);
     void HandleJump();

@@ -308,6 +308,27 @@ void MinigameBase::ForgetRun() {
     Disable();
 }
 
+void MinigameBase::RunCountdown(ValueEvaluator& evaluator, const char* startWord,
+                                std::function<void()> started) {
+    countdown_ = Countdown{&evaluator, startWord, std::move(started)};
+    CountdownWord(0);
+}
+
+void MinigameBase::CountdownWord(int word) {
+    static constexpr float kWordSeconds = 1.0F;
+    static constexpr int kWords = 4;
+    const char* const words[kWords] = {"Ready...", "Set...", countdown_.startWord, ""};
+    SetTitleText(words[word]);
+    if (word + 1 >= kWords) {
+        if (countdown_.started) {
+            countdown_.started();
+        }
+        return;
+    }
+    countdown_.evaluator->Evaluate(0.0F, 0.0F, kWordSeconds, -1);
+    countdown_.evaluator->OnComplete([this, word] { CountdownWord(word + 1); }, true);
+}
+
 void MinigameBase::ForgetPlayer() {
     player_ = nullptr;
     input_ = nullptr;

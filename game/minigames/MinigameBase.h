@@ -1,6 +1,7 @@
 #ifndef GAME_MINIGAMES_MINIGAMEBASE_H
 #define GAME_MINIGAMES_MINIGAMEBASE_H
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -145,6 +146,10 @@ protected:
     virtual void FollowTarget(float deltaTime);
     // The point the camera follows: the target's local position halved, x and y clamped to the bounds.
     glm::vec3 FollowPoint(const engine::Node& target, const glm::vec2& bounds) const;
+    // The countdown on the title line, a second a word: "Ready...", "Set...", the game's start word,
+    // then nothing; timed by the game's own evaluator, so that its IsEvaluate tells the countdown runs.
+    // `started` runs when the start word has had its second.
+    void RunCountdown(ValueEvaluator& evaluator, const char* startWord, std::function<void()> started = {});
     // Reads and clears the jump press of the linked input.
     bool TakeJump();
     glm::vec2 MoveAxes() const;
@@ -162,6 +167,15 @@ protected:
 
 private:
     void WriteText(engine::TextMesh* text, const std::string& value);
+    void CountdownWord(int word);
+
+    // The countdown running: whose evaluator times it, its start word, what runs after it.
+    struct Countdown {
+        ValueEvaluator* evaluator = nullptr;
+        const char* startWord = "";
+        std::function<void()> started;
+    };
+    Countdown countdown_;
     void SetOverlayAlpha(float alpha);
 
     CameraTransition cameraTransition_;
