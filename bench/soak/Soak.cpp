@@ -25,6 +25,8 @@
 #include "engine/input/InputScript.h"
 #include "game/core/Game.h"
 #include "game/player/Player.h"
+#include "game/tasks/Task.h"
+#include "game/tasks/Tasks.h"
 
 namespace {
 
@@ -53,6 +55,15 @@ double ResidentMegabytes() {
         return -1.0;
     }
     return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+// The first current task's id, or -1 between runs.
+int CurrentTask() {
+    const game::Tasks* tasks = game::Tasks::GetInstance();
+    if (tasks == nullptr || tasks->GetCurrentTasks().empty()) {
+        return -1;
+    }
+    return tasks->GetCurrentTasks().front()->GetTaskID();
 }
 
 engine::InputAction Action(std::string name, std::vector<std::string> words = {},
@@ -141,10 +152,22 @@ int main(int argc, char** argv) {
     const double end = options->minutes * 60.0;
     double played = 0.0;
     double nextReport = 0.0;
-    std::printf("%10s %7s %6s %7s %10s\n", "game s", "nights", "good", "faults", "rss MB");
+    std::printf("%10s %7s %6s %7s %6s %10s\n", "game s", "nights", "good", "faults", "task", "rss MB");
+    int lastTask = -2;
+    int lastNights = -1;
     while (played < end) {
         if (played >= nextReport) {
-            std::printf("%10.0f %7d %6d %7d %10.1f\n", played, nights, good, faults, ResidentMegabytes());
+            const int task = CurrentTask();
+            // A whole report period on one task, with no night ended, is a stall.
+            if (task == lastTask && nights == lastNights) {
+                std::printf("at %.0f s: no progress on task %d for %.0f s\n", played, task,
+                            options->reportSeconds);
+                ++faults;
+            }
+            lastTask = task;
+            lastNights = nights;
+            std::printf("%10.0f %7d %6d %7d %6d %10.1f\n", played, nights, good, faults, task,
+                        ResidentMegabytes());
             std::fflush(stdout);
             nextReport += options->reportSeconds;
         }
@@ -180,6 +203,7 @@ int main(int argc, char** argv) {
             player = std::make_unique<app::Autoplay>(session.GetWorld(), feed, app::Autoplay::Settings{});
         }
     }
-    std::printf("%10.0f %7d %6d %7d %10.1f\n", played, nights, good, faults, ResidentMegabytes());
+    std::printf("%10.0f %7d %6d %7d %6d %10.1f\n", played, nights, good, faults, CurrentTask(),
+                ResidentMegabytes());
     return faults == 0 ? 0 : 1;
 }
