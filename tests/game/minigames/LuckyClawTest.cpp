@@ -100,7 +100,8 @@ protected:
     }
     // Frames until the dropped ball is back on the claw, up to `seconds`.
     bool UntilBack(float seconds) {
-        for (float t = 0.0F; t < seconds; t += 0.02F) {
+        const int frames = static_cast<int>(seconds / 0.02F);
+        for (int frame = 0; frame < frames; ++frame) {
             session.Frames(1);
             if (!claw().IsBallDropped()) {
                 return true;
