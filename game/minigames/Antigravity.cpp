@@ -19,7 +19,6 @@
 namespace game {
 namespace {
 
-constexpr float kStartDelay = 2.0F;
 // Past this height the character has left the play area (its damage strips lie just beyond).
 constexpr float kPlayHalfHeight = 4.9F;
 constexpr std::size_t kTaskLineRoom = 32;
@@ -101,12 +100,7 @@ void Antigravity::LinkPlayer(Player& player, ScreenWithMinigame& screen) {
 }
 
 void Antigravity::SetupLevel() {
-    if (IsFirstLaunch()) {
-        evaluator_.Evaluate(0.0F, 0.0F, kStartDelay, -1);
-        evaluator_.OnComplete([this] { BeginCountdown(); }, true);
-    } else {
-        BeginCountdown();
-    }
+    BeginAfterTitle(evaluator_, [this] { BeginCountdown(); });
     const Data* data = Data::GetInstance();
     ApplyDifficulty(data != nullptr ? data->GetDifficulty() : 1);
     UpdateTask();

@@ -17,7 +17,6 @@
 namespace game {
 namespace {
 
-constexpr float kStartDelay = 2.0F;
 // How a car's picture and its collider relate: the collider is 0.9 of the car's length.
 constexpr float kCarHalfLength = 0.45F;
 constexpr float kCharacterRadius = 0.3F;
@@ -135,11 +134,8 @@ void CrossTheRoad::SetupLevel() {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             lines[i]->SetLocalPosition({0.0F, static_cast<float>(i), 0.0F});
         }
-        evaluator_.Evaluate(0.0F, 0.0F, kStartDelay, -1);
-        evaluator_.OnComplete([this] { BeginCountdown(); }, true);
-    } else {
-        BeginCountdown();
     }
+    BeginAfterTitle(evaluator_, [this] { BeginCountdown(); });
     characterEvaluator_.Stop();
     upTriggerEnabled_ = true;
     ChangeWinTriggers();

@@ -17,7 +17,6 @@
 namespace game {
 namespace {
 
-constexpr float kStartDelay = 2.0F;
 // What the scripted player waits for and aims with: the last storey at rest, the hanging one above
 // the top's middle, and for a miss the swing at its far end.
 constexpr float kRestSpeed = 0.1F;
@@ -100,12 +99,7 @@ void DrunkBuilder::LinkPlayer(Player& player, ScreenWithMinigame& screen) {
 }
 
 void DrunkBuilder::SetupLevel() {
-    if (IsFirstLaunch()) {
-        evaluator_.Evaluate(0.0F, 0.0F, kStartDelay, -1);
-        evaluator_.OnComplete([this] { BeginCountdown(); }, true);
-    } else {
-        BeginCountdown();
-    }
+    BeginAfterTitle(evaluator_, [this] { BeginCountdown(); });
     ClearTower();
     const Data* data = Data::GetInstance();
     difficulty = data != nullptr ? data->GetDifficulty() : 1;

@@ -18,7 +18,6 @@
 namespace game {
 namespace {
 
-constexpr float kStartDelay = 2.0F;
 constexpr float kDefaultRadius = 0.35F;
 
 // What the scripted player keeps to. Heights are of the character's feet over a platform's top.
@@ -127,12 +126,7 @@ void FallingFloors::LinkPlayer(Player& player, ScreenWithMinigame& screen) {
 }
 
 void FallingFloors::SetupLevel() {
-    if (IsFirstLaunch()) {
-        evaluator_.Evaluate(0.0F, 0.0F, kStartDelay, -1);
-        evaluator_.OnComplete([this] { BeginCountdown(); }, true);
-    } else {
-        BeginCountdown();
-    }
+    BeginAfterTitle(evaluator_, [this] { BeginCountdown(); });
     passed_ = 0;
     const Data* data = Data::GetInstance();
     ApplyDifficulty(data != nullptr ? data->GetDifficulty() : 1);

@@ -308,6 +308,15 @@ void MinigameBase::ForgetRun() {
     Disable();
 }
 
+void MinigameBase::BeginAfterTitle(ValueEvaluator& evaluator, std::function<void()> begin) {
+    if (!IsFirstLaunch()) {
+        begin();
+        return;
+    }
+    evaluator.Evaluate(0.0F, 0.0F, kTitleTime, -1);
+    evaluator.OnComplete(std::move(begin), true);
+}
+
 void MinigameBase::RunCountdown(ValueEvaluator& evaluator, const char* startWord,
                                 std::function<void()> started) {
     countdown_ = Countdown{&evaluator, startWord, std::move(started)};

@@ -146,6 +146,9 @@ protected:
     virtual void FollowTarget(float deltaTime);
     // The point the camera follows: the target's local position halved, x and y clamped to the bounds.
     glm::vec3 FollowPoint(const engine::Node& target, const glm::vec2& bounds) const;
+    // A level's start: on a first launch `begin` waits until the title's 2 s are over (timed by the
+    // game's own evaluator), otherwise it runs at once.
+    void BeginAfterTitle(ValueEvaluator& evaluator, std::function<void()> begin);
     // The countdown on the title line, a second a word: "Ready...", "Set...", the game's start word,
     // then nothing; timed by the game's own evaluator, so that its IsEvaluate tells the countdown runs.
     // `started` runs when the start word has had its second.
