@@ -9,6 +9,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "app/autoplay/AutoplayGoals.h"
 #include "app/autoplay/AutoplayPilot.h"
 #include "engine/input/InputScript.h"
 
@@ -61,14 +62,7 @@ public:
     bool IsFinished() const { return finished_; }
 
 private:
-    // What the player is after this frame.
-    struct Goal {
-        enum class Kind { None, Use, Enter };
-        Kind kind = Kind::None;
-        game::IInteractable* target = nullptr;
-        glm::vec3 point{0.0F};
-        int hold = -1;  // the item to have in hands, -1 for whatever
-    };
+    using Goal = AutoplayGoal;
 
     void StartNavigation();
     void TrackTasks(double now);
@@ -82,14 +76,6 @@ private:
     void Pursue(const Goal& goal, game::Player& player);
     bool Hold(game::Player& player, int item);
 
-    Goal ChooseGoal(game::Task& task, game::Player& player);
-    Goal ObjectGoal(game::Task& task) const;
-    Goal ZoneGoal(game::Task& task) const;
-    Goal DoorOnTheWay() const;
-    Goal ScreenGoal(game::Task& task, game::Player& player, bool resume) const;
-    Goal ShelfGoal(game::Task& task, game::Player& player) const;
-    Goal NearestItem(int wanted, int otherWanted) const;
-
     void Apply(const engine::InputAction& action);
     void Fail(std::string message);
 
@@ -99,6 +85,7 @@ private:
     std::unique_ptr<engine::NavMesh> navigation_;  // the player's walkable space, before the pilot on it
     bool navigationSet_ = false;
     AutoplayPilot pilot_;
+    AutoplayGoals goals_;
     std::unique_ptr<game::ScriptedMinigamePlayer> minigamePlayer_;
     std::optional<std::string> failure_;
     bool finished_ = false;
