@@ -25,6 +25,7 @@
 #include "game/tasks/Task.h"
 #include "game/tasks/Tasks.h"
 #include "game/world/Codelock.h"
+#include "game/world/ScreenWithMia.h"
 
 namespace app {
 namespace {
@@ -42,14 +43,14 @@ constexpr double kCloserAfter = 1.5;
 constexpr float kNearest = 0.8F;
 // Where the view comes back to after a flight onto a screen or a keypad before the next press.
 constexpr double kKeyGap = 0.35;
-// A new way out of the TV man's reach is chosen this often while he chases.
-constexpr double kFleeRethink = 2.0;
 // How far ahead a way is looked along for him, how near it may pass him, and how often it is looked at.
 constexpr float kWayLookAhead = 10.0F;
 constexpr float kMonsterReach = 2.5F;
 constexpr double kWayRethink = 0.5;
 constexpr float kBehind = 0.1F;
-constexpr const char* kPatrolPaths = "PatrolPaths";
+// How long the player stands at what it uses: aiming and pressing; listening to Mia.
+constexpr float kUseSeconds = 2.5F;
+constexpr float kTalkSeconds = 10.0F;
 
 float Across(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -79,6 +80,7 @@ Autoplay::Autoplay(engine::World& world, Feed feed, Settings settings)
       navigation_(std::make_unique<engine::NavMesh>(PlayerNavigation())),
       pilot_(*navigation_, [this](const engine::InputAction& action) { Apply(action); }),
       goals_(world),
+      evasion_(world, *navigation_),
       minigamePlayer_(std::make_unique<game::ScriptedMinigamePlayer>()) {}
 
 Autoplay::~Autoplay() = default;
@@ -240,17 +242,11 @@ void Autoplay::Play(game::Game& game, game::Player& player) {
         return;
     }
     const Goal goal = goals_.Choose(*task, player, pilot_.Where());
-    const game::Monster* monster = game.GetMonster();
-    // The hiding place is run for whatever he does: that is the way out.
-    const bool hide = dynamic_cast<game::HideInOfficeTask*>(task) != nullptr;
-    if (monster != nullptr && monster->IsEnabled() && monster->IsChasing()) {
-        // Chased: on to the task's zone when the way there does not lead past him, else away.
-        if (goal.kind == Goal::Kind::Enter && (hide || !PastTheMonster(goal.point, monster->GetPosition()))) {
-            pilot_.GoTo(goal.point, 0.25F, true);
-        } else {
-            Flee(game);
+    Report(goal);
+    if (const game::Monster* monster = game.GetMonster(); monster != nullptr && monster->IsEnabled()) {
+        if (Evade(*task, *monster, goal)) {
+            return;
         }
-        return;
     }
     switch (goal.kind) {
         case Goal::Kind::Use:
@@ -262,7 +258,7 @@ void Autoplay::Play(game::Game& game, game::Player& player) {
                 Pursue(door, player);
                 return;
             }
-            pilot_.GoTo(goal.point, 0.25F, hide);
+            pilot_.GoTo(goal.point, 0.25F, dynamic_cast<game::HideInOfficeTask*>(task) != nullptr);
             return;
         }
         case Goal::Kind::None:
@@ -324,34 +320,68 @@ bool Autoplay::PastTheMonster(const glm::vec3& point, const glm::vec3& monster) 
     return wayPastMonster_;
 }
 
-// Runs, sprinting, for the spot of the building that is farthest from him and not past him.
-void Autoplay::Flee(game::Game& game) {
-    const glm::vec3 monster = game.GetMonster()->GetPosition();
-    const glm::vec3 at = pilot_.Where();
-    if (fleeChosen_ < 0.0 || now_ - fleeChosen_ > kFleeRethink || Across(at, fleeTo_) < 1.0F) {
-        fleeChosen_ = now_;
-        float best = -std::numeric_limits<float>::max();
-        if (engine::Node* paths = world_.FindPath(kPatrolPaths)) {
-            for (std::size_t p = 0; p < paths->GetChildCount(); ++p) {
-                engine::Node& path = paths->GetChild(p);
-                for (std::size_t c = 0; c < path.GetChildCount(); ++c) {
-                    const glm::vec3 spot = path.GetChild(c).GetWorldPosition();
-                    const glm::vec2 away(spot.x - at.x, spot.z - at.z);
-                    const glm::vec2 toMonster(monster.x - at.x, monster.z - at.z);
-                    // Not through him: a spot on his side counts for less.
-                    const float past = glm::length(away) > 1e-3F && glm::length(toMonster) > 1e-3F
-                                           ? glm::dot(glm::normalize(away), glm::normalize(toMonster))
-                                           : 0.0F;
-                    const float score = Across(spot, monster) - 0.3F * Across(spot, at) - 6.0F * past;
-                    if (score > best) {
-                        best = score;
-                        fleeTo_ = spot;
-                    }
-                }
-            }
-        }
+// Keeps out of his way: true when that takes the frame (running, hiding, waiting for his round to
+// lead him off). The hiding place and, while he chases, a task's zone the way to which does not lead
+// past him are run for: that is the way out.
+bool Autoplay::Evade(game::Task& task, const game::Monster& monster, const Goal& goal) {
+    const bool hide = dynamic_cast<game::HideInOfficeTask*>(&task) != nullptr;
+    if (monster.IsChasing() && goal.kind == Goal::Kind::Enter &&
+        (hide || !PastTheMonster(goal.point, monster.GetPosition()))) {
+        ReportPlan("run", goal.point);
+        pilot_.GoTo(goal.point, 0.25F, true);
+        return true;
     }
-    pilot_.GoTo(fleeTo_, 0.5F, true);
+    AutoplayEvasion::Errand errand;
+    errand.goal = goal.point;
+    errand.any = goal.kind != Goal::Kind::None;
+    if (goal.kind == Goal::Kind::Use) {
+        // Mia talks a while; anything else is used in a moment (a screen's game takes the player away).
+        errand.dwell =
+            dynamic_cast<game::ScreenWithMia*>(goal.target) != nullptr ? kTalkSeconds : kUseSeconds;
+    }
+    const AutoplayEvasion::Plan plan = evasion_.Advise(monster, pilot_.Where(), errand, now_);
+    switch (plan.advice) {
+        case AutoplayEvasion::Advice::Go:
+            ReportPlan("go", goal.point);
+            return false;
+        case AutoplayEvasion::Advice::Flee:
+            ReportPlan("flee", plan.point);
+            pilot_.GoTo(plan.point, 0.5F, true);
+            return true;
+        case AutoplayEvasion::Advice::Hide:
+            ReportPlan("hide", plan.point);
+            if (pilot_.GoTo(plan.point, 0.4F, plan.hurry)) {
+                pilot_.Halt();
+            }
+            return true;
+    }
+    return false;
+}
+
+// The trace's line for a new goal and for a change of plan, to follow what it was after.
+void Autoplay::Report(const Goal& goal) {
+    if (goal.kind == reportedGoal_.kind && goal.target == reportedGoal_.target &&
+        Across(goal.point, reportedGoal_.point) < 0.5F) {
+        return;
+    }
+    reportedGoal_ = goal;
+    static constexpr const char* kKinds[] = {"none", "use", "enter"};
+    if (engine::Trace* trace = world_.GetServices().trace) {
+        trace->Emit("autoplay", {{"what", "goal"},
+                                 {"kind", kKinds[static_cast<int>(goal.kind)]},
+                                 {"at", {goal.point.x, goal.point.z}}});
+    }
+}
+
+void Autoplay::ReportPlan(const char* plan, const glm::vec3& point) {
+    if (reportedPlan_ == plan && Across(point, reportedPlanPoint_) < 0.5F) {
+        return;
+    }
+    reportedPlan_ = plan;
+    reportedPlanPoint_ = point;
+    if (engine::Trace* trace = world_.GetServices().trace) {
+        trace->Emit("autoplay", {{"what", "plan"}, {"plan", plan}, {"at", {point.x, point.z}}});
+    }
 }
 
 // Walks to the object, aiming at it over the last steps, and uses it once it is under the crosshair.

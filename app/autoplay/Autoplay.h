@@ -9,6 +9,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "app/autoplay/AutoplayEvasion.h"
 #include "app/autoplay/AutoplayGoals.h"
 #include "app/autoplay/AutoplayPilot.h"
 #include "engine/input/InputScript.h"
@@ -22,6 +23,7 @@ class World;
 namespace game {
 class Game;
 class IInteractable;
+class Monster;
 class Player;
 class ScriptedMinigamePlayer;
 class Task;
@@ -71,7 +73,9 @@ private:
     void PressWhenShown(const char* control);
     void ReadOn();
     void KeyIn(game::Player& player);
-    void Flee(game::Game& game);
+    bool Evade(game::Task& task, const game::Monster& monster, const Goal& goal);
+    void Report(const Goal& goal);
+    void ReportPlan(const char* plan, const glm::vec3& point);
     bool PastTheMonster(const glm::vec3& point, const glm::vec3& monster);
     void Pursue(const Goal& goal, game::Player& player);
     bool Hold(game::Player& player, int item);
@@ -86,6 +90,7 @@ private:
     bool navigationSet_ = false;
     AutoplayPilot pilot_;
     AutoplayGoals goals_;
+    AutoplayEvasion evasion_;
     std::unique_ptr<game::ScriptedMinigamePlayer> minigamePlayer_;
     std::optional<std::string> failure_;
     bool finished_ = false;
@@ -105,8 +110,9 @@ private:
     double wayChecked_ = -1.0;
     glm::vec3 wayPoint_{0.0F};
     bool wayPastMonster_ = false;
-    double fleeChosen_ = -1.0;
-    glm::vec3 fleeTo_{0.0F};
+    Goal reportedGoal_;
+    const char* reportedPlan_ = "";
+    glm::vec3 reportedPlanPoint_{0.0F};
 };
 
 }  // namespace app

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <string>
 
+#include <glm/common.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/core/Profile.h"
 #include "engine/core/Smoothing.h"
@@ -278,6 +280,25 @@ bool NavMesh::EnsureBuilt() {
 
 int NavMesh::PolygonCount() const {
     return build_ ? build_->polygons : 0;
+}
+
+std::optional<NavMesh::Bounds> NavMesh::GetBounds() {
+    if (!EnsureBuilt()) {
+        return std::nullopt;
+    }
+    std::optional<Bounds> bounds;
+    const dtNavMesh* mesh = build_->mesh.get();
+    for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh->getTile(t);
+        if (tile == nullptr || tile->header == nullptr || tile->header->polyCount == 0) {
+            continue;
+        }
+        const glm::vec3 low(tile->header->bmin[0], tile->header->bmin[1], tile->header->bmin[2]);
+        const glm::vec3 high(tile->header->bmax[0], tile->header->bmax[1], tile->header->bmax[2]);
+        bounds =
+            bounds ? Bounds{glm::min(bounds->low, low), glm::max(bounds->high, high)} : Bounds{low, high};
+    }
+    return bounds;
 }
 
 void NavMesh::Build() {

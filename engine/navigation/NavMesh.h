@@ -61,6 +61,12 @@ public:
     const NavMeshSettings& GetSettings() const { return settings_; }
     // Walkable polygons of the mesh as last built (0 before the first build).
     int PolygonCount() const;
+    // The box the walkable polygons lie in, building the mesh if it is due; nullopt for an empty mesh.
+    struct Bounds {
+        glm::vec3 low{0.0F};
+        glm::vec3 high{0.0F};
+    };
+    std::optional<Bounds> GetBounds();
 
     // The point of the mesh nearest to `point` within `reach` across and `reach` × 2 up and down, or
     // nullopt when none lies that near.
