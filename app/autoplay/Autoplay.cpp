@@ -51,6 +51,8 @@ constexpr float kBehind = 0.1F;
 // How long the player stands at what it uses: aiming and pressing; listening to Mia.
 constexpr float kUseSeconds = 2.5F;
 constexpr float kTalkSeconds = 10.0F;
+// At the keypad a wrong digit costs 2 s: the first few tries; if he comes, the revive's stun gives more.
+constexpr float kKeypadSeconds = 6.0F;
 
 float Across(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -104,6 +106,7 @@ void Autoplay::BeforeFrame() {
     }
     TrackTasks(now_);
     if (failure_ || Menus(*game) || game->GetPlayer() == nullptr) {
+        tookOver_ = true;
         return;
     }
     game::Player& player = *game->GetPlayer();
@@ -213,6 +216,7 @@ void Autoplay::Play(game::Game& game, game::Player& player) {
     if (game.GetStoryboard() != nullptr) {
         pilot_.Halt();
         ReadOn();
+        tookOver_ = true;
         return;
     }
     if (player.IsInMinigame()) {
@@ -220,6 +224,7 @@ void Autoplay::Play(game::Game& game, game::Player& player) {
         if (!minigamePlayer_->IsRunning()) {
             minigamePlayer_->Start();
         }
+        tookOver_ = true;
         return;
     }
     if (minigamePlayer_->IsRunning()) {
@@ -228,10 +233,12 @@ void Autoplay::Play(game::Game& game, game::Player& player) {
     if (player.GetLinkedCodelock() != nullptr) {
         pilot_.Halt();
         KeyIn(player);
+        tookOver_ = true;
         return;
     }
     if (player.GetInput() == nullptr || !player.GetInput()->IsEnabled()) {
         pilot_.Halt();  // a scene holds the player
+        tookOver_ = true;
         return;
     }
     game::Tasks* tasks = game::Tasks::GetInstance();
@@ -240,6 +247,11 @@ void Autoplay::Play(game::Game& game, game::Player& player) {
     if (task == nullptr) {
         pilot_.Halt();
         return;
+    }
+    if (tookOver_) {
+        // The game had the controls (a scene, the scream, a menu, a screen): what they held is gone.
+        pilot_.Release();
+        tookOver_ = false;
     }
     const Goal goal = goals_.Choose(*task, player, pilot_.Where());
     Report(goal);
@@ -335,9 +347,14 @@ bool Autoplay::Evade(game::Task& task, const game::Monster& monster, const Goal&
     errand.goal = goal.point;
     errand.any = goal.kind != Goal::Kind::None;
     if (goal.kind == Goal::Kind::Use) {
-        // Mia talks a while; anything else is used in a moment (a screen's game takes the player away).
-        errand.dwell =
-            dynamic_cast<game::ScreenWithMia*>(goal.target) != nullptr ? kTalkSeconds : kUseSeconds;
+        // Mia talks a while, the keypad takes tries; anything else is used in a moment (a screen's game
+        // takes the player away).
+        errand.dwell = kUseSeconds;
+        if (dynamic_cast<game::ScreenWithMia*>(goal.target) != nullptr) {
+            errand.dwell = kTalkSeconds;
+        } else if (dynamic_cast<game::Codelock*>(goal.target) != nullptr) {
+            errand.dwell = kKeypadSeconds;
+        }
     }
     const AutoplayEvasion::Plan plan = evasion_.Advise(monster, pilot_.Where(), errand, now_);
     switch (plan.advice) {

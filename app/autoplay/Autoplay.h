@@ -95,6 +95,7 @@ private:
     std::optional<std::string> failure_;
     bool finished_ = false;
     bool played_ = false;
+    bool tookOver_ = false;
     double now_ = 0.0;
 
     std::vector<int> current_;

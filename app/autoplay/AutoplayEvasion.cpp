@@ -33,6 +33,9 @@ constexpr float kDwellStep = 0.5F;
 constexpr double kWayRethink = 0.5;
 // His round is foreseen this many seconds ahead; past that his stops to search make it a guess.
 constexpr float kHorizon = 8.0F;
+// His walk is foreseen in steps of this, far enough for the way's horizon and a wait at its end.
+constexpr float kForeseeStep = 0.25F;
+constexpr float kForeseeSeconds = 20.0F;
 // The spots a refuge is chosen from lie this far apart; his round is looked along in steps of this.
 constexpr float kSpotSpacing = 2.0F;
 constexpr float kRoundStep = 1.0F;
@@ -41,13 +44,26 @@ constexpr float kFloorStep = 0.3F;
 // A refuge is looked at again this often, and a way to run for while he chases.
 constexpr double kRefugeRethink = 1.5;
 constexpr double kFleeRethink = 2.0;
+// A stun is counted over this much before it ends; after it he searches about this long.
+constexpr float kWakeMargin = 1.0F;
+constexpr float kSearchAfterStun = 2.0F;
 // However far he notices, a way that passes him this near is into his arms.
 constexpr float kArmsReach = 4.5F;
+// Chased, a way that passes him this near leads into him.
+constexpr float kPastReach = 2.5F;
 // How many of the best spots have their way looked for.
 constexpr std::size_t kCandidates = 8;
 
 float Across(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+float PathLength(const std::vector<glm::vec3>& way) {
+    float length = 0.0F;
+    for (std::size_t i = 1; i < way.size(); ++i) {
+        length += Across(way[i - 1], way[i]);
+    }
+    return length;
 }
 
 float DistanceToSegment(const glm::vec3& point, const glm::vec3& a, const glm::vec3& b) {
@@ -74,20 +90,32 @@ AutoplayEvasion::Plan AutoplayEvasion::Advise(const game::Monster& monster, cons
         spotsGathered_ = true;
     }
     LearnRound(monster);
+    if (!monster.IsChasing()) {
+        Foresee(monster);
+    }
     if (monster.IsChasing()) {
-        hiding_ = false;
-        if (refugeChosen_ < 0.0 || now - refugeChosen_ > kFleeRethink || Across(player, refuge_) < 1.0F) {
+        // A way to run is kept while it leads away from him: turning this way and that loses the lead.
+        const bool keep = fleeing_ && Across(player, refuge_) > 1.5F &&
+                          (now - refugeChosen_ < kFleeRethink || StillAway(monster, player));
+        if (!keep) {
             ChooseRefuge(monster, player, player, true);
+        }
+        if (!keep || now - refugeChosen_ >= kFleeRethink) {
             refugeChosen_ = now;
         }
+        hiding_ = false;
+        fleeing_ = true;
         return {Advice::Flee, refuge_, true};
     }
+    fleeing_ = false;
     const bool exposed = Noticed(monster, player, 0.0F);
     if (!exposed && (!errand.any || WayIsSafe(monster, player, errand, now))) {
         hiding_ = false;
         return {};
     }
-    if (!hiding_ || exposed || now - refugeChosen_ > kRefugeRethink) {
+    // Seen, a refuge he would notice is left at once; otherwise the refuge is looked at now and then.
+    const bool refugeSeen = exposed && Noticed(monster, refuge_, 0.0F);
+    if (!hiding_ || refugeSeen || now - refugeChosen_ > kRefugeRethink) {
         ChooseRefuge(monster, player, errand.any ? errand.goal : player, false);
         refugeChosen_ = now;
         hiding_ = true;
@@ -106,6 +134,9 @@ bool AutoplayEvasion::Sees(const glm::vec3& from, const glm::vec3& point) const 
 }
 
 bool AutoplayEvasion::Noticed(const game::Monster& monster, const glm::vec3& spot, float seconds) const {
+    if (seconds < monster.GetStunTime() - kWakeMargin) {
+        return false;  // stunned, he sees nobody
+    }
     const glm::vec3 here = monster.GetPosition();
     const bool standing = monster.GetState() != game::MonsterState::Patroling;
     // Standing (searching, stunned) he looks farther and may stand on; walking he notices at his
@@ -116,32 +147,61 @@ bool AutoplayEvasion::Noticed(const game::Monster& monster, const glm::vec3& spo
     if (standing && Across(spot, here) < standingReach && Sees(Eyes(here), spot)) {
         return true;
     }
-    const glm::vec3 ahead = seconds > 0.0F ? Ahead(monster, seconds) : here;
+    const glm::vec3 ahead = seconds > 0.0F ? Ahead(seconds) : here;
     const float reach = standing && seconds <= 0.0F ? standingReach : walkingReach;
     return Across(spot, ahead) < reach && Sees(Eyes(ahead), spot);
 }
 
-glm::vec3 AutoplayEvasion::Ahead(const game::Monster& monster, float seconds) const {
+glm::vec3 AutoplayEvasion::Ahead(float seconds) const {
+    if (foreseen_.empty()) {
+        return glm::vec3(0.0F);
+    }
+    const auto step = static_cast<std::size_t>(std::max(0.0F, seconds) / kForeseeStep);
+    return foreseen_[std::min(step, foreseen_.size() - 1)];
+}
+
+// His walk over the next seconds: along the floor to the point of his round he is making for (he may be
+// off it, coming back from a chase or from another round), then on from point to point.
+void AutoplayEvasion::Foresee(const game::Monster& monster) {
     glm::vec3 at = monster.GetPosition();
     const game::PatrolPath* round = monster.GetPatrolPath();
+    const std::size_t steps = static_cast<std::size_t>(kForeseeSeconds / kForeseeStep) + 1;
     if (round == nullptr || round->isRandom || roundPoints_.empty()) {
-        return at;
+        foreseen_.assign(steps, at);
+        return;
     }
-    float left = seconds * monster.GetTuning().patrolingSpeed;
+    // Stunned, he stands until he wakes and searches a while before he walks on.
+    const auto standing = static_cast<std::size_t>(
+        (monster.GetStunTime() + (monster.GetStunTime() > 0.0F ? kSearchAfterStun : 0.0F)) / kForeseeStep);
+    foreseen_.assign(std::min(standing, steps - 1), at);
+    std::vector<glm::vec3> walk = navigation_.FindPath(at, round->GetCurrentPoint());
+    if (walk.empty()) {
+        walk = {at, round->GetCurrentPoint()};
+    }
     const int count = static_cast<int>(roundPoints_.size());
     int index = round->GetCurrentPointIndex();
-    glm::vec3 next = round->GetCurrentPoint();
-    for (int leg = 0; leg <= count && left > 0.0F; ++leg) {
-        const float length = Across(at, next);
-        if (length >= left) {
-            return at + (next - at) * (left / length);
+    const float stride = kForeseeStep * monster.GetTuning().patrolingSpeed;
+    std::size_t corner = 1;
+    foreseen_.push_back(at);
+    while (foreseen_.size() < steps) {
+        float left = stride;
+        while (left > 0.0F) {
+            if (corner >= walk.size()) {
+                index = round->isClockwise ? (index + 1) % count : (index + count - 1) % count;
+                walk = {at, roundPoints_[static_cast<std::size_t>(index)]};
+                corner = 1;
+            }
+            const float length = Across(at, walk[corner]);
+            if (length > left) {
+                at += (walk[corner] - at) * (left / length);
+                break;
+            }
+            left -= length;
+            at = walk[corner];
+            ++corner;
         }
-        left -= length;
-        at = next;
-        index = round->isClockwise ? (index + 1) % count : (index + count - 1) % count;
-        next = roundPoints_[static_cast<std::size_t>(index)];
+        foreseen_.push_back(at);
     }
-    return at;
 }
 
 // Whether the way to the goal, walked from now, and the wait at its end keep out of his notice.
@@ -156,7 +216,9 @@ bool AutoplayEvasion::WayIsSafe(const game::Monster& monster, const glm::vec3& p
     if (way.empty()) {
         way = {player, errand.goal};
     }
-    waySafe_ = monster.GetState() == game::MonsterState::Patroling ||
+    // Past him is into his arms, but while he is stunned for longer than the way takes.
+    const bool asleep = monster.GetStunTime() - kWakeMargin > PathLength(way) / kPlayerPace;
+    waySafe_ = monster.GetState() == game::MonsterState::Patroling || asleep ||
                !PassesNear(way, monster.GetPosition(), kArmsReach);
     if (waySafe_) {
         waySafe_ = Unnoticed(monster, way, errand.dwell);
@@ -275,7 +337,8 @@ void AutoplayEvasion::ChooseRefuge(const game::Monster& monster, const glm::vec3
         ++tried;
         const std::vector<glm::vec3> way = navigation_.FindPath(player, spot);
         if (way.empty() || Across(way.back(), spot) > 1.0F ||
-            PassesNear(way, him, chased ? 2.5F : kArmsReach) || (!chased && !Unnoticed(monster, way, 0.0F))) {
+            PassesNear(way, him, chased ? kPastReach : kArmsReach) ||
+            (!chased && !Unnoticed(monster, way, 0.0F))) {
             continue;
         }
         refuge_ = spot;
@@ -293,6 +356,17 @@ void AutoplayEvasion::ChooseRefuge(const game::Monster& monster, const glm::vec3
     } else if (!hiding_) {
         refuge_ = player;
     }
+}
+
+// Whether the way to the spot being run for still leads away from him: not past him, and he is not
+// nearer to it than the player.
+bool AutoplayEvasion::StillAway(const game::Monster& monster, const glm::vec3& player) {
+    const glm::vec3 him = monster.GetPosition();
+    if (Across(him, refuge_) < Across(player, refuge_)) {
+        return false;
+    }
+    const std::vector<glm::vec3> way = navigation_.FindPath(player, refuge_);
+    return !way.empty() && !PassesNear(way, him, kPastReach);
 }
 
 // Whether a person standing at the spot stays out of his notice while his round can be foreseen.

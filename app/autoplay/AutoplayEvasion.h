@@ -50,9 +50,11 @@ private:
     bool Sees(const glm::vec3& from, const glm::vec3& point) const;
     // Whether a person at the spot `seconds` from now would be noticed, as he walks on.
     bool Noticed(const game::Monster& monster, const glm::vec3& spot, float seconds) const;
-    // Where he will be `seconds` from now if he walks his round on without stopping.
-    glm::vec3 Ahead(const game::Monster& monster, float seconds) const;
+    // Where he will be `seconds` from now if he walks on without stopping (after Foresee).
+    glm::vec3 Ahead(float seconds) const;
+    void Foresee(const game::Monster& monster);
     bool WayIsSafe(const game::Monster& monster, const glm::vec3& player, const Errand& errand, double now);
+    bool StillAway(const game::Monster& monster, const glm::vec3& player);
     bool StaysUnnoticed(const game::Monster& monster, const glm::vec3& spot) const;
     bool Unnoticed(const game::Monster& monster, const std::vector<glm::vec3>& way, float dwell) const;
     void ChooseRefuge(const game::Monster& monster, const glm::vec3& player, const glm::vec3& goal,
@@ -70,7 +72,9 @@ private:
     std::vector<glm::vec3> roundPoints_;
     std::vector<glm::vec3> quietSpots_;
 
+    std::vector<glm::vec3> foreseen_;  // where he will be, a step of time apart, from now
     bool hiding_ = false;
+    bool fleeing_ = false;
     glm::vec3 refuge_{0.0F};
     double refugeChosen_ = -1.0;
     double wayChecked_ = -1.0;

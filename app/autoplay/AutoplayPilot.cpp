@@ -80,11 +80,11 @@ void AutoplayPilot::Begin(const game::Player& player, double now) {
 }
 
 void AutoplayPilot::End() {
-    if (glm::length(move_ - sentMove_) > 1e-3F) {
+    if (released_ || glm::length(move_ - sentMove_) > 1e-3F) {
         Send("move", {}, {move_.x, move_.y});
         sentMove_ = move_;
     }
-    if (sprint_ != sentSprint_) {
+    if (released_ || sprint_ != sentSprint_) {
         Send("sprint", {sprint_ ? "on" : "off"}, {});
         sentSprint_ = sprint_;
     }
@@ -92,6 +92,7 @@ void AutoplayPilot::End() {
         Send("look", {}, {look_.x, look_.y});
         lastLookX_ = look_.x;
     }
+    released_ = false;
 }
 
 bool AutoplayPilot::GoTo(const glm::vec3& point, float reach, bool sprint) {
@@ -184,6 +185,12 @@ bool AutoplayPilot::Face(const glm::vec3& point, float tolerance) {
 void AutoplayPilot::Halt() {
     move_ = glm::vec2(0.0F);
     steered_ = false;
+}
+
+void AutoplayPilot::Release() {
+    released_ = true;
+    path_.clear();
+    pathTime_ = -1.0;
 }
 
 void AutoplayPilot::Press(std::string_view action) {

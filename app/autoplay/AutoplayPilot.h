@@ -53,6 +53,10 @@ public:
     // An interface button by its dotted name.
     void PressControl(const std::string& control);
 
+    // Forgets what the controls hold: the game let go of them (a scene, the scream, a menu took over), so
+    // the next frame sends the stick and sprint afresh.
+    void Release();
+
     const glm::vec3& Where() const { return position_; }
     // The seconds of play since the pilot last walked more than a stride.
     double StandingFor() const { return now_ - lastMoveTime_; }
@@ -77,6 +81,7 @@ private:
     // What the controls hold now.
     glm::vec2 sentMove_{0.0F};
     bool sentSprint_ = false;
+    bool released_ = false;
 
     // The view's turn for a pixel of mouse movement, measured from the last movements.
     float degreesPerPixel_ = 0.0F;
