@@ -52,7 +52,7 @@ constexpr float kArmsReach = 4.5F;
 // Chased, a way that passes him this near leads into him.
 constexpr float kPastReach = 2.5F;
 // How many of the best spots have their way looked for.
-constexpr std::size_t kCandidates = 8;
+constexpr std::size_t kCandidates = 24;
 
 float Across(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -293,7 +293,8 @@ void AutoplayEvasion::LearnRound(const game::Monster& monster) {
             walk.push_back(a + (b - a) * (static_cast<float>(step) / static_cast<float>(steps)));
         }
     }
-    const float reach = monster.GetTuning().idleChasingTriggerDistance + kMargin;
+    // At his walking reach: where he stops to search he is foreseen as he stands.
+    const float reach = monster.GetTuning().chasingTriggerDistance + 2.0F * kMargin;
     for (const glm::vec3& spot : spots_) {
         const bool seen = std::any_of(walk.begin(), walk.end(), [&](const glm::vec3& at) {
             return Across(spot, at) < reach && Sees(Eyes(at), spot);
