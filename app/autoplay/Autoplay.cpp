@@ -22,6 +22,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerInput.h"
 #include "game/tasks/HideInOfficeTask.h"
+#include "game/tasks/SaveMiaTask.h"
 #include "game/tasks/Task.h"
 #include "game/tasks/Tasks.h"
 #include "game/world/Codelock.h"
@@ -241,9 +242,7 @@ void Autoplay::Play(game::Game& game, game::Player& player) {
         tookOver_ = true;
         return;
     }
-    game::Tasks* tasks = game::Tasks::GetInstance();
-    game::Task* task =
-        tasks != nullptr && !tasks->GetCurrentTasks().empty() ? tasks->GetCurrentTasks().front() : nullptr;
+    game::Task* task = CurrentTask();
     if (task == nullptr) {
         pilot_.Halt();
         return;
@@ -253,7 +252,13 @@ void Autoplay::Play(game::Game& game, game::Player& player) {
         pilot_.Release();
         tookOver_ = false;
     }
-    const Goal goal = goals_.Choose(*task, player, pilot_.Where());
+    if (settings_.ending == Ending::Good && Stun(game, player)) {
+        return;
+    }
+    Goal goal = goals_.Choose(*task, player, pilot_.Where());
+    if (goal.hold < 0 && settings_.ending == Ending::Good) {
+        goal.hold = StunItem(player);  // ready for the TV man, when nothing else is wanted in hands
+    }
     Report(goal);
     if (const game::Monster* monster = game.GetMonster(); monster != nullptr && monster->IsEnabled()) {
         if (Evade(*task, *monster, goal)) {
@@ -277,6 +282,45 @@ void Autoplay::Play(game::Game& game, game::Player& player) {
             pilot_.Halt();
             return;
     }
+}
+
+// The task to work on: the first current one; saving Mia, when it is given, comes before running.
+game::Task* Autoplay::CurrentTask() const {
+    game::Tasks* tasks = game::Tasks::GetInstance();
+    if (tasks == nullptr || tasks->GetCurrentTasks().empty()) {
+        return nullptr;
+    }
+    for (game::Task* task : tasks->GetCurrentTasks()) {
+        if (dynamic_cast<game::SaveMiaTask*>(task) != nullptr) {
+            return task;
+        }
+    }
+    return tasks->GetCurrentTasks().front();
+}
+
+// The good night's turn: while the TV man can be stunned (he is at Mia's PC), the baton in hands is
+// used on him. True while that takes the frame.
+bool Autoplay::Stun(game::Game& game, game::Player& player) {
+    const int baton = StunItem(player);
+    if (baton < 0 || !game.OnStunBatonUsed.HasSubscribers()) {
+        return false;
+    }
+    pilot_.Halt();
+    if (Hold(player, baton) && now_ - lastPress_ >= kPressGap) {
+        lastPress_ = now_;
+        pilot_.Press("use");
+    }
+    return true;
+}
+
+// The id of the stun item in the slots, or -1.
+int Autoplay::StunItem(const game::Player& player) {
+    for (const game::ItemRef& slot : player.GetInventory().GetSlots()) {
+        if (slot && slot->item->GetConsumeType() == game::ConsumeType::StunItem) {
+            return slot->item->id;
+        }
+    }
+    return -1;
 }
 
 // A dialogue: on to the next line, as a person taps through it.

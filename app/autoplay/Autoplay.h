@@ -70,6 +70,9 @@ private:
     void TrackTasks(double now);
     void Play(game::Game& game, game::Player& player);
     bool Menus(game::Game& game);
+    game::Task* CurrentTask() const;
+    bool Stun(game::Game& game, game::Player& player);
+    static int StunItem(const game::Player& player);
     void PressWhenShown(const char* control);
     void ReadOn();
     void KeyIn(game::Player& player);
