@@ -154,7 +154,10 @@ void Autoplay::TrackTasks(double now) {
         engine::Trace* trace = world_.GetServices().trace;
         for (const int id : current_) {
             if (std::find(seen_.begin(), seen_.end(), id) == seen_.end() && trace != nullptr) {
-                trace->Emit("autoplay", {{"what", "task_finished"}, {"id", id}});
+                // A task can also be set aside unfinished (saving Mia drops the run to the warehouse).
+                const game::Task* task = tasks->GetTask(id);
+                const bool done = task != nullptr && task->IsCompleted();
+                trace->Emit("autoplay", {{"what", done ? "task_finished" : "task_dropped"}, {"id", id}});
             }
         }
         for (const int id : seen_) {

@@ -24,6 +24,7 @@ void SaveMiaTask::Unsubscribe() {
 }
 
 void SaveMiaTask::SetCompleted() {
+    MarkCompleted();
     if (Subtitles* subtitles = Subtitles::GetInstance()) {
         subtitles->Show("Well, get into the PDA...", 2.0F);
     }

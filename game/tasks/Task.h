@@ -67,6 +67,8 @@ protected:
     // Counting tasks: one more, the HUD refreshed, and completion at the required amount.
     void AddProgress();
     void SetCurrent(float value) { current_ = value; }
+    // For a task that completes in its own way rather than through SetCompleted.
+    void MarkCompleted() { completed_ = true; }
 
 private:
     void HideHints();

@@ -1,7 +1,7 @@
-// The built-in player (--autoplay) run as the program, headless on a fixed step: it plays a new
-// night from the menu's "New game" through the tasks it carries, as its trace lines say and the game's
-// own task lines confirm, and it gives up with a non-zero status and one line naming the task when the
-// content leaves a task that cannot be done.
+// The built-in player (--autoplay) run as the program, headless on a fixed step: it plays the whole
+// night from the menu's "New game", or from each save point, to the ending its branch asks for and back
+// to the menu, as its trace lines say and the game's own task lines confirm; and it gives up with a
+// non-zero status and one line naming the task when the content leaves a task that cannot be done.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,41 +56,124 @@ struct Played {
     std::vector<nlohmann::json> trace;
 };
 
-Played Autoplay(const std::string& arguments, int seed = 7) {
+// The run, in preferences of its own that hold the story's save when one is given.
+Played Autoplay(const std::string& arguments, int seed = 7, const std::string& save = {}) {
     TempDir dir("autoplay");
     const std::filesystem::path trace = dir.Path() / "trace.jsonl";
+    if (!save.empty()) {
+        nlohmann::json prefs;
+        prefs["strings"]["gnxmk8u6dj4h"] = save;
+        std::ofstream(dir.Path() / "prefs.json") << prefs.dump();
+    }
     Played played;
-    played.run = RunGame("--headless --dt 0.05 --seed " + std::to_string(seed) + " --autoplay --prefs-dir " +
-                         dir.Path().string() + " --trace " + trace.string() + " " + arguments);
+    // The arguments follow --autoplay: a branch first, if any, is its own.
+    played.run = RunGame("--headless --dt 0.05 --seed " + std::to_string(seed) + " --prefs-dir " +
+                         dir.Path().string() + " --trace " + trace.string() + " --autoplay " + arguments);
     played.trace = ReadTrace(trace);
     return played;
 }
 
-// Two seeds, so that no route passes on one seed's luck (the TV man's walk, the cars on the road).
-class AutoplayNewGame : public ::testing::TestWithParam<int> {};
+// The tasks of a whole night in the order they are done: the bad night runs from the warehouse to the
+// back door; the good one saves Mia (27) before the back door (26).
+const std::vector<int> kBadNight = UpTo(26);
+const std::vector<int> kGoodNight = [] {
+    std::vector<int> ids = UpTo(22);
+    ids.insert(ids.end(), {27, 26});
+    return ids;
+}();
 
-TEST_P(AutoplayNewGame, FromTheMenuThroughTheNightsFirstTasksInOrder) {
-    // From the menu, as a person starts: the player presses "New game" itself and plays the tasks
-    // before the TV man comes (the broom, the trash, the TVs, the gasoline, the generator, back to the
-    // store) within the run's 40 s of play. The rest of the night, with the TV man hunting it, is not
-    // yet reliable: it is run by hand (README) and not here.
-    const Played played = Autoplay("--frames 800", GetParam());
+// What every finished night shows: each task the game completed in order, and each one started and
+// finished by the player in the same order; the ending of its kind; the menu again; no stall.
+void ExpectTheNight(const Played& played, const std::vector<int>& tasks, const std::string& ending) {
     ASSERT_EQ(played.run.status, 0) << played.run.out;
-    std::vector<int> finished = Ids(played.trace, "autoplay", "task_finished");
-    ASSERT_GE(finished.size(), 6U) << played.run.out;
-    finished.resize(6);
-    EXPECT_EQ(finished, UpTo(5)) << played.run.out;
-    std::vector<int> started = Ids(played.trace, "autoplay", "task_started");
-    started.resize(6);
-    EXPECT_EQ(started, UpTo(5));
-    std::vector<int> completed = Ids(played.trace, "task_completed");
-    completed.resize(6);
-    EXPECT_EQ(completed, UpTo(5)) << "each finished task is one the game completed";
+    EXPECT_EQ(Ids(played.trace, "task_completed"), tasks) << played.run.out;
+    EXPECT_EQ(Ids(played.trace, "autoplay", "task_finished"), tasks);
+    // Saving Mia sets the run to the warehouse aside, begun and not finished.
+    std::vector<int> started = tasks;
+    std::vector<int> dropped;
+    if (ending == "good") {
+        started.insert(started.end() - 2, 23);
+        dropped.push_back(23);
+    }
+    EXPECT_EQ(Ids(played.trace, "autoplay", "task_started"), started);
+    EXPECT_EQ(Ids(played.trace, "autoplay", "task_dropped"), dropped);
+    std::vector<std::string> endings;
+    std::vector<int> states;
+    for (const auto& line : played.trace) {
+        if (line["ev"] == "ending") {
+            endings.push_back(line["type"].get<std::string>());
+        } else if (line["ev"] == "state") {
+            states.push_back(line["to"].get<int>());
+        }
+    }
+    EXPECT_EQ(endings, std::vector<std::string>{ending});
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back(), 0) << "back at the menu";
     EXPECT_TRUE(Ids(played.trace, "autoplay", "stuck").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayNewGame, ::testing::Values(7, 2),
-                         [](const auto& param) { return "Seed" + std::to_string(param.param); });
+struct NightCase {
+    const char* name;
+    const char* branch;  // the argument after --autoplay
+    int seed;
+    const std::vector<int>* tasks;
+    const char* ending;
+};
+
+// From the menu's "New game" to the ending and back to the menu, both ways, each on two seeds so that
+// no route passes on one seed's luck (the TV man's walk, the cars on the road, the lock's last digit).
+class AutoplayNewGame : public ::testing::TestWithParam<NightCase> {};
+
+TEST_P(AutoplayNewGame, PlaysTheWholeNightToItsEnding) {
+    const NightCase& night = GetParam();
+    const Played played = Autoplay(std::string(night.branch) + " --frames 40000", night.seed);
+    ExpectTheNight(played, *night.tasks, night.ending);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nights, AutoplayNewGame,
+                         ::testing::Values(NightCase{"GoodSeed7", "good", 7, &kGoodNight, "good"},
+                                           NightCase{"GoodSeed5", "good", 5, &kGoodNight, "good"},
+                                           NightCase{"BadSeed7", "bad", 7, &kBadNight, "bad"},
+                                           NightCase{"BadSeed5", "bad", 5, &kBadNight, "bad"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Items the night has moved by then, as the save keeps them: the note, the soda, a folder and papers
+// (taken for the cabinet later).
+constexpr const char* kMovedItems =
+    "2_-7_0.02_-6_0_14.999999_0>3_2.8_1.065_-11_0_0_0>6_-2_0.02_8_0_340_0>7_0_0.025_12_0_10_0>";
+constexpr const char* kMovedItemsLater = "2_-7_0.02_-6_0_14.999999_0>3_2.8_1.065_-11_0_0_0>";
+
+struct SavePointCase {
+    int task;
+    const char* slots;  // the save's part before the task: the four slots
+    const char* moved;
+};
+
+// Continued from each save point of a night the player played (its saves, as the game wrote them), to
+// the good ending.
+class AutoplaySavePoint : public ::testing::TestWithParam<SavePointCase> {};
+
+TEST_P(AutoplaySavePoint, ContinuesToTheGoodEnding) {
+    const SavePointCase& point = GetParam();
+    const std::string save =
+        std::string(point.slots) + "<<" + std::to_string(point.task) + "<<" + point.moved;
+    const Played played = Autoplay("good --start continue --frames 40000", 7, save);
+    std::vector<int> tasks;
+    for (const int id : kGoodNight) {
+        if (id >= point.task) {
+            tasks.push_back(id);
+        }
+    }
+    ExpectTheNight(played, tasks, "good");
+}
+
+INSTANTIATE_TEST_SUITE_P(SavePoints, AutoplaySavePoint,
+                         ::testing::Values(SavePointCase{5, "0>>>", kMovedItems},
+                                           SavePointCase{9, "0>5>>", kMovedItems},
+                                           SavePointCase{14, "0>>>", kMovedItemsLater},
+                                           SavePointCase{18, "0>>>", kMovedItemsLater},
+                                           SavePointCase{22, "0>9>4>", kMovedItemsLater}),
+                         [](const auto& param) { return "Task" + std::to_string(param.param.task); });
 
 TEST(AutoplayRun, AnObjectOutOfReachStopsTheRunNamingItsTask) {
     // The broom hangs under the ceiling, out of reach: the first task cannot be done.
