@@ -112,6 +112,15 @@ void ExpectTheNight(const Played& played, const std::vector<int>& tasks, const s
     EXPECT_TRUE(Ids(played.trace, "autoplay", "stuck").empty());
 }
 
+// A whole night is about 10,000 frames: a second or two in the optimised build, a minute under the
+// sanitizers, so the nights run in the optimised (clang) phase of ./test and the sanitizer phase skips
+// them; the built-in player's shorter runs below run in both.
+#ifdef NDEBUG
+constexpr bool kOptimised = true;
+#else
+constexpr bool kOptimised = false;
+#endif
+
 struct NightCase {
     const char* name;
     const char* branch;  // the argument after --autoplay
@@ -120,11 +129,18 @@ struct NightCase {
     const char* ending;
 };
 
+void PrintTo(const NightCase& night, std::ostream* out) {
+    *out << night.name;
+}
+
 // From the menu's "New game" to the ending and back to the menu, both ways, each on two seeds so that
 // no route passes on one seed's luck (the TV man's walk, the cars on the road, the lock's last digit).
 class AutoplayNewGame : public ::testing::TestWithParam<NightCase> {};
 
 TEST_P(AutoplayNewGame, PlaysTheWholeNightToItsEnding) {
+    if (!kOptimised) {
+        GTEST_SKIP() << "a whole night runs in the optimised build";
+    }
     const NightCase& night = GetParam();
     const Played played = Autoplay(std::string(night.branch) + " --frames 40000", night.seed);
     ExpectTheNight(played, *night.tasks, night.ending);
@@ -149,11 +165,18 @@ struct SavePointCase {
     const char* moved;
 };
 
+void PrintTo(const SavePointCase& point, std::ostream* out) {
+    *out << "task " << point.task;
+}
+
 // Continued from each save point of a night the player played (its saves, as the game wrote them), to
 // the good ending.
 class AutoplaySavePoint : public ::testing::TestWithParam<SavePointCase> {};
 
 TEST_P(AutoplaySavePoint, ContinuesToTheGoodEnding) {
+    if (!kOptimised) {
+        GTEST_SKIP() << "a night from a save point runs in the optimised build";
+    }
     const SavePointCase& point = GetParam();
     const std::string save =
         std::string(point.slots) + "<<" + std::to_string(point.task) + "<<" + point.moved;
