@@ -8,6 +8,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/autoplay/AutoplayGeometry.h"
 #include "engine/core/Trace.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/scene/Node.h"
@@ -30,6 +31,8 @@
 
 namespace app {
 namespace {
+
+using autoplay_geometry::Across;
 
 // How near, across the floor, the player walks to what it is going to use, and from how far it starts
 // aiming at it on the way.
@@ -54,10 +57,6 @@ constexpr float kUseSeconds = 2.5F;
 constexpr float kTalkSeconds = 10.0F;
 // At the keypad a wrong digit costs 2 s: the first few tries; if he comes, the revive's stun gives more.
 constexpr float kKeypadSeconds = 6.0F;
-
-float Across(const glm::vec3& a, const glm::vec3& b) {
-    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
-}
 
 int ItemIdOf(const game::ItemRef& item) {
     return item ? item->item->id : -1;

@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
+#include "app/autoplay/AutoplayGeometry.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Node.h"
@@ -18,6 +19,10 @@
 
 namespace app {
 namespace {
+
+using autoplay_geometry::Across;
+using autoplay_geometry::DistanceToSegment;
+using autoplay_geometry::PathLength;
 
 // Past the distance at which he notices, a margin for the steps he takes before the player reacts.
 constexpr float kMargin = 1.5F;
@@ -53,26 +58,6 @@ constexpr float kArmsReach = 4.5F;
 constexpr float kPastReach = 2.5F;
 // How many of the best spots have their way looked for.
 constexpr std::size_t kCandidates = 24;
-
-float Across(const glm::vec3& a, const glm::vec3& b) {
-    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
-}
-
-float PathLength(const std::vector<glm::vec3>& way) {
-    float length = 0.0F;
-    for (std::size_t i = 1; i < way.size(); ++i) {
-        length += Across(way[i - 1], way[i]);
-    }
-    return length;
-}
-
-float DistanceToSegment(const glm::vec3& point, const glm::vec3& a, const glm::vec3& b) {
-    const glm::vec2 ab(b.x - a.x, b.z - a.z);
-    const glm::vec2 ap(point.x - a.x, point.z - a.z);
-    const float length = glm::dot(ab, ab);
-    const float along = length > 1e-6F ? std::clamp(glm::dot(ap, ab) / length, 0.0F, 1.0F) : 0.0F;
-    return glm::length(ap - along * ab);
-}
 
 glm::vec3 Eyes(const glm::vec3& feet) {
     return feet + glm::vec3(0.0F, game::Monster::kEyeHeight, 0.0F);

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
+#include "app/autoplay/AutoplayGeometry.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -29,6 +30,8 @@
 namespace app {
 namespace {
 
+using autoplay_geometry::Across;
+
 // A shelf's aim: its front edge, a little above the board.
 constexpr float kShelfFront = 0.15F;
 constexpr float kShelfMiddle = 0.24F;
@@ -36,10 +39,6 @@ constexpr const char* kMonitors = "World/TaskObjects/Monitors";  // the store's 
 constexpr const char* kDoors = "World/Doors";
 // A door's console this near is opened on the way.
 constexpr float kConsoleReach = 3.0F;
-
-float Across(const glm::vec3& a, const glm::vec3& b) {
-    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
-}
 
 int ItemIdOf(const game::ItemRef& item) {
     return item ? item->item->id : -1;

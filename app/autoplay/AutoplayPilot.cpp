@@ -8,12 +8,15 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "app/autoplay/AutoplayGeometry.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/scene/Node.h"
 #include "game/player/Player.h"
 
 namespace app {
 namespace {
+
+using autoplay_geometry::Across;
 
 // A corner counts as passed this near, across the floor.
 constexpr float kCornerReach = 0.3F;
@@ -39,10 +42,6 @@ float Wrap(float degrees) {
         degrees += 360.0F;
     }
     return degrees;
-}
-
-float Across(const glm::vec3& a, const glm::vec3& b) {
-    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
 }
 
 }  // namespace
