@@ -22,6 +22,7 @@
 #include "game/player/ItemObject.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInput.h"
+#include "game/tasks/EndTask.h"
 #include "game/tasks/HideInOfficeTask.h"
 #include "game/tasks/SaveMiaTask.h"
 #include "game/tasks/Task.h"
@@ -263,7 +264,7 @@ void Autoplay::Play(game::Game& game, game::Player& player) {
     }
     Report(goal);
     if (const game::Monster* monster = game.GetMonster(); monster != nullptr && monster->IsEnabled()) {
-        if (Evade(*task, *monster, goal)) {
+        if (Evade(*task, *monster, goal, player)) {
             return;
         }
     }
@@ -379,14 +380,21 @@ bool Autoplay::PastTheMonster(const glm::vec3& point, const glm::vec3& monster) 
 }
 
 // Keeps out of his way: true when that takes the frame (running, hiding, waiting for his round to
-// lead him off). The hiding place and, while he chases, a task's zone the way to which does not lead
-// past him are run for: that is the way out.
-bool Autoplay::Evade(game::Task& task, const game::Monster& monster, const Goal& goal) {
+// lead him off). The hiding place, the way out of the building, and, while he chases, a task's zone the
+// way to which does not lead past him (or passes him stunned) are run for.
+bool Autoplay::Evade(game::Task& task, const game::Monster& monster, const Goal& goal, game::Player& player) {
     const bool hide = dynamic_cast<game::HideInOfficeTask*>(&task) != nullptr;
-    if (monster.IsChasing() && goal.kind == Goal::Kind::Enter &&
-        (hide || !PastTheMonster(goal.point, monster.GetPosition()))) {
+    // The way out of the building is run for too: after it there is nothing to hide for.
+    const bool way = monster.IsChasing() || dynamic_cast<game::EndTask*>(&task) != nullptr;
+    const bool passable = monster.GetStunTime() > 0.0F || !PastTheMonster(goal.point, monster.GetPosition());
+    if (way && goal.kind == Goal::Kind::Enter && (hide || passable)) {
         ReportPlan("run", goal.point);
-        pilot_.GoTo(goal.point, 0.25F, true);
+        // A shut door on the way is opened at its console, chased or not.
+        if (const Goal door = goals_.DoorOnTheWay(pilot_.Where()); door.kind != Goal::Kind::None) {
+            Pursue(door, player);
+        } else {
+            pilot_.GoTo(goal.point, 0.25F, true);
+        }
         return true;
     }
     AutoplayEvasion::Errand errand;

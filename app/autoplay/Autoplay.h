@@ -76,7 +76,7 @@ private:
     void PressWhenShown(const char* control);
     void ReadOn();
     void KeyIn(game::Player& player);
-    bool Evade(game::Task& task, const game::Monster& monster, const Goal& goal);
+    bool Evade(game::Task& task, const game::Monster& monster, const Goal& goal, game::Player& player);
     void Report(const Goal& goal);
     void ReportPlan(const char* plan, const glm::vec3& point);
     bool PastTheMonster(const glm::vec3& point, const glm::vec3& monster);
