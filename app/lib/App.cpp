@@ -12,6 +12,7 @@
 
 #include "app/autoplay/Autoplay.h"
 #include "app/lib/Session.h"
+#include "app/lib/ViewSpot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Profile.h"
 #include "engine/input/SdlInput.h"
@@ -123,6 +124,9 @@ public:
             session_->StartAtFirstFrame(*options_.startLoad);
         }
         SetUpAutoplay();
+        if (!options_.view.empty()) {
+            view_ = std::make_unique<ViewSpot>(options_.view);
+        }
         return Loop();
     }
 
@@ -140,7 +144,8 @@ private:
         }
         if (windowed) {
             std::string error;
-            window_ = engine::GlWindow::Create("Night Shift", 1280, 720, error);
+            window_ =
+                engine::GlWindow::Create("Night Shift", options_.windowWidth, options_.windowHeight, error);
             if (!window_) {
                 // A display that cannot give us a window and a GL ES 3.0 context is a broken set-up, not a
                 // reason to run without a picture: say so and stop.
@@ -163,8 +168,8 @@ private:
     }
 
     void UpdateScreenSize() {
-        int width = 1280;
-        int height = 720;
+        int width = options_.windowWidth;
+        int height = options_.windowHeight;
         if (window_) {
             // Window coordinates, as the mouse and the fingers report them.
             SDL_GetWindowSize(window_->GetHandle(), &width, &height);
@@ -312,6 +317,12 @@ private:
                 }
                 seconds = *recorded;
             }
+            if (view_) {
+                if (auto missing = view_->BeforeFrame(session_->GetWorld())) {
+                    NS_LOG_ERROR(*missing);
+                    return 1;
+                }
+            }
             if (autoplay_) {
                 autoplay_->BeforeFrame();
                 if (autoplay_->GetFailure()) {
@@ -408,6 +419,7 @@ private:
     std::unique_ptr<Session> session_;
     std::unique_ptr<engine::SdlInput> sdlInput_;
     std::unique_ptr<Autoplay> autoplay_;
+    std::unique_ptr<ViewSpot> view_;
 };
 
 }  // namespace

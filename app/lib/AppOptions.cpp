@@ -12,6 +12,17 @@ bool ParseNumber(const std::string& text, T& out) {
     return error == std::errc() && last == end && !text.empty();
 }
 
+// "WxH" in pixels, each from 64 to 8192.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const std::size_t cross = text.find('x');
+    if (cross == std::string::npos) {
+        return false;
+    }
+    const bool read =
+        ParseNumber(text.substr(0, cross), width) && ParseNumber(text.substr(cross + 1), height);
+    return read && width >= 64 && height >= 64 && width <= 8192 && height <= 8192;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -27,6 +38,8 @@ std::string UsageText() {
            "  --input-script FILE     feed timed input actions (a recording plays frame by frame)\n"
            "  --record FILE           write the run's input and frame times as a replayable input script\n"
            "  --screenshot FILE       write a PNG of the last frame\n"
+           "  --window WxH            the window's size in pixels (default 1280x720)\n"
+           "  --view NAME             once a run starts, stand at the level's view NAME (Views/NAME)\n"
            "  --autoplay [good|bad]   the built-in player plays the story (good: Mia is saved)\n"
            "  --touch                 show the touch controls on desktop\n"
            "  --offline               the device reports no internet reachability (adverts grant nothing)\n"
@@ -99,8 +112,18 @@ std::variant<AppOptions, OptionsError> ParseOptions(const std::vector<std::strin
                 return OptionsError{"--start takes new or continue, not '" + *text + "'"};
             }
             options.startLoad = *text == "continue";
+        } else if (option == "--window") {
+            auto text = value();
+            if (!text) {
+                return missing();
+            }
+            if (!ParseSize(*text, options.windowWidth, options.windowHeight)) {
+                return OptionsError{"--window takes WIDTHxHEIGHT in pixels (64 to 8192), not '" + *text +
+                                    "'"};
+            }
         } else if (option == "--prefs-dir" || option == "--content" || option == "--trace" ||
-                   option == "--input-script" || option == "--screenshot" || option == "--record") {
+                   option == "--input-script" || option == "--screenshot" || option == "--record" ||
+                   option == "--view") {
             auto text = value();
             if (!text || text->empty()) {
                 return missing();
@@ -110,6 +133,7 @@ std::variant<AppOptions, OptionsError> ParseOptions(const std::vector<std::strin
                                   : option == "--trace"        ? options.tracePath
                                   : option == "--input-script" ? options.inputScriptPath
                                   : option == "--record"       ? options.recordPath
+                                  : option == "--view"         ? options.view
                                                                : options.screenshotPath;
             target = *text;
         } else {

@@ -23,6 +23,9 @@ struct AppOptions {
     std::string inputScriptPath;
     std::string recordPath;  // --record
     std::string screenshotPath;
+    int windowWidth = 1280;  // --window
+    int windowHeight = 720;
+    std::string view;  // --view: where the player stands once a run starts
     bool autoplay = false;
     bool autoplayBad = false;  // --autoplay bad: the branch without Mia
     bool touch = false;

@@ -242,4 +242,32 @@ TEST(Startup, AGameErrorInAFrameIsReportedOnceWithItsPlaceAndTheRunGoesOn) {
     EXPECT_DOUBLE_EQ(errors[0]["t"].get<double>(), 0.8);  // where the start's transition turns black
 }
 
+TEST(Startup, AViewStandsThePlayerAtItsSpotAndAnUnknownOneNamesTheViewsThereAre) {
+    TempDir dir;
+    const std::filesystem::path trace = dir.Path() / "trace.jsonl";
+    const RunResult run = RunGame("--headless --dt 0.05 --frames 60 --start new --view Office --prefs-dir " +
+                                  dir.Path().string() + " --trace " + trace.string());
+    ASSERT_EQ(run.status, 0) << run.out;
+    nlohmann::json last;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event["ev"] == "player") {
+            last = event;
+        }
+    }
+    ASSERT_FALSE(last.is_null()) << run.out;
+    // Views/Office in the level: at (-8.8, 0, 4.6), turned 316 degrees.
+    EXPECT_NEAR(last["pos"][0].get<double>(), -8.8, 0.05);
+    EXPECT_NEAR(last["pos"][2].get<double>(), 4.6, 0.05);
+    EXPECT_NEAR(last["yaw"].get<double>(), 316.0, 0.5);
+
+    const RunResult unknown = RunGame(
+        "--headless --dt 0.05 --frames 60 --start new --view Roof --prefs-dir " + dir.Path().string());
+    EXPECT_EQ(unknown.status, 1) << unknown.out;
+    EXPECT_EQ(LinesWith(unknown.out, "[error]"), 1U) << unknown.out;
+    EXPECT_NE(unknown.out.find("no view 'Roof' (its views: Store, Office,"), std::string::npos)
+        << unknown.out;
+}
+
 }  // namespace
