@@ -91,6 +91,7 @@
 #include "game/world/DroppedItem.h"
 #include "game/world/DroppedItemWithText.h"
 #include "game/world/DynamicLight.h"
+#include "game/world/LampFlicker.h"
 #include "game/world/LightTrigger.h"
 #include "game/world/OpenCollider.h"
 #include "game/world/SubtitlesTrigger.h"
@@ -208,6 +209,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<CircuitTrigger>("CircuitTrigger");
     registry.Register<WhiteNoiseWall>("WhiteNoiseWall");
     registry.Register<DynamicLight>("DynamicLight");
+    registry.Register<LampFlicker>("LampFlicker");
 
     // The story's tasks and task objects.
     registry.Register<BroomingTask>("BroomingTask");

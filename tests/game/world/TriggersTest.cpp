@@ -18,6 +18,7 @@
 #include "game/core/Language.h"
 #include "game/ui/Subtitles.h"
 #include "game/world/DynamicLight.h"
+#include "game/world/LampFlicker.h"
 #include "game/world/SubtitlesTrigger.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
@@ -181,6 +182,41 @@ TEST_F(Triggers, ADynamicLightIsDimByThePlayerAndBrightAway) {
     EXPECT_NEAR(light.GetIntensity(), glm::distance(at, head), 1e-3F);
     Put(kAway);
     EXPECT_FLOAT_EQ(light.GetIntensity(), dynamic.maxLight);
+}
+
+TEST_F(Triggers, AFailingLampBurnsSteadilyAndStuttersNowAndThen) {
+    engine::Node& lamp = Path(session, "World/Lights/Corridors/Lamp1");
+    const auto& light = *lamp.GetComponent<engine::Light>();
+    const auto& flicker = *lamp.GetComponent<game::LampFlicker>();
+    const float bright = flicker.GetBright();
+    ASSERT_GT(bright, 0.0F);
+    // 40 s of frames: only its two levels, drops in stutters only, and calm spells in their bounds.
+    int stutters = 0;
+    int drops = 0;
+    float calm = 0.0F;
+    bool wasStuttering = false;
+    bool wasLit = true;
+    for (int frame = 0; frame < 2000; ++frame) {
+        session.Frames(1);
+        const float now = light.GetIntensity();
+        const bool lit = now == bright;
+        ASSERT_TRUE(lit || now == bright * flicker.dimmest) << now;
+        ASSERT_TRUE(lit || flicker.IsStuttering());
+        drops += wasLit && !lit ? 1 : 0;
+        if (flicker.IsStuttering() && !wasStuttering) {
+            ++stutters;
+            if (stutters > 1) {
+                EXPECT_GE(calm, flicker.calmMin - 0.05F);
+                EXPECT_LE(calm, flicker.calmMax + 0.05F);
+            }
+            calm = 0.0F;
+        }
+        calm += flicker.IsStuttering() ? 0.0F : 0.02F;
+        wasStuttering = flicker.IsStuttering();
+        wasLit = lit;
+    }
+    EXPECT_GE(stutters, 3);
+    EXPECT_GT(drops, stutters) << "a stutter drops the light more than once";
 }
 
 TEST_F(Triggers, ADynamicLightFollowsTheNextRunsPlayer) {
