@@ -92,6 +92,7 @@
 #include "game/world/DroppedItemWithText.h"
 #include "game/world/DynamicLight.h"
 #include "game/world/LampFlicker.h"
+#include "game/world/PowerCut.h"
 #include "game/world/LightTrigger.h"
 #include "game/world/OpenCollider.h"
 #include "game/world/SubtitlesTrigger.h"
@@ -210,6 +211,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<WhiteNoiseWall>("WhiteNoiseWall");
     registry.Register<DynamicLight>("DynamicLight");
     registry.Register<LampFlicker>("LampFlicker");
+    registry.Register<PowerCut>("PowerCut");
 
     // The story's tasks and task objects.
     registry.Register<BroomingTask>("BroomingTask");

@@ -1,5 +1,6 @@
 #include "game/tasks/ConnectTvTask.h"
 
+#include "engine/scene/Node.h"
 #include "game/core/Game.h"
 #include "game/core/Sounds.h"
 #include "game/ui/Subtitles.h"
@@ -25,6 +26,9 @@ void ConnectTvTask::Unsubscribe() {
     }
     if (Sounds* sounds = Sounds::GetInstance()) {
         sounds->PlayBlackout();
+    }
+    if (gridFailure) {
+        gridFailure->SetActive(true);
     }
     if (Subtitles* subtitles = Subtitles::GetInstance()) {
         subtitles->Show({{"It seems like electricity grid couldn't stand it.", 2.0F},

@@ -128,6 +128,7 @@ TEST_P(StoryChain, ANewGamePlaysTheFirstNineTasksInOrder) {
         walker.Use({8.3F, 1.07F, z});
     }
     ASSERT_NO_FATAL_FAILURE(ExpectCompletedUpTo(2));
+    walker.Wait(1.5);  // the lamps stutter a moment before they die
     EXPECT_FALSE(LightOn("Store"));
     EXPECT_FALSE(LightOn("Office"));
     EXPECT_FALSE(LightOn("Generator"));

@@ -19,6 +19,7 @@
 #include "game/ui/Subtitles.h"
 #include "game/world/DynamicLight.h"
 #include "game/world/LampFlicker.h"
+#include "game/world/PowerCut.h"
 #include "game/world/SubtitlesTrigger.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
@@ -217,6 +218,40 @@ TEST_F(Triggers, AFailingLampBurnsSteadilyAndStuttersNowAndThen) {
     }
     EXPECT_GE(stutters, 3);
     EXPECT_GT(drops, stutters) << "a stutter drops the light more than once";
+}
+
+TEST_F(Triggers, TheGridGivingWayStuttersEveryLampThenTheGroupsGoDark) {
+    engine::Node& cut = Path(session, "Story/PowerCut");
+    engine::Node& store = Path(session, "World/Lights/Store");
+    const auto& lamp = *Path(session, "World/Lights/Store/Lamp1").GetComponent<engine::Light>();
+    const float bright = lamp.GetIntensity();
+    cut.SetActive(true);  // as the last TV does
+    float dimmest = bright;
+    for (int frame = 0; frame < 50; ++frame) {  // 1 s of the 1.2 s stutter
+        session.Frames(1);
+        dimmest = std::min(dimmest, lamp.GetIntensity());
+        ASSERT_TRUE(store.IsActiveSelf());
+    }
+    EXPECT_LT(dimmest, 0.5F * bright);
+    Seconds(0.5F);
+    EXPECT_FALSE(store.IsActiveSelf());
+    EXPECT_FALSE(Path(session, "World/Lights/Office").IsActiveSelf());
+    EXPECT_FALSE(Path(session, "World/Lights/Generator").IsActiveSelf());
+    EXPECT_FALSE(cut.IsActiveSelf());
+    EXPECT_FLOAT_EQ(lamp.GetIntensity(), bright) << "back on later in the night, the lamps burn full";
+}
+
+TEST_F(Triggers, ARunLeftWhileTheGridStuttersLeavesTheLampsLitForTheNext) {
+    engine::Node& cut = Path(session, "Story/PowerCut");
+    const auto& lamp = *Path(session, "World/Lights/Store/Lamp1").GetComponent<engine::Light>();
+    const float bright = lamp.GetIntensity();
+    cut.SetActive(true);
+    Seconds(0.3F);
+    TheGame().ToMainMenu(true);  // the pause panel's main menu, mid-stutter
+    Seconds(1.5F);
+    EXPECT_TRUE(Path(session, "World/Lights/Store").IsActiveSelf());
+    EXPECT_FLOAT_EQ(lamp.GetIntensity(), bright);
+    EXPECT_FALSE(cut.IsActiveSelf());
 }
 
 TEST_F(Triggers, ADynamicLightFollowsTheNextRunsPlayer) {
