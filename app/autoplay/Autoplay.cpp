@@ -39,6 +39,10 @@ using autoplay_geometry::Across;
 // aiming at it on the way.
 constexpr float kUseReach = 1.3F;
 constexpr float kAimFrom = 2.6F;
+// Caught, the revive's advert is waited for this long before starting again from the last save.
+constexpr double kReviveWait = 20.0;
+// Started again from the save this many times without reaching a task not reached before, it gives up.
+constexpr int kRestarts = 5;
 // Presses are a person's: not faster than this.
 constexpr double kPressGap = 0.6;
 constexpr double kSlotGap = 0.4;
@@ -164,6 +168,10 @@ void Autoplay::TrackTasks(double now) {
             if (std::find(current_.begin(), current_.end(), id) == current_.end() && trace != nullptr) {
                 trace->Emit("autoplay", {{"what", "task_started"}, {"id", id}});
             }
+            if (std::find(reached_.begin(), reached_.end(), id) == reached_.end()) {
+                reached_.push_back(id);
+                restarts_ = 0;  // further than ever: the restarts before it were worth it
+            }
         }
         std::swap(current_, seen_);
         currentSince_ = now;
@@ -184,26 +192,65 @@ void Autoplay::TrackTasks(double now) {
 
 // Outside play: the menu, the revive offer and its advert, the ending. True when not playing.
 bool Autoplay::Menus(game::Game& game) {
-    switch (game.GetState()) {
+    const int state = game.GetState();
+    if (state != game::Game::kCaught) {
+        caughtSince_ = -1.0;
+    }
+    if (state != game::Game::kMainMenu) {
+        restartCounted_ = false;
+    }
+    switch (state) {
         case game::Game::kPlaying:
             return false;
         case game::Game::kMainMenu:
-            if (played_) {
+            if (ended_) {
                 finished_ = true;
                 if (engine::Trace* trace = world_.GetServices().trace) {
                     trace->Emit("autoplay", {{"what", "finished"}});
                 }
+            } else if (played_ && !Restart()) {
+                return true;
             } else {
-                PressWhenShown("menu.new");
+                // Back at the menu without an ending (the revive refused): again from the last save.
+                PressWhenShown(played_ ? "menu.continue" : "menu.new");
             }
             return true;
         case game::Game::kCaught:
-            PressWhenShown("revive.accept");
-            PressWhenShown("advert.close");
+            if (caughtSince_ < 0.0) {
+                caughtSince_ = now_;
+            }
+            if (now_ - caughtSince_ > kReviveWait) {
+                PressWhenShown("revive.decline");  // no advert comes (offline): start again instead
+            } else {
+                PressWhenShown("revive.accept");
+                PressWhenShown("advert.close");
+            }
+            return true;
+        case game::Game::kEnded:
+            ended_ = true;
             return true;
         default:
             return true;
     }
+}
+
+// Counts a start again from the last save; false (and the run given up) once it has started again too
+// often without getting further than before.
+bool Autoplay::Restart() {
+    if (restartCounted_) {
+        return true;
+    }
+    restartCounted_ = true;
+    if (++restarts_ <= kRestarts) {
+        return true;
+    }
+    const int id = reached_.empty() ? -1 : reached_.back();
+    Fail("autoplay: stuck on task " + std::to_string(id) + ": caught and started again " +
+         std::to_string(kRestarts) + " times without getting further");
+    if (engine::Trace* trace = world_.GetServices().trace) {
+        trace->Emit("autoplay", {{"what", "stuck"}, {"id", id}});
+    }
+    return false;
 }
 
 void Autoplay::PressWhenShown(const char* control) {

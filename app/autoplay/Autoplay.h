@@ -35,7 +35,8 @@ namespace app {
 // devices take, and never touches the game's state. Before each frame it reads the game (the current
 // tasks and their objects, the navmesh, where the player and the TV man are) and decides: walk to the
 // next object and use it with the right item in hands, go into a task's zone, key in the lock's digit,
-// play the minigame, read on through a dialogue, run from the TV man, take the revive when caught.
+// play the minigame, read on through a dialogue, run from the TV man, take the revive when caught (or,
+// when no advert comes, refuse it and continue from the last save).
 // It writes "autoplay" lines to the trace as tasks start and finish, and gives up with one line naming
 // the task when one has been current longer than the limit without a step of progress.
 class Autoplay {
@@ -73,6 +74,7 @@ private:
     game::Task* CurrentTask() const;
     bool Stun(game::Game& game, game::Player& player);
     static int StunItem(const game::Player& player);
+    bool Restart();
     void PressWhenShown(const char* control);
     void ReadOn();
     void KeyIn(game::Player& player);
@@ -98,6 +100,11 @@ private:
     std::optional<std::string> failure_;
     bool finished_ = false;
     bool played_ = false;
+    bool ended_ = false;
+    double caughtSince_ = -1.0;
+    std::vector<int> reached_;  // every task started this night, in order
+    int restarts_ = 0;          // starts again from the save since the night last got further
+    bool restartCounted_ = false;
     bool tookOver_ = false;
     double now_ = 0.0;
 

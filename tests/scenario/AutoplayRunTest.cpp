@@ -4,6 +4,7 @@
 // non-zero status and one line naming the task when the content leaves a task that cannot be done.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -197,6 +198,37 @@ INSTANTIATE_TEST_SUITE_P(SavePoints, AutoplaySavePoint,
                                            SavePointCase{18, "0>>>", kMovedItemsLater},
                                            SavePointCase{22, "0>9>4>", kMovedItemsLater}),
                          [](const auto& param) { return "Task" + std::to_string(param.param.task); });
+
+TEST(AutoplayRun, OfflineCaughtItStartsAgainFromTheSaveAndNeverSpinsForever) {
+    if (!kOptimised) {
+        GTEST_SKIP() << "a night of catches runs in the optimised build";
+    }
+    // No advert comes offline, so no revive: caught, it refuses the offer, and continues from the last
+    // save point. The run ends either at the ending or, caught again and again without getting further,
+    // with one line naming the task; never by running out of frames.
+    const Played played = Autoplay("good --offline --frames 60000", 7);
+    std::vector<int> states;
+    for (const auto& line : played.trace) {
+        if (line["ev"] == "state") {
+            states.push_back(line["to"].get<int>());
+        }
+    }
+    const std::vector<int> restart = {-2, 0, 1};  // caught, the menu, play again
+    EXPECT_NE(std::search(states.begin(), states.end(), restart.begin(), restart.end()), states.end());
+    const std::vector<int> started = Ids(played.trace, "autoplay", "task_started");
+    EXPECT_GT(std::count(started.begin(), started.end(), 9), 1) << "continued at the save point of task 9";
+    const bool ended = !Ids(played.trace, "autoplay", "stuck").empty() || played.run.status == 0;
+    EXPECT_TRUE(ended) << played.run.out;
+    if (played.run.status != 0) {
+        EXPECT_EQ(played.run.status, 3) << played.run.out;
+        EXPECT_NE(played.run.out.find("started again 5 times without getting further"), std::string::npos)
+            << played.run.out;
+    } else {
+        EXPECT_TRUE(std::any_of(played.trace.begin(), played.trace.end(), [](const auto& line) {
+            return line["ev"] == "ending";
+        })) << "a run that exits 0 has reached the ending";
+    }
+}
 
 TEST(AutoplayRun, AnObjectOutOfReachStopsTheRunNamingItsTask) {
     // The broom hangs under the ceiling, out of reach: the first task cannot be done.
