@@ -122,9 +122,26 @@ function(ns_wall_off)
   endforeach()
 endfunction()
 
-# One test executable from every .cpp below a tests/ folder, registered with CTest.
+# How a test executable is built. In an optimised build the tests' own code is compiled without
+# optimisation: what they test (the engine, the game, the program) is the optimised libraries and
+# binary, and the tests' glue at -O3 cost almost half of that build's compile time. And they link as
+# plain (not position-independent) executables: every test is a process of its own, and a
+# position-independent test binary spends a third of a second at each start relocating its data.
+function(ns_test_build target)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
+  target_link_options(${target} PRIVATE -no-pie)
+endfunction()
+
+# One test executable from every .cpp below a tests/ folder, registered with CTest; a test's label says
+# in which of ./test's builds it runs (the rule is written once, in ./test's header):
+#   LIBS         what the tests link
+#   HEAVY        its tests drive the real game: they carry `heavy` and run once, in the sanitizer build
+#   EVERY_BUILD  gtest filter: tests of a HEAVY executable that carry no label and run in every build,
+#                since what they check differs between builds (a trace per compiler, a frame's allocations)
+#   RELEASE      gtest filter: tests that carry `release` and run in the optimised build only, being too
+#                slow under the sanitizers
 function(ns_test name dir)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "HEAVY" "EVERY_BUILD;RELEASE" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT sources)
     return()
@@ -132,8 +149,33 @@ function(ns_test name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   ns_warnings(${name})
+  ns_test_build(${name})
   target_compile_definitions(${name} PRIVATE NS_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              NS_BINARY_DIR="${CMAKE_BINARY_DIR}"
                                              NS_GAME_BINARY="$<TARGET_FILE:nightshift>")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  # One discovery for each group with a filter of its own (the filters are disjoint), and one for the
+  # rest. CTest takes a test without labels as running everywhere.
+  set(set_apart "")
+  foreach(group EVERY_BUILD RELEASE)
+    if(ARG_${group})
+      set(label "")
+      if(group STREQUAL "RELEASE")
+        set(label LABELS release)
+      endif()
+      gtest_discover_tests(${name} TEST_FILTER "${ARG_${group}}" DISCOVERY_TIMEOUT 60
+                           PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" ${label})
+      list(APPEND set_apart ${ARG_${group}})
+    endif()
+  endforeach()
+  set(rest "")
+  if(set_apart)
+    list(JOIN set_apart ":" negative)
+    set(rest TEST_FILTER "-${negative}")
+  endif()
+  set(label "")
+  if(ARG_HEAVY)
+    set(label LABELS heavy)
+  endif()
+  gtest_discover_tests(${name} ${rest} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" ${label})
 endfunction()
