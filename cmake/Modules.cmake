@@ -160,7 +160,9 @@ function(ns_test name dir)
     if(ARG_${group})
       set(label "")
       if(group STREQUAL "RELEASE")
-        set(label LABELS release)
+        # Long by nature (that is why they are here): CTest starts them first, so that on a fresh
+        # clone, with no times of an earlier run to go by, none is left running alone at the end.
+        set(label LABELS release COST 100)
       endif()
       gtest_discover_tests(${name} TEST_FILTER "${ARG_${group}}" DISCOVERY_TIMEOUT 60
                            PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" ${label})

@@ -114,11 +114,15 @@ std::vector<std::string> Symbolise(const std::vector<void*>& pcs) {
     const std::string programFile = std::filesystem::read_symlink("/proc/self/exe", error).string();
     for (std::size_t i = 0; i < pcs.size(); ++i) {
         Dl_info info{};
-        if (dladdr(pcs[i], &info) == 0 || info.dli_fname == nullptr) {
+        link_map* loaded = nullptr;
+        if (dladdr1(pcs[i], &info, reinterpret_cast<void**>(&loaded), RTLD_DL_LINKMAP) == 0 ||
+            info.dli_fname == nullptr || loaded == nullptr) {
             continue;
         }
-        const auto offset =
-            reinterpret_cast<std::uintptr_t>(pcs[i]) - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+        // addr2line takes the address the file itself gives: the address less the module's load bias,
+        // which is its base for a shared library or a position-independent program and nothing for a
+        // plain one (the tests link as plain programs).
+        const auto offset = reinterpret_cast<std::uintptr_t>(pcs[i]) - loaded->l_addr;
         names[i] = std::string(" in ") + info.dli_fname;
         byModule[info.dli_fbase == program.dli_fbase && !programFile.empty() ? programFile : info.dli_fname]
             .emplace_back(i, offset);
