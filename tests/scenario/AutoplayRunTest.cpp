@@ -114,14 +114,9 @@ void ExpectTheNight(const Played& played, const std::vector<int>& tasks, const s
 }
 
 // A whole night is about 10,000 frames: a second or two in the optimised build, a minute under the
-// sanitizers, so the nights run in the optimised (clang) phase of ./test and the sanitizer phase skips
-// them; the built-in player's shorter runs below run in both.
-#ifdef NDEBUG
-constexpr bool kOptimised = true;
-#else
-constexpr bool kOptimised = false;
-#endif
-
+// sanitizers, so the nights carry the `release` label (tests/CMakeLists.txt) and run in the optimised
+// (clang) phase of ./test; the built-in player's shorter runs here are heavy and run under the
+// sanitizers.
 struct NightCase {
     const char* name;
     const char* branch;  // the argument after --autoplay
@@ -139,9 +134,6 @@ void PrintTo(const NightCase& night, std::ostream* out) {
 class AutoplayNewGame : public ::testing::TestWithParam<NightCase> {};
 
 TEST_P(AutoplayNewGame, PlaysTheWholeNightToItsEnding) {
-    if (!kOptimised) {
-        GTEST_SKIP() << "a whole night runs in the optimised build";
-    }
     const NightCase& night = GetParam();
     const Played played = Autoplay(std::string(night.branch) + " --frames 40000", night.seed);
     ExpectTheNight(played, *night.tasks, night.ending);
@@ -175,9 +167,6 @@ void PrintTo(const SavePointCase& point, std::ostream* out) {
 class AutoplaySavePoint : public ::testing::TestWithParam<SavePointCase> {};
 
 TEST_P(AutoplaySavePoint, ContinuesToTheGoodEnding) {
-    if (!kOptimised) {
-        GTEST_SKIP() << "a night from a save point runs in the optimised build";
-    }
     const SavePointCase& point = GetParam();
     const std::string save =
         std::string(point.slots) + "<<" + std::to_string(point.task) + "<<" + point.moved;
@@ -200,9 +189,6 @@ INSTANTIATE_TEST_SUITE_P(SavePoints, AutoplaySavePoint,
                          [](const auto& param) { return "Task" + std::to_string(param.param.task); });
 
 TEST(AutoplayRun, OfflineCaughtItStartsAgainFromTheSaveAndNeverSpinsForever) {
-    if (!kOptimised) {
-        GTEST_SKIP() << "a night of catches runs in the optimised build";
-    }
     // No advert comes offline, so no revive: caught, it refuses the offer, and continues from the last
     // save point. The run ends either at the ending or, caught again and again without getting further,
     // with one line naming the task; never by running out of frames.
