@@ -85,7 +85,8 @@ Autoplay::Autoplay(engine::World& world, Feed feed, Settings settings)
       feed_(std::move(feed)),
       settings_(settings),
       navigation_(std::make_unique<engine::NavMesh>(PlayerNavigation())),
-      pilot_(*navigation_, [this](const engine::InputAction& action) { Apply(action); }),
+      pilot_(*navigation_, world, settings.device,
+             [this](const engine::InputAction& action) { Apply(action); }),
       goals_(world),
       evasion_(world, *navigation_),
       minigamePlayer_(std::make_unique<game::ScriptedMinigamePlayer>()) {}

@@ -47,6 +47,8 @@ public:
         Ending ending = Ending::Good;
         // Seconds of play on one task without a step of its progress before the player counts as stuck.
         double stuckSeconds = 120.0;
+        // The one device it plays with.
+        AutoplayDevice::Kind device = AutoplayDevice::Kind::Keyboard;
     };
     // Feeds one action the way an input script's line is fed; returns a fault of the action, or nothing.
     using Feed = std::function<std::optional<std::string>(const engine::InputAction& action)>;

@@ -27,8 +27,6 @@ constexpr float kGoalMoved = 0.5F;
 // answers within the frame, so a share below one settles without overshooting).
 constexpr float kMaxTurnPerFrame = 40.0F;
 constexpr float kTurnShare = 0.7F;
-// The first guess of the mouse's turn before a movement has been measured.
-constexpr float kGuessDegreesPerPixel = 0.1F;
 // Standing this long while meaning to walk is being held up: a sidestep for a while.
 constexpr double kHeldUpSeconds = 1.5;
 constexpr double kSidestepSeconds = 1.2;
@@ -46,11 +44,13 @@ float Wrap(float degrees) {
 
 }  // namespace
 
-AutoplayPilot::AutoplayPilot(engine::NavMesh& navigation, Feed feed)
-    : navigation_(navigation), feed_(std::move(feed)) {}
+AutoplayPilot::AutoplayPilot(engine::NavMesh& navigation, engine::World& world, AutoplayDevice::Kind device,
+                             Feed feed)
+    : navigation_(navigation), device_(device, world, std::move(feed)) {}
 
 void AutoplayPilot::Begin(const game::Player& player, double now) {
     now_ = now;
+    device_.Begin(&player, now);
     position_ = player.GetPosition();
     const glm::vec3 forward = player.GetTransform().Forward();
     yaw_ = glm::degrees(std::atan2(forward.x, forward.z));
@@ -58,7 +58,7 @@ void AutoplayPilot::Begin(const game::Player& player, double now) {
     eye_ = camera != nullptr ? camera->GetWorldPosition() : position_ + glm::vec3(0.0F, 1.6F, 0.0F);
     const glm::vec3 view = camera != nullptr ? camera->Forward() : forward;
     pitch_ = glm::degrees(std::asin(std::clamp(-view.y, -1.0F, 1.0F)));
-    // What the last frame's mouse movement turned tells the turn of a pixel.
+    // What the last frame's look turned tells the turn of a unit.
     if (std::abs(lastLookX_) > 2.0F) {
         const float measured = Wrap(yaw_ - lastYaw_) / lastLookX_;
         if (measured > 1e-4F) {
@@ -79,19 +79,12 @@ void AutoplayPilot::Begin(const game::Player& player, double now) {
 }
 
 void AutoplayPilot::End() {
-    if (released_ || glm::length(move_ - sentMove_) > 1e-3F) {
-        Send("move", {}, {move_.x, move_.y});
-        sentMove_ = move_;
+    if (released_) {
+        device_.Release();
+        released_ = false;
     }
-    if (released_ || sprint_ != sentSprint_) {
-        Send("sprint", {sprint_ ? "on" : "off"}, {});
-        sentSprint_ = sprint_;
-    }
-    if (std::abs(look_.x) > 0.01F || std::abs(look_.y) > 0.01F) {
-        Send("look", {}, {look_.x, look_.y});
-        lastLookX_ = look_.x;
-    }
-    released_ = false;
+    device_.Move(move_, sprint_);
+    lastLookX_ = device_.Look(look_).x;
 }
 
 bool AutoplayPilot::GoTo(const glm::vec3& point, float reach, bool sprint) {
@@ -174,7 +167,7 @@ bool AutoplayPilot::Face(const glm::vec3& point, float tolerance) {
     const float pitch = glm::degrees(std::atan2(-to.y, glm::length(glm::vec2(to.x, to.z))));
     const float dyaw = Wrap(yaw - yaw_);
     const float dpitch = pitch - pitch_;
-    const float perPixel = degreesPerPixel_ > 0.0F ? degreesPerPixel_ : kGuessDegreesPerPixel;
+    const float perPixel = degreesPerPixel_ > 0.0F ? degreesPerPixel_ : device_.GuessDegreesPerUnit();
     const float turnYaw = std::clamp(dyaw * kTurnShare, -kMaxTurnPerFrame, kMaxTurnPerFrame);
     const float turnPitch = std::clamp(dpitch * kTurnShare, -kMaxTurnPerFrame, kMaxTurnPerFrame);
     look_ = glm::vec2(turnYaw, turnPitch) / perPixel;
@@ -193,24 +186,15 @@ void AutoplayPilot::Release() {
 }
 
 void AutoplayPilot::Press(std::string_view action) {
-    Send(std::string(action), {}, {});
+    device_.Press(action);
 }
 
 void AutoplayPilot::Slot(int number) {
-    Send("slot", {}, {static_cast<float>(number)});
+    device_.Slot(number);
 }
 
 void AutoplayPilot::PressControl(const std::string& control) {
-    Send("ui", {control}, {});
-}
-
-void AutoplayPilot::Send(std::string name, std::vector<std::string> words, std::vector<float> numbers) {
-    engine::InputAction action;
-    action.time = now_;
-    action.name = std::move(name);
-    action.words = std::move(words);
-    action.numbers = std::move(numbers);
-    feed_(action);
+    device_.Control(control);
 }
 
 }  // namespace app

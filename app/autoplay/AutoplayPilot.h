@@ -10,10 +10,12 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "app/autoplay/AutoplayDevice.h"
 #include "engine/input/InputScript.h"
 
 namespace engine {
 class NavMesh;
+class World;
 }  // namespace engine
 
 namespace game {
@@ -23,14 +25,15 @@ class Player;
 namespace app {
 
 // The built-in player's hands on the controls: it walks along navmesh paths, turns the view and presses
-// buttons, all as input actions fed the way the devices' are (a stick held, mouse movements, presses).
-// Each frame starts with Begin (where the player stands and looks), takes what the frame wants (GoTo,
-// Face, the presses) and ends with End, which sends the stick, the look and sprint as they changed.
+// buttons, all through one device's own events (AutoplayDevice: the keys and the mouse, a gamepad or
+// the touch panel). Each frame starts with Begin (where the player stands and looks), takes what the
+// frame wants (GoTo, Face, the presses) and ends with End, which hands the device the move, the look
+// and sprint.
 class AutoplayPilot {
 public:
     using Feed = std::function<void(const engine::InputAction& action)>;
 
-    AutoplayPilot(engine::NavMesh& navigation, Feed feed);
+    AutoplayPilot(engine::NavMesh& navigation, engine::World& world, AutoplayDevice::Kind device, Feed feed);
 
     void Begin(const game::Player& player, double now);
     void End();
@@ -46,11 +49,11 @@ public:
     // Steps back from the point, slowly, looking on at it.
     void Back(const glm::vec3& point);
 
-    // A press and release of a script action ("interact", "jump", "escape", "use").
+    // A press of the player's button for "interact", "jump", "escape" or "use".
     void Press(std::string_view action);
     // The slot key 1 to 4.
     void Slot(int number);
-    // An interface button by its dotted name.
+    // An interface button by its dotted name, as the device reaches it.
     void PressControl(const std::string& control);
 
     // Forgets what the controls hold: the game let go of them (a scene, the scream, a menu took over), so
@@ -62,12 +65,11 @@ public:
     double StandingFor() const { return now_ - lastMoveTime_; }
 
 private:
-    void Send(std::string name, std::vector<std::string> words, std::vector<float> numbers);
     void Steer(glm::vec2 worldDirection, float speed);
     bool FollowPath(const glm::vec3& goal, bool sprint);
 
     engine::NavMesh& navigation_;
-    Feed feed_;
+    AutoplayDevice device_;
     double now_ = 0.0;
     glm::vec3 position_{0.0F};
     glm::vec3 eye_{0.0F};
@@ -78,12 +80,10 @@ private:
     glm::vec2 move_{0.0F};
     glm::vec2 look_{0.0F};
     bool sprint_ = false;
-    // What the controls hold now.
-    glm::vec2 sentMove_{0.0F};
-    bool sentSprint_ = false;
     bool released_ = false;
 
-    // The view's turn for a pixel of mouse movement, measured from the last movements.
+    // The view's turn for a unit of the device's look (a pixel of mouse movement, a share of the
+    // right stick's tilt for a frame, a pixel of drag), measured from the last turns.
     float degreesPerPixel_ = 0.0F;
     float lastLookX_ = 0.0F;
     float lastYaw_ = 0.0F;

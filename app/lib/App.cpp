@@ -100,7 +100,8 @@ public:
             };
         }
         config.seed = options_.seedGiven ? options_.seed : static_cast<std::uint64_t>(SDL_GetTicks64());
-        config.touch = options_.touch;
+        // The built-in player on touch plays with the touch panel, which shows only on a touch device.
+        config.touch = options_.touch || (options_.autoplay && options_.autoplayDevice == "touch");
         config.offline = options_.offline;
         session_ = std::make_unique<Session>(config);
         SetUpInput();
@@ -235,6 +236,8 @@ private:
         }
         Autoplay::Settings settings;
         settings.ending = options_.autoplayBad ? Autoplay::Ending::Bad : Autoplay::Ending::Good;
+        settings.device =
+            AutoplayDevice::FromName(options_.autoplayDevice).value_or(AutoplayDevice::Kind::Keyboard);
         Session& session = *session_;
         autoplay_ = std::make_unique<Autoplay>(
             session.GetWorld(),

@@ -41,6 +41,8 @@ std::string UsageText() {
            "  --window WxH            the window's size in pixels (default 1280x720)\n"
            "  --view NAME             once a run starts, stand at the level's view NAME (Views/NAME)\n"
            "  --autoplay [good|bad]   the built-in player plays the story (good: Mia is saved)\n"
+           "  --autoplay-device keyboard|gamepad|touch\n"
+           "                          the one device the built-in player plays with (default keyboard)\n"
            "  --touch                 show the touch controls on desktop\n"
            "  --offline               the device reports no internet reachability (adverts grant nothing)\n"
            "  --profile               print each frame phase's mean and worst time at exit\n"
@@ -112,6 +114,16 @@ std::variant<AppOptions, OptionsError> ParseOptions(const std::vector<std::strin
                 return OptionsError{"--start takes new or continue, not '" + *text + "'"};
             }
             options.startLoad = *text == "continue";
+        } else if (option == "--autoplay-device") {
+            auto text = value();
+            if (!text) {
+                return missing();
+            }
+            if (*text != "keyboard" && *text != "gamepad" && *text != "touch") {
+                return OptionsError{"--autoplay-device takes keyboard, gamepad or touch, not '" + *text +
+                                    "'"};
+            }
+            options.autoplayDevice = *text;
         } else if (option == "--window") {
             auto text = value();
             if (!text) {

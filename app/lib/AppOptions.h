@@ -27,7 +27,8 @@ struct AppOptions {
     int windowHeight = 720;
     std::string view;  // --view: where the player stands once a run starts
     bool autoplay = false;
-    bool autoplayBad = false;  // --autoplay bad: the branch without Mia
+    bool autoplayBad = false;                 // --autoplay bad: the branch without Mia
+    std::string autoplayDevice = "keyboard";  // --autoplay-device: keyboard, gamepad or touch
     bool touch = false;
     bool offline = false;  // the device reports no internet reachability
     bool profile = false;  // time the frame's scopes and print them at exit

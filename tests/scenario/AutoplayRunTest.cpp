@@ -83,9 +83,22 @@ const std::vector<int> kGoodNight = [] {
     return ids;
 }();
 
+// The input schemes the game switched to while the built-in player played, in order.
+std::vector<std::string> Schemes(const std::vector<nlohmann::json>& trace) {
+    std::vector<std::string> schemes;
+    for (const auto& line : trace) {
+        if (line["ev"] == "autoplay" && line["what"] == "scheme") {
+            schemes.push_back(line["scheme"].get<std::string>());
+        }
+    }
+    return schemes;
+}
+
 // What every finished night shows: each task the game completed in order, and each one started and
-// finished by the player in the same order; the ending of its kind; the menu again; no stall.
-void ExpectTheNight(const Played& played, const std::vector<int>& tasks, const std::string& ending) {
+// finished by the player in the same order; the ending of its kind; the menu again; no stall; the
+// whole night on the one device (the keys and the mouse unless another is asked for).
+void ExpectTheNight(const Played& played, const std::vector<int>& tasks, const std::string& ending,
+                    const std::string& scheme = "KeyboardMouse") {
     ASSERT_EQ(played.run.status, 0) << played.run.out;
     EXPECT_EQ(Ids(played.trace, "task_completed"), tasks) << played.run.out;
     EXPECT_EQ(Ids(played.trace, "autoplay", "task_finished"), tasks);
@@ -111,6 +124,7 @@ void ExpectTheNight(const Played& played, const std::vector<int>& tasks, const s
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states.back(), 0) << "back at the menu";
     EXPECT_TRUE(Ids(played.trace, "autoplay", "stuck").empty());
+    EXPECT_EQ(Schemes(played.trace), std::vector<std::string>{scheme});
 }
 
 // A whole night is about 10,000 frames: a second or two in the optimised build, a minute under the
@@ -145,6 +159,41 @@ INSTANTIATE_TEST_SUITE_P(Nights, AutoplayNewGame,
                                            NightCase{"BadSeed7", "bad", 7, &kBadNight, "bad"},
                                            NightCase{"BadSeed5", "bad", 5, &kBadNight, "bad"}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+struct DeviceNightCase {
+    const char* device;  // the argument after --autoplay-device
+    const char* scheme;  // the input scheme the game shows in use
+    const char* branch;
+    int seed;
+    const std::vector<int>* tasks;
+    const char* ending;
+};
+
+void PrintTo(const DeviceNightCase& night, std::ostream* out) {
+    *out << night.device << " " << night.branch;
+}
+
+// A whole night on each device alone, through its own events: the keys and the mouse (a click on the
+// interface's buttons), a gamepad (the sticks, its buttons, the d-pad walked to a button and A), the
+// touch panel (its stick, a drag on the look pad, taps).
+class AutoplayOnDevice : public ::testing::TestWithParam<DeviceNightCase> {};
+
+TEST_P(AutoplayOnDevice, PlaysTheWholeNightOnThatDeviceAlone) {
+    if (!kOptimised) {
+        GTEST_SKIP() << "a whole night runs in the optimised build";
+    }
+    const DeviceNightCase& night = GetParam();
+    const Played played = Autoplay(
+        std::string(night.branch) + " --autoplay-device " + night.device + " --frames 40000", night.seed);
+    ExpectTheNight(played, *night.tasks, night.ending, night.scheme);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, AutoplayOnDevice,
+    ::testing::Values(DeviceNightCase{"keyboard", "KeyboardMouse", "good", 3, &kGoodNight, "good"},
+                      DeviceNightCase{"gamepad", "Gamepad", "good", 7, &kGoodNight, "good"},
+                      DeviceNightCase{"touch", "Touch", "bad", 7, &kBadNight, "bad"}),
+    [](const auto& param) { return std::string(param.param.device) + param.param.branch; });
 
 // Items the night has moved by then, as the save keeps them: the note, the soda, a folder and papers
 // (taken for the cabinet later).
