@@ -15,6 +15,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "game/player/SlotUI.h"
+#include "game/player/VirtualJoystick.h"
+#include "game/player/VirtualLook.h"
 
 namespace app {
 namespace {
@@ -34,10 +36,14 @@ constexpr glm::vec2 kStickAt{0.2F, 0.7F};
 constexpr glm::vec2 kLookAt{0.7F, 0.45F};
 constexpr float kStickPull = 90.0F;
 constexpr float kSprintPull = 180.0F;
-// The most a drag on the look pad moves in a frame, and how far the finger may wander from where it
-// went down before it is lifted and put down there again.
-constexpr float kDragStep = 200.0F;
-constexpr float kDragWander = 250.0F;
+// The most a drag on the look pad moves in a frame, the part of the screen the drags keep to (the
+// pad is the right half), and how far inside it a long drag starts.
+constexpr float kDragStep = 560.0F;
+constexpr float kLookPadLeft = 0.52F;
+constexpr float kLookPadRight = 0.98F;
+constexpr float kLookPadTop = 0.15F;
+constexpr float kLookPadBottom = 0.85F;
+constexpr float kDragMargin = 20.0F;
 // The fingers: the touch stick's, the look pad's, and the one that taps.
 constexpr float kStickFinger = 0.0F;
 constexpr float kLookFinger = 1.0F;
@@ -55,6 +61,24 @@ glm::vec2 Tilt(glm::vec2 value) {
         return value / length;
     }
     return value / length * (kDeadZoneMin + length * (kDeadZoneMax - kDeadZoneMin));
+}
+
+// Whether a finger put down at the screen point lands on a control of that kind (the touch panel
+// catches nothing while it is hidden).
+template <typename Control>
+bool LandsOn(engine::World& world, glm::vec2 at) {
+    const engine::UiSystem* ui = world.GetServices().ui;
+    if (ui == nullptr) {
+        return false;
+    }
+    for (const engine::Node* node = ui->Raycast(at).node; node != nullptr; node = node->GetParent()) {
+        for (const auto& component : node->GetComponents()) {
+            if (dynamic_cast<const Control*>(component.get()) != nullptr) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -189,9 +213,14 @@ void AutoplayDevice::MoveTouch(glm::vec2 move, bool sprint) {
     const float pull = sprint ? kSprintPull : kStickPull * std::min(length, 1.0F);
     const glm::vec2 at = base + glm::vec2(move.x, -move.y) / length * pull;
     if (!stickFinger_) {
+        if (!LandsOn<game::VirtualJoystick>(world_, base)) {
+            return;  // the panel is not up yet
+        }
+        // The stick's base comes up under the thumb; the pull follows from the next frame.
         Send("touch", {"down"}, {base.x, base.y, kStickFinger});
         stickFinger_ = true;
         stickAt_ = base;
+        return;
     }
     if (glm::length(at - stickAt_) > 0.01F) {
         Send("touch", {"move"}, {at.x, at.y, kStickFinger});
@@ -233,7 +262,8 @@ glm::vec2 AutoplayDevice::LookStick(glm::vec2 units) {
 }
 
 // The look pad turns by each drag report until the next one, and stops at the finger's release: each
-// frame the finger moves by that frame's turn, or lifts when none is wanted.
+// frame the finger moves by that frame's turn, or lifts when none is wanted. A long turn starts at the
+// pad's far side, so the drag stays on the pad.
 glm::vec2 AutoplayDevice::LookTouch(glm::vec2 units) {
     if (std::abs(units.x) < 0.01F && std::abs(units.y) < 0.01F) {
         if (lookFinger_) {
@@ -246,12 +276,23 @@ glm::vec2 AutoplayDevice::LookTouch(glm::vec2 units) {
     if (glm::length(step) > kDragStep) {
         step *= kDragStep / glm::length(step);
     }
-    const glm::vec2 down = Screen() * kLookAt;
-    if (lookFinger_ && glm::length(lookAt_ + step - down) > kDragWander) {
+    const glm::vec2 screen = Screen();
+    const glm::vec2 to = lookAt_ + step;
+    const bool onPad = to.x > screen.x * kLookPadLeft && to.x < screen.x * kLookPadRight &&
+                       to.y > screen.y * kLookPadTop && to.y < screen.y * kLookPadBottom;
+    if (lookFinger_ && !onPad) {
         Send("touch", {"up"}, {kLookFinger});
         lookFinger_ = false;
     }
     if (!lookFinger_) {
+        glm::vec2 down = screen * kLookAt;
+        if (std::abs(step.x) > screen.x * (kLookPadRight - kLookAt.x) - kDragMargin) {
+            down.x = step.x > 0.0F ? screen.x * kLookPadLeft + kDragMargin
+                                   : screen.x * kLookPadRight - kDragMargin;
+        }
+        if (!LandsOn<game::VirtualLook>(world_, down)) {
+            return glm::vec2(0.0F);
+        }
         Send("touch", {"down"}, {down.x, down.y, kLookFinger});
         lookFinger_ = true;
         lookAt_ = down;

@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
     Devices, AutoplayOnDevice,
     ::testing::Values(DeviceNightCase{"keyboard", "KeyboardMouse", "good", 3, &kGoodNight, "good"},
                       DeviceNightCase{"gamepad", "Gamepad", "good", 7, &kGoodNight, "good"},
-                      DeviceNightCase{"touch", "Touch", "bad", 7, &kBadNight, "bad"}),
+                      DeviceNightCase{"touch", "Touch", "bad", 5, &kBadNight, "bad"}),
     [](const auto& param) { return std::string(param.param.device) + param.param.branch; });
 
 // Items the night has moved by then, as the save keeps them: the note, the soda, a folder and papers
