@@ -190,7 +190,7 @@ TEST_P(AutoplayOnDevice, PlaysTheWholeNightOnThatDeviceAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, AutoplayOnDevice,
-    ::testing::Values(DeviceNightCase{"keyboard", "KeyboardMouse", "good", 3, &kGoodNight, "good"},
+    ::testing::Values(DeviceNightCase{"keyboard", "KeyboardMouse", "good", 11, &kGoodNight, "good"},
                       DeviceNightCase{"gamepad", "Gamepad", "good", 7, &kGoodNight, "good"},
                       DeviceNightCase{"touch", "Touch", "bad", 5, &kBadNight, "bad"}),
     [](const auto& param) { return std::string(param.param.device) + param.param.branch; });
