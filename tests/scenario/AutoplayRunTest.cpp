@@ -195,6 +195,36 @@ INSTANTIATE_TEST_SUITE_P(
                       DeviceNightCase{"touch", "Touch", "bad", 5, &kBadNight, "bad"}),
     [](const auto& param) { return std::string(param.param.device) + param.param.branch; });
 
+// The first two tasks (the broom, the sweeping) on each device, short enough for every phase: the
+// sanitizer phase sees the devices' events too.
+class AutoplayFirstTasks : public ::testing::TestWithParam<DeviceNightCase> {};
+
+TEST_P(AutoplayFirstTasks, AreDoneOnThatDeviceAlone) {
+    const DeviceNightCase& night = GetParam();
+    const Played played =
+        Autoplay(std::string("good --start new --frames 300 --autoplay-device ") + night.device, night.seed);
+    ASSERT_EQ(played.run.status, 0) << played.run.out;
+    const std::vector<int> completed = Ids(played.trace, "task_completed");
+    ASSERT_GE(completed.size(), 2U) << played.run.out;
+    EXPECT_EQ(std::vector<int>(completed.begin(), completed.begin() + 2), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Schemes(played.trace), std::vector<std::string>{night.scheme});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, AutoplayFirstTasks,
+    ::testing::Values(DeviceNightCase{"keyboard", "KeyboardMouse", "good", 7, &kGoodNight, "good"},
+                      DeviceNightCase{"gamepad", "Gamepad", "good", 7, &kGoodNight, "good"},
+                      DeviceNightCase{"touch", "Touch", "good", 7, &kGoodNight, "good"}),
+    [](const auto& param) { return std::string(param.param.device); });
+
+TEST(AutoplayRun, AnUnknownDeviceIsRefusedBeforeTheRun) {
+    const RunResult run = RunGame("--headless --frames 10 --autoplay --autoplay-device joystick");
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("--autoplay-device takes keyboard, gamepad or touch, not 'joystick'"),
+              std::string::npos)
+        << run.out;
+}
+
 // Items the night has moved by then, as the save keeps them: the note, the soda, a folder and papers
 // (taken for the cabinet later).
 constexpr const char* kMovedItems =
