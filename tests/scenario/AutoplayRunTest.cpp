@@ -179,9 +179,6 @@ void PrintTo(const DeviceNightCase& night, std::ostream* out) {
 class AutoplayOnDevice : public ::testing::TestWithParam<DeviceNightCase> {};
 
 TEST_P(AutoplayOnDevice, PlaysTheWholeNightOnThatDeviceAlone) {
-    if (!kOptimised) {
-        GTEST_SKIP() << "a whole night runs in the optimised build";
-    }
     const DeviceNightCase& night = GetParam();
     const Played played = Autoplay(
         std::string(night.branch) + " --autoplay-device " + night.device + " --frames 40000", night.seed);
@@ -195,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DeviceNightCase{"touch", "Touch", "bad", 5, &kBadNight, "bad"}),
     [](const auto& param) { return std::string(param.param.device) + param.param.branch; });
 
-// The first two tasks (the broom, the sweeping) on each device, short enough for every phase: the
-// sanitizer phase sees the devices' events too.
+// The first two tasks (the broom, the sweeping) on each device, short enough for the sanitizer phase,
+// which so sees the devices' events too.
 class AutoplayFirstTasks : public ::testing::TestWithParam<DeviceNightCase> {};
 
 TEST_P(AutoplayFirstTasks, AreDoneOnThatDeviceAlone) {
