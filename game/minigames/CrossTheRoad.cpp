@@ -20,9 +20,8 @@ namespace {
 // How a car's picture and its collider relate: the collider is 0.9 of the car's length.
 constexpr float kCarHalfLength = 0.45F;
 constexpr float kCharacterRadius = 0.3F;
-// What the scripted player wants free in front of it: the hop, and a while standing on the lane.
-constexpr float kSafeAhead = 1.3F;
-constexpr float kDangerAhead = 0.6F;
+// The scripted player's look ahead: its step, and the room it keeps between the character and a car.
+constexpr float kPlanStep = 0.05F;
 constexpr float kSafetyMargin = 0.25F;
 
 void Require(const engine::Component& owner, bool present, const std::string& field) {
@@ -323,25 +322,98 @@ int CrossTheRoad::RowLane(float row) const {
     return -1;
 }
 
-bool CrossTheRoad::LaneBusy(int lane, float ahead) const {
+void CrossTheRoad::FillRowClear(RowClear& clear) const {
+    for (auto& row : clear) {
+        row.fill(true);
+    }
     const engine::Node* parent = characterTransform->GetParent();
-    const engine::Node* laneNode = lines[static_cast<std::size_t>(lane)].get();
-    const float direction = lane < 2 ? -1.0F : 1.0F;
     const float x = characterTransform->GetLocalPosition().x;
     const float reach = kCharacterRadius + kSafetyMargin;
     for (const Car* car : cars_) {
         const engine::Node& node = car->GetTransform();
-        if (!node.IsActiveSelf() || node.GetParent() != laneNode) {
+        const engine::Node* laneNode = node.GetParent();
+        if (!node.IsActiveSelf() || laneNode == nullptr) {
+            continue;
+        }
+        int lane = -1;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            lane = lines[i].get() == laneNode ? static_cast<int>(i) : lane;
+        }
+        if (lane < 0) {
             continue;
         }
         const glm::vec3 at = parent != nullptr ? parent->InverseTransformPoint(node.GetWorldPosition())
                                                : node.GetWorldPosition();
+        const int row = static_cast<int>(std::lround(at.y - kBottomRow));
+        if (row <= 0 || row >= kRows - 1) {
+            continue;
+        }
         const float half = node.GetLocalScale().x * kCarHalfLength;
-        const float travel = direction * speed * ahead;
-        const float from = std::min(at.x, at.x + travel) - half;
-        const float to = std::max(at.x, at.x + travel) + half;
-        if (from < x + reach && to > x - reach) {
-            return true;
+        const float velocity = (lane < 2 ? -1.0F : 1.0F) * speed;
+        auto& steps = clear[static_cast<std::size_t>(row)];
+        for (std::size_t step = 0; step < steps.size(); ++step) {
+            // The car's stretch over the whole step, so that a step between two frames is covered too.
+            const float t0 = static_cast<float>(step) * kPlanStep;
+            const float a = at.x + velocity * t0;
+            const float b = a + velocity * kPlanStep;
+            if (std::min(a, b) - half < x + reach && std::max(a, b) + half > x - reach) {
+                steps[step] = false;
+            }
+        }
+    }
+}
+
+int CrossTheRoad::HopSteps() const {
+    const float hop = characterSpeed * kHopTime + kHopCooldown;
+    return static_cast<int>(std::ceil(hop / kPlanStep)) + 1;
+}
+
+bool CrossTheRoad::PlanFirstHop(const RowClear& clear, int from, int goal, int& hop) const {
+    // Earliest arrival over (row, step), breadth first in time: each entry keeps the first move that led
+    // there. A hop needs both rows clear for all its steps; standing needs the row clear for the step.
+    constexpr int kUnseen = 2;
+    std::array<std::array<signed char, kPlanSteps + kPlanSlack>, kRows> first{};
+    for (auto& row : first) {
+        row.fill(kUnseen);
+    }
+    const int hopSteps = std::min(HopSteps(), kPlanSlack);
+    const auto clearFor = [&clear](int row, int step, int steps) {
+        for (int s = step; s < step + steps; ++s) {
+            if (!clear[static_cast<std::size_t>(row)][static_cast<std::size_t>(s)]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto reach = [&first](int row, int step, signed char move) {
+        signed char& seen = first[static_cast<std::size_t>(row)][static_cast<std::size_t>(step)];
+        if (seen == kUnseen) {
+            seen = move;
+        }
+    };
+    first[static_cast<std::size_t>(from)][0] = 0;
+    for (int step = 0; step < kPlanSteps; ++step) {
+        for (int row = 0; row < kRows; ++row) {
+            const signed char move = first[static_cast<std::size_t>(row)][static_cast<std::size_t>(step)];
+            if (move == kUnseen) {
+                continue;
+            }
+            if (row == goal) {
+                hop = move;
+                return true;
+            }
+            const bool start = step == 0;
+            if (clearFor(row, step, 1)) {
+                reach(row, step + 1, start ? 0 : move);
+            }
+            for (const int dir : {-1, 1}) {
+                const int to = row + dir;
+                // Where the character stands now it is anyway: only the row it goes to must be clear.
+                if (to >= 0 && to < kRows && clearFor(to, step, hopSteps) &&
+                    (start || clearFor(row, step, hopSteps))) {
+                    reach(to, step + hopSteps, start ? static_cast<signed char>(dir) : move);
+                }
+            }
         }
     }
     return false;
@@ -349,35 +421,30 @@ bool CrossTheRoad::LaneBusy(int lane, float ahead) const {
 
 MinigameInput CrossTheRoad::GetScriptedInput(bool toLose) const {
     MinigameInput input;
-    if (evaluator_.IsEvaluate() || characterEvaluator_.IsEvaluate()) {
+    // Nothing to decide during a hop, or in the pause after it, when a press would be refused.
+    if (evaluator_.IsEvaluate() || characterEvaluator_.IsEvaluate() || jumpCooldown_ > kPlanStep) {
         return input;
     }
-    const float row = characterTransform->GetLocalPosition().y;
+    const float y = characterTransform->GetLocalPosition().y;
     const float forward = upTriggerEnabled_ ? 1.0F : -1.0F;
-    const int here = RowLane(row);
     if (toLose) {
         // Steps onto the first lane and waits there for a car.
-        if (here < 0) {
+        if (RowLane(y) < 0) {
             input.move.y = forward;
         }
         return input;
     }
-    const auto safe = [this](float target, float ahead) {
-        const int lane = RowLane(target);
-        return lane < 0 || !LaneBusy(lane, ahead);
-    };
-    const bool canForward = std::abs(row + forward) <= kTopRow && safe(row + forward, kSafeAhead);
-    if (here >= 0 && LaneBusy(here, kDangerAhead)) {
-        if (canForward) {
-            input.move.y = forward;
-        } else if (std::abs(row - forward) <= kTopRow && safe(row - forward, kDangerAhead)) {
-            input.move.y = -forward;
-        }
-        return input;
+    // A person who knows the game waits on the pavement until the whole way over is clear, reading
+    // where each car will be: cars come at a steady speed, and a new one is seconds away.
+    const int row = std::clamp(static_cast<int>(std::lround(y - kBottomRow)), 0, kRows - 1);
+    const int goal = upTriggerEnabled_ ? kRows - 1 : 0;
+    RowClear clear{};
+    FillRowClear(clear);
+    int hop = 0;
+    if (!PlanFirstHop(clear, row, goal, hop) && !PlanFirstHop(clear, row, kRows - 1 - goal, hop)) {
+        hop = 0;
     }
-    if (canForward) {
-        input.move.y = forward;
-    }
+    input.move.y = static_cast<float>(hop);
     return input;
 }
 

@@ -113,8 +113,18 @@ private:
     void ProcessInput();
     void MoveCharacter(float progress);
     Car* CreateCar();
-    // Whether a car covers the lane's stretch around the character within `ahead` seconds.
-    bool LaneBusy(int lane, float ahead) const;
+    // The scripted player's look ahead: for each row of the road (the two pavements and the lanes
+    // between them) and each planning step, whether a car covers the character's stretch of it then.
+    static constexpr int kRows = 6;
+    static constexpr int kPlanSteps = 100;
+    static constexpr int kPlanSlack = 8;
+    using RowClear = std::array<std::array<bool, kPlanSteps + kPlanSlack>, kRows>;
+    void FillRowClear(RowClear& clear) const;
+    // The first move of the quickest safe way from `from` to `goal` over the look ahead: -1 or 1 a hop,
+    // 0 standing; false when there is none.
+    bool PlanFirstHop(const RowClear& clear, int from, int goal, int& hop) const;
+    // The planning steps a hop takes, with the pause before the next one.
+    int HopSteps() const;
     int RowLane(float row) const;
 
     float innerDifficulty = 1.0F;
