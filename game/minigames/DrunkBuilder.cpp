@@ -22,6 +22,7 @@ namespace {
 constexpr float kRestSpeed = 0.1F;
 constexpr float kAimTolerance = 0.06F;
 constexpr float kSwingEnd = 0.97F;
+constexpr float kStraighten = 0.5F;
 
 void Require(const engine::Component& owner, bool present, const std::string& field) {
     if (present) {
@@ -270,9 +271,13 @@ void DrunkBuilder::OnDamage() {
 }
 
 const engine::Node* DrunkBuilder::AimPoint() const {
-    if (!droppedFloors.empty()) {
-        const Floor& last = *droppedFloors.back();
-        if (!last.IsLanded() || (!last.IsDamaged() && glm::length(last.GetVelocity()) > kRestSpeed)) {
+    if (!droppedFloors.empty() && !droppedFloors.back()->IsLanded()) {
+        return nullptr;
+    }
+    // A tall tower sways a while after each landing: a storey dropped onto it before it stands still
+    // brings it down. What fell off lies on the ground and does not count.
+    for (const Floor* floor : droppedFloors) {
+        if (!floor->IsDamaged() && glm::length(floor->GetVelocity()) > kRestSpeed) {
             return nullptr;
         }
     }
@@ -301,7 +306,11 @@ MinigameInput DrunkBuilder::GetScriptedInput(bool toLose) const {
     if (top == nullptr) {
         return input;
     }
-    const float aimX = floorRoot->InverseTransformPoint(top->GetWorldPosition()).x;
+    // Over the top storey, but leaning back toward the foundation's middle: a tower built true keeps
+    // its weight over its base, while one that follows every small miss grows a lean that brings it down.
+    const float topX = floorRoot->InverseTransformPoint(top->GetWorldPosition()).x;
+    const float baseX = floorRoot->InverseTransformPoint(foundation->GetWorldPosition()).x;
+    const float aimX = topX + (baseX - topX) * kStraighten;
     const float offset = HangingX() - aimX;
     if (toLose) {
         // Lets go at the far end of the swing, away from the top.
