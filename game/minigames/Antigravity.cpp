@@ -257,9 +257,36 @@ void Antigravity::AddSlab(GravityFlight& flight, const engine::Node& slab) const
     flight.AddSlab(centre, half);
 }
 
+bool Antigravity::PlanFlip(const GravityFlight::Choices& choices) const {
+    constexpr float kStep = GravityFlight::kFlipStep;
+    if (choices.withoutFlip >= GravityFlight::kPlanHorizon) {
+        plannedFlip_ = -1.0F;
+        return false;
+    }
+    // A flip chosen earlier stands while it still works: the look ahead sees only from now on, so a
+    // window of good flip times is picked once, in its middle, rather than put off frame after frame
+    // until its last moment.
+    const int planned =
+        plannedFlip_ < 0.0F ? -1 : static_cast<int>(std::lround((plannedFlip_ - lifetime) / kStep));
+    if (planned < 0 || !choices.Works(planned)) {
+        const int pick = choices.Pick();
+        if (pick < 0) {
+            plannedFlip_ = -1.0F;
+            return false;
+        }
+        plannedFlip_ = lifetime + static_cast<float>(pick) * kStep;
+    }
+    if (plannedFlip_ - lifetime > 0.5F * kStep) {
+        return false;
+    }
+    plannedFlip_ = -1.0F;
+    return true;
+}
+
 MinigameInput Antigravity::GetScriptedInput(bool toLose) const {
     MinigameInput input;
     if (!IsPlaying() || evaluator_.IsEvaluate() || !isCanJump_) {
+        plannedFlip_ = -1.0F;
         return input;
     }
     const engine::CircleCollider2D* body = characterTransform->GetComponent<engine::CircleCollider2D>();
@@ -274,19 +301,13 @@ MinigameInput Antigravity::GetScriptedInput(bool toLose) const {
     const float vy = characterRigidbody->GetVelocity().y;
     const float mass = std::max(characterRigidbody->GetMass(), 0.001F);
     const float accel = gravity_.y / mass;
-    const GravityFlight::Outcome flipped = flight.Follow(at, vy, -accel, -1);
     if (toLose) {
         // Flips whenever the flip would end off a slab.
-        input.jump = flipped == GravityFlight::Outcome::Falls;
+        input.jump = flight.Follow(at, vy, -accel, -1) == GravityFlight::Outcome::Falls;
         return input;
     }
     const int support = flight.SupportOf(at, accel);
-    const GravityFlight::Outcome staying = flight.Follow(at, vy, accel, support);
-    if (staying <= GravityFlight::Outcome::Rides) {
-        return input;
-    }
-    // Only a flip onto a slab: a bump pushes the character along an edge, as often to its end as not.
-    input.jump = flipped == GravityFlight::Outcome::Lands;
+    input.jump = PlanFlip(flight.Choose(at, vy, accel, support));
     return input;
 }
 

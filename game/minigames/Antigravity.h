@@ -8,6 +8,7 @@
 
 #include "engine/scene/Fields.h"
 #include "game/base/ValueEvaluator.h"
+#include "game/minigames/GravityFlight.h"
 #include "game/minigames/MinigameBase.h"
 
 namespace engine {
@@ -16,8 +17,6 @@ class RigidBody2D;
 }  // namespace engine
 
 namespace game {
-
-class GravityFlight;
 
 // The gravity runner: slabs scroll past from right to left and the character, a body pulled by the
 // game's own gravity, rides them. The jump button turns that gravity upside down; after a flip the next
@@ -101,10 +100,14 @@ private:
     void ShowPull();
     // Hands one slab's box, in the play area, to the scripted player's look ahead.
     void AddSlab(GravityFlight& flight, const engine::Node& slab) const;
+    // Whether the scripted player flips now, keeping to the flip time it chose before while that works.
+    bool PlanFlip(const GravityFlight::Choices& choices) const;
     // A height for an obstacle: 1 to 4 from the middle line, above when `up`.
     float DrawHeight(bool up);
 
     float surviveTime_ = 0.0F;
+    // When the scripted player means to flip next (the game's lifetime), or negative.
+    mutable float plannedFlip_ = -1.0F;
     ValueEvaluator evaluator_;
     glm::vec2 rootPosition_{0.0F};
     glm::vec2 gravity_{0.0F, 10.0F};

@@ -23,7 +23,7 @@ public:
     static constexpr int kMaxSlabs = 16;
     static constexpr float kStep = 0.02F;
     static constexpr float kLookAhead = 2.5F;
-    // How far inside a slab's end a landing has to be to count as safe.
+    // How far inside a slab's trailing end a landing has to be to count as safe.
     static constexpr float kLandMargin = 0.35F;
     // Contacts settle with a little overlap: closer than this is not yet a bump.
     static constexpr float kTouchSlack = 0.06F;
@@ -42,13 +42,55 @@ public:
     // in the air or leaving it).
     Outcome Follow(glm::vec2 at, float vy, float accel, int riding) const;
 
+    // The look ahead of a player who knows the game, for the next flip: how long the character lasts
+    // (kPlanHorizon at most) if it does not flip before its next landing, and if it flips at each step
+    // from now on while that is worth trying; after each landing it takes the best flips still to come.
+    static constexpr float kPlanHorizon = 4.0F;
+    static constexpr float kFlipStep = 0.05F;
+    static constexpr int kMaxFlipTimes = 64;
+    struct Choices {
+        float withoutFlip = 0.0F;
+        std::array<float, kMaxFlipTimes> flipAt{};  // flipping `i` steps from now
+        int count = 0;
+
+        // Whether flipping `i` steps from now stays clear to the end of the look ahead.
+        bool Works(int i) const;
+        // The step to flip at: the middle of the longest run of steps that work, else the one that
+        // lasts longest; -1 when none lasts longer than not flipping.
+        int Pick() const;
+    };
+    Choices Choose(glm::vec2 at, float vy, float accel, int riding) const;
+
 private:
     struct Slab {
         glm::vec2 centre;
         glm::vec2 half;
     };
+    // Where the character is at a moment of the look ahead (its x never changes).
+    struct State {
+        float time = 0.0F;
+        float y = 0.0F;
+        float vy = 0.0F;
+        float accel = 0.0F;
+        int riding = -1;
+    };
+    struct Segment {
+        Outcome outcome = Outcome::Falls;
+        State end;
+    };
 
+    // From `from` until the first landing, an edge, the play area's end or `until`, flipping at `flipAt`
+    // (seconds from the look ahead's start; negative: no flip).
+    Segment Fly(float x, State from, float flipAt, float until) const;
+    // The last moment a flip from `from` is worth trying.
+    float FlipWindow(float x, const State& from) const;
+    // How long the character lasts from `from` flipping at `flipAt` (negative: not before its next
+    // landing), then with the best flips over `depth` more landings.
+    float Lasts(float x, const State& from, float flipAt, int depth) const;
+    // The best of Lasts over every flip time tried.
+    float Survive(float x, const State& from, int depth) const;
     float RestingY(const Slab& slab, float direction) const;
+    bool NearTrailingEnd(const Slab& slab, float offset, float x) const;
 
     std::array<Slab, kMaxSlabs> slabs_{};
     int count_ = 0;

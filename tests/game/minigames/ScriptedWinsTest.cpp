@@ -3,8 +3,9 @@
 // controls fed only through the move axes and the jump button. A win is the only good end.
 //
 // The long sweep (every game, difficulties 0 to 2, many seeds) is not part of the suite: set
-// NS_MINIGAME_SWEEP to the number of seeds and run `test_game --gtest_filter='Sweep/*'` (the release build
-// is quickest); each loss is a failed case naming its game, difficulty and seed.
+// NS_MINIGAME_SWEEP to the number of seeds (from 1, or from NS_MINIGAME_SWEEP_FROM) and run `test_game
+// --gtest_filter='Sweep/*'` (the release build is quickest); each loss is a failed case naming its game,
+// difficulty and seed.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -123,9 +124,11 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ScriptedWin, ::testing::ValuesIn(Cases({1}, {3, 
 
 std::vector<WinCase> SweepCases() {
     const char* count = std::getenv("NS_MINIGAME_SWEEP");
+    const char* from = std::getenv("NS_MINIGAME_SWEEP_FROM");
     const int seeds = count != nullptr ? std::atoi(count) : 0;
+    const int first = from != nullptr ? std::atoi(from) : 1;
     std::vector<std::uint64_t> list;
-    for (int seed = 1; seed <= seeds; ++seed) {
+    for (int seed = first; seed < first + seeds; ++seed) {
         list.push_back(static_cast<std::uint64_t>(seed));
     }
     return list.empty() ? std::vector<WinCase>{} : Cases({0, 1, 2}, list);
