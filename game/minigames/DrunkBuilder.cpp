@@ -1,6 +1,7 @@
 #include "game/minigames/DrunkBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -19,10 +20,16 @@ namespace {
 
 // What the scripted player waits for and aims with: the last storey at rest, the hanging one above
 // the top's middle, and for a miss the swing at its far end.
-constexpr float kRestSpeed = 0.1F;
+constexpr float kRestSpeed = 0.05F;
 constexpr float kAimTolerance = 0.06F;
 constexpr float kSwingEnd = 0.97F;
 constexpr float kStraighten = 0.5F;
+// Storeys wider than this are the double ones the level starts with.
+constexpr float kWideScale = 1.5F;
+// The most narrow storeys the scripted player stacks in one column, and how far from the middle the
+// two columns of a taller level stand (a narrow storey is 1 wide: they keep a little gap).
+constexpr int kTallestColumn = 15;
+constexpr float kColumnApart = 0.62F;
 
 void Require(const engine::Component& owner, bool present, const std::string& field) {
     if (present) {
@@ -270,27 +277,61 @@ void DrunkBuilder::OnDamage() {
     }
 }
 
-const engine::Node* DrunkBuilder::AimPoint() const {
+bool DrunkBuilder::IsTowerAtRest() const {
     if (!droppedFloors.empty() && !droppedFloors.back()->IsLanded()) {
-        return nullptr;
+        return false;
     }
     // A tall tower sways a while after each landing: a storey dropped onto it before it stands still
     // brings it down. What fell off lies on the ground and does not count.
+    return std::none_of(droppedFloors.begin(), droppedFloors.end(), [](const Floor* floor) {
+        return !floor->IsDamaged() && glm::length(floor->GetVelocity()) > kRestSpeed;
+    });
+}
+
+float DrunkBuilder::LocalX(const engine::Node& node) const {
+    return floorRoot->InverseTransformPoint(node.GetWorldPosition()).x;
+}
+
+bool DrunkBuilder::AimX(float& x) const {
+    if (!IsTowerAtRest()) {
+        return false;
+    }
+    const float baseX = LocalX(*foundation);
+    const bool wide = currentFloor->GetTransform().GetLocalScale().x > kWideScale;
+    // One narrow column taller than a few storeys falls over by itself; two side by side on the wide
+    // storeys lean on each other. The next storey goes on the lower of the two.
+    const bool twin = !wide && placeToWin - WideFloors(difficulty) > kTallestColumn;
+    std::array<float, 2> topY{-1.0F, -1.0F};
+    std::array<float, 2> topX{baseX - kColumnApart, baseX + kColumnApart};
+    float singleY = -1.0F;
+    float singleX = baseX;
     for (const Floor* floor : droppedFloors) {
-        if (!floor->IsDamaged() && glm::length(floor->GetVelocity()) > kRestSpeed) {
-            return nullptr;
+        const engine::Node& node = floor->GetTransform();
+        const float y = node.GetLocalPosition().y;
+        if (!floor->IsLanded() || floor->IsDamaged()) {
+            continue;
+        }
+        if (y > singleY) {
+            singleY = y;
+            singleX = LocalX(node);
+        }
+        const std::size_t side = LocalX(node) < baseX ? 0 : 1;
+        if (node.GetLocalScale().x <= kWideScale && y > topY[side]) {
+            topY[side] = y;
+            topX[side] = LocalX(node);
         }
     }
-    const engine::Node* top = foundation.get();
-    float highest = 0.0F;
-    for (const Floor* floor : droppedFloors) {
-        const float y = floor->GetTransform().GetLocalPosition().y;
-        if (floor->IsLanded() && !floor->IsDamaged() && y > highest) {
-            highest = y;
-            top = &floor->GetTransform();
-        }
+    float centre = baseX;
+    float top = singleX;
+    if (twin) {
+        const std::size_t side = topY[1] < topY[0] ? 1 : 0;
+        centre = baseX + (side == 0 ? -kColumnApart : kColumnApart);
+        top = topX[side];
     }
-    return top;
+    // Over the top storey, but leaning back toward the column's middle: a tower built true keeps its
+    // weight over its base, while one that follows every small miss grows a lean that brings it down.
+    x = top + (centre - top) * kStraighten;
+    return true;
 }
 
 float DrunkBuilder::HangingX() const {
@@ -302,15 +343,10 @@ MinigameInput DrunkBuilder::GetScriptedInput(bool toLose) const {
     if (!IsPlaying() || evaluator_.IsEvaluate() || currentFloor == nullptr) {
         return input;
     }
-    const engine::Node* top = AimPoint();
-    if (top == nullptr) {
+    float aimX = 0.0F;
+    if (!AimX(aimX)) {
         return input;
     }
-    // Over the top storey, but leaning back toward the foundation's middle: a tower built true keeps
-    // its weight over its base, while one that follows every small miss grows a lean that brings it down.
-    const float topX = floorRoot->InverseTransformPoint(top->GetWorldPosition()).x;
-    const float baseX = floorRoot->InverseTransformPoint(foundation->GetWorldPosition()).x;
-    const float aimX = topX + (baseX - topX) * kStraighten;
     const float offset = HangingX() - aimX;
     if (toLose) {
         // Lets go at the far end of the swing, away from the top.

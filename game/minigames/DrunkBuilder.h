@@ -111,9 +111,12 @@ private:
     void ReleaseFloor();
     float FindHighestFloor() const;
     void HandleJump();
-    // The tower's top the scripted player aims at: the highest storey standing above the foundation,
-    // or the foundation; nullptr while the last storey let go has not come to rest.
-    const engine::Node* AimPoint() const;
+    // No storey let go is still falling or swaying.
+    bool IsTowerAtRest() const;
+    float LocalX(const engine::Node& node) const;
+    // Where the scripted player lets the hanging storey go, across the storeys' space; false while the
+    // tower has not come to rest.
+    bool AimX(float& x) const;
     float HangingX() const;
 
     float rootRotation = 0.0F;
