@@ -372,7 +372,7 @@ bool CrossTheRoad::PlanFirstHop(const RowClear& clear, int from, int goal, int& 
     // Earliest arrival over (row, step), breadth first in time: each entry keeps the first move that led
     // there. A hop needs both rows clear for all its steps; standing needs the row clear for the step.
     constexpr int kUnseen = 2;
-    std::array<std::array<signed char, kPlanSteps + kPlanSlack>, kRows> first{};
+    std::array<std::array<int, kPlanSteps + kPlanSlack>, kRows> first{};
     for (auto& row : first) {
         row.fill(kUnseen);
     }
@@ -385,8 +385,8 @@ bool CrossTheRoad::PlanFirstHop(const RowClear& clear, int from, int goal, int& 
         }
         return true;
     };
-    const auto reach = [&first](int row, int step, signed char move) {
-        signed char& seen = first[static_cast<std::size_t>(row)][static_cast<std::size_t>(step)];
+    const auto reach = [&first](int row, int step, int move) {
+        int& seen = first[static_cast<std::size_t>(row)][static_cast<std::size_t>(step)];
         if (seen == kUnseen) {
             seen = move;
         }
@@ -394,7 +394,7 @@ bool CrossTheRoad::PlanFirstHop(const RowClear& clear, int from, int goal, int& 
     first[static_cast<std::size_t>(from)][0] = 0;
     for (int step = 0; step < kPlanSteps; ++step) {
         for (int row = 0; row < kRows; ++row) {
-            const signed char move = first[static_cast<std::size_t>(row)][static_cast<std::size_t>(step)];
+            const int move = first[static_cast<std::size_t>(row)][static_cast<std::size_t>(step)];
             if (move == kUnseen) {
                 continue;
             }
@@ -411,7 +411,7 @@ bool CrossTheRoad::PlanFirstHop(const RowClear& clear, int from, int goal, int& 
                 // Where the character stands now it is anyway: only the row it goes to must be clear.
                 if (to >= 0 && to < kRows && clearFor(to, step, hopSteps) &&
                     (start || clearFor(row, step, hopSteps))) {
-                    reach(to, step + hopSteps, start ? static_cast<signed char>(dir) : move);
+                    reach(to, step + hopSteps, start ? dir : move);
                 }
             }
         }
