@@ -292,10 +292,7 @@ float DrunkBuilder::LocalX(const engine::Node& node) const {
     return floorRoot->InverseTransformPoint(node.GetWorldPosition()).x;
 }
 
-bool DrunkBuilder::AimX(float& x) const {
-    if (!IsTowerAtRest()) {
-        return false;
-    }
+float DrunkBuilder::AimX() const {
     const float baseX = LocalX(*foundation);
     const bool wide = currentFloor->GetTransform().GetLocalScale().x > kWideScale;
     // One narrow column taller than a few storeys falls over by itself; two side by side on the wide
@@ -330,8 +327,7 @@ bool DrunkBuilder::AimX(float& x) const {
     }
     // Over the top storey, but leaning back toward the column's middle: a tower built true keeps its
     // weight over its base, while one that follows every small miss grows a lean that brings it down.
-    x = top + (centre - top) * kStraighten;
-    return true;
+    return top + (centre - top) * kStraighten;
 }
 
 float DrunkBuilder::HangingX() const {
@@ -343,17 +339,15 @@ MinigameInput DrunkBuilder::GetScriptedInput(bool toLose) const {
     if (!IsPlaying() || evaluator_.IsEvaluate() || currentFloor == nullptr) {
         return input;
     }
-    float aimX = 0.0F;
-    if (!AimX(aimX)) {
-        return input;
-    }
-    const float offset = HangingX() - aimX;
     if (toLose) {
-        // Lets go at the far end of the swing, away from the top.
+        // Lets go at the far end of the swing, away from the top, once the last storey let go is down.
+        if (!droppedFloors.empty() && !droppedFloors.back()->IsLanded()) {
+            return input;
+        }
         const float swing = std::sin(lifetime * static_cast<float>(craneTimeAmplitude));
-        input.jump = std::abs(swing) >= kSwingEnd && std::abs(offset) >= std::abs(HangingX());
+        input.jump = std::abs(swing) >= kSwingEnd && std::abs(HangingX() - AimX()) >= std::abs(HangingX());
     } else {
-        input.jump = std::abs(offset) <= kAimTolerance;
+        input.jump = IsTowerAtRest() && std::abs(HangingX() - AimX()) <= kAimTolerance;
     }
     return input;
 }

@@ -114,9 +114,8 @@ private:
     // No storey let go is still falling or swaying.
     bool IsTowerAtRest() const;
     float LocalX(const engine::Node& node) const;
-    // Where the scripted player lets the hanging storey go, across the storeys' space; false while the
-    // tower has not come to rest.
-    bool AimX(float& x) const;
+    // Where the scripted player lets the hanging storey go, across the storeys' space.
+    float AimX() const;
     float HangingX() const;
 
     float rootRotation = 0.0F;
