@@ -218,6 +218,10 @@ GravityFlight::Choices GravityFlight::Choose(glm::vec2 at, float vy, float accel
     Choices choices;
     const State now{0.0F, at.y, vy, accel, riding};
     choices.withoutFlip = Lasts(at.x, now, -1.0F, kPlanDepth);
+    if (choices.withoutFlip >= kPlanHorizon) {
+        // Nothing to flip for: the flip times are not looked at.
+        return choices;
+    }
     const float window = FlipWindow(at.x, now);
     while (choices.count < kMaxFlipTimes && static_cast<float>(choices.count) * kFlipStep <= window) {
         const float flipAt = static_cast<float>(choices.count) * kFlipStep;

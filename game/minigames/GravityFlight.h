@@ -44,7 +44,8 @@ public:
 
     // The look ahead of a player who knows the game, for the next flip: how long the character lasts
     // (kPlanHorizon at most) if it does not flip before its next landing, and if it flips at each step
-    // from now on while that is worth trying; after each landing it takes the best flips still to come.
+    // from now on while that is worth trying (none when not flipping lasts to the end); after each
+    // landing it takes the best flips still to come.
     static constexpr float kPlanHorizon = 4.0F;
     static constexpr float kFlipStep = 0.05F;
     static constexpr int kMaxFlipTimes = 64;

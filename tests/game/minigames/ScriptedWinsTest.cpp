@@ -119,8 +119,11 @@ std::vector<WinCase> Cases(const std::vector<int>& difficulties, const std::vect
     return cases;
 }
 
-// The difficulty a new game starts at, on a few seeds.
-INSTANTIATE_TEST_SUITE_P(Seeds, ScriptedWin, ::testing::ValuesIn(Cases({1}, {3, 7, 11, 20})), CaseName);
+// The difficulty a new game starts at, on a few seeds (among them layouts of Cross the road and
+// Antigravity that once beat the scripted player).
+INSTANTIATE_TEST_SUITE_P(Seeds, ScriptedWin, ::testing::ValuesIn(Cases({1}, {3, 12, 16})), CaseName);
+// A tower too tall for one column of storeys.
+INSTANTIATE_TEST_SUITE_P(TallTower, ScriptedWin, ::testing::Values(WinCase{kGames[1], 2, 1}), CaseName);
 
 std::vector<WinCase> SweepCases() {
     const char* count = std::getenv("NS_MINIGAME_SWEEP");
