@@ -36,8 +36,8 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path&
     const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(buffer, SDL_FreeWAV);
 
     SDL_AudioCVT conversion{};
-    const int built = SDL_BuildAudioCVT(&conversion, format.format, format.channels, format.freq, AUDIO_S16SYS,
-                                        format.channels, format.freq);
+    const int built = SDL_BuildAudioCVT(&conversion, format.format, format.channels, format.freq,
+                                        AUDIO_S16SYS, format.channels, format.freq);
     if (built < 0) {
         NS_LOG_WARN(file.string(), ": cannot convert the sound (", SDL_GetError(), ")");
         return nullptr;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Spatial.h"
 
 namespace engine {
 
@@ -18,6 +19,11 @@ struct VoiceSettings {
     std::string group;    // mixer group whose gain scales the voice; unknown groups have gain 1
     bool loop = false;    // start again at the end, until stopped
     float volume = 1.0f;  // 0..1, multiplied by the group's gain
+    // A sound in the world: panned and faded by where it is from the listener. Otherwise it plays
+    // centred at its volume (music, the interface).
+    bool spatial = false;
+    glm::vec3 position{0.0F};
+    SpatialRange range;
 };
 
 // Where sounds play: SDL_mixer on a real sound card, or the null back end that only keeps the state.
@@ -49,11 +55,19 @@ public:
     virtual float Gain(VoiceId voice) const = 0;
 
     virtual void SetVolume(VoiceId voice, float volume) = 0;
+    // Moves a spatial voice; a voice that is not spatial ignores it.
+    virtual void SetPosition(VoiceId voice, const glm::vec3& position) = 0;
+    // Where the spatial voices are heard from; they follow at the next Update.
+    virtual void SetListener(const Listener& listener) = 0;
+    // The pan and distance gain the voice plays with; centred at full gain for a voice that is not
+    // spatial, all zero for an unknown one.
+    virtual StereoMix Mix(VoiceId voice) const = 0;
     // Sets the linear gain (0..1) of a mixer group; playing voices of that group follow at once.
     virtual void SetGroupGain(std::string_view group, float gain) = 0;
 
     // Advances voice positions by `seconds` of real time; ends voices that reach the end of a clip that
-    // does not loop (the null back end) or that SDL_mixer has finished.
+    // does not loop (the null back end) or that SDL_mixer has finished; applies the listener's and the
+    // spatial voices' moves.
     virtual void Update(double seconds) = 0;
 };
 

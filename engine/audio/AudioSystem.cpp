@@ -8,7 +8,9 @@ std::unique_ptr<AudioSystem> AudioSystem::Create(Backend backend, std::filesyste
 }
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device, std::filesystem::path clipFolder)
-    : device_(std::move(device)), mixer_(std::make_unique<AudioMixer>(*device_)), clipFolder_(std::move(clipFolder)) {}
+    : device_(std::move(device)),
+      mixer_(std::make_unique<AudioMixer>(*device_)),
+      clipFolder_(std::move(clipFolder)) {}
 
 std::shared_ptr<const AudioClip> AudioSystem::GetClip(std::string_view name) {
     if (auto found = clips_.find(name); found != clips_.end()) {
@@ -19,6 +21,26 @@ std::shared_ptr<const AudioClip> AudioSystem::GetClip(std::string_view name) {
     std::shared_ptr<const AudioClip> clip = AudioClip::LoadWav(file);
     clips_.emplace(std::string(name), clip);
     return clip;
+}
+
+void AudioSystem::SetListener(const Listener& listener) {
+    listener_ = listener;
+    hasListener_ = true;
+    device_->SetListener(listener);
+}
+
+VoiceId AudioSystem::PlayOneShot(std::string_view clip, const OneShot& shot) {
+    std::shared_ptr<const AudioClip> found = GetClip(clip);
+    if (!found) {
+        return 0;
+    }
+    VoiceSettings settings;
+    settings.group = shot.group;
+    settings.volume = shot.volume;
+    settings.spatial = shot.spatial;
+    settings.position = shot.position;
+    settings.range = shot.range;
+    return device_->Start(std::move(found), settings);
 }
 
 }  // namespace engine

@@ -29,6 +29,24 @@ public:
     // gives nullptr (its sources stay silent).
     std::shared_ptr<const AudioClip> GetClip(std::string_view name);
 
+    // A sound started and left to play out: a step, a door, a beep. `spatial` places it at `position`.
+    struct OneShot {
+        std::string_view group;
+        float volume = 1.0F;
+        bool spatial = false;
+        glm::vec3 position{0.0F};
+        SpatialRange range;
+    };
+    // Starts the clip by name (see GetClip); 0 when it is missing or no voice is free.
+    VoiceId PlayOneShot(std::string_view clip, const OneShot& shot);
+
+    // Where the sounds in the world are heard from (the AudioListener's node); until it is placed, and
+    // after it is taken away, nothing listens in the world.
+    void SetListener(const Listener& listener);
+    void ClearListener() { hasListener_ = false; }
+    bool HasListener() const { return hasListener_; }
+    const Listener& GetListener() const { return listener_; }
+
     // Advances the voices by real time.
     void Update(double seconds) { device_->Update(seconds); }
 
@@ -39,6 +57,8 @@ private:
     std::unique_ptr<AudioMixer> mixer_;
     std::filesystem::path clipFolder_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
+    Listener listener_;
+    bool hasListener_ = false;
 };
 
 }  // namespace engine

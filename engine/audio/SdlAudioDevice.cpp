@@ -71,9 +71,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
         return nullptr;
     }
     RouteAlsaErrorsToLog();
-    // One channel at 44.1 kHz, the sound recipes' own: the game's sounds are mono and never panned, so they
-    // play from their own samples, without a converted copy each (SDL spreads the mix over the speakers).
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 1, 1024) != 0) {
+    // Stereo at 44.1 kHz, the sound recipes' own rate: the mono sounds are converted to two channels once,
+    // when first played, and the sounds in the world are panned between them.
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -185,9 +185,14 @@ VoiceId SdlAudioDevice::Start(std::shared_ptr<const AudioClip> clip, const Voice
         NS_LOG_DEBUG("audio: all ", kChannels, " channels busy; \"", clip->Name(), "\" not played");
         return 0;
     }
-    channels_[static_cast<std::size_t>(free)] = Channel{++lastId_, std::move(clip), settings, 0.0};
-    // The volume is set before the sound starts, so its first samples are already at the right level.
+    channels_[static_cast<std::size_t>(free)] = Channel{++lastId_, std::move(clip), settings, 0.0, {}, {}};
+    // Volume and pan are set before the sound starts, so its first samples are already where they belong.
     ApplyVolume(free);
+    if (settings.spatial) {
+        ApplySpatial(free, true);
+    } else {
+        Mix_UnregisterAllEffects(free);
+    }
     if (Mix_PlayChannel(free, chunk, settings.loop ? -1 : 0) < 0) {
         NS_LOG_WARN("audio: cannot play (", Mix_GetError(), ")");
         channels_[static_cast<std::size_t>(free)] = Channel{};
@@ -252,6 +257,40 @@ void SdlAudioDevice::SetGroupGain(std::string_view group, float gain) {
     }
 }
 
+void SdlAudioDevice::SetPosition(VoiceId voice, const glm::vec3& position) {
+    if (const int channel = ChannelOf(voice); channel >= 0) {
+        channels_[static_cast<std::size_t>(channel)].settings.position = position;
+    }
+}
+
+void SdlAudioDevice::SetListener(const Listener& listener) {
+    listener_ = listener;
+}
+
+StereoMix SdlAudioDevice::Mix(VoiceId voice) const {
+    const int channel = ChannelOf(voice);
+    return channel >= 0 ? channels_[static_cast<std::size_t>(channel)].mix : StereoMix{0.0F, 0.0F, 0.0F};
+}
+
+void SdlAudioDevice::ApplySpatial(int index, bool force) {
+    Channel& channel = channels_[static_cast<std::size_t>(index)];
+    channel.mix = Spatialise(listener_, channel.settings.position, channel.settings.range);
+    const auto toByte = [](float share) {
+        return static_cast<std::uint8_t>(std::lround(Clamp01(share) * 255.0F));
+    };
+    // SDL_mixer scales by (255 - distance) / 255, so the distance byte carries the distance gain.
+    const std::array<std::uint8_t, 3> wanted{
+        toByte(channel.mix.left), toByte(channel.mix.right),
+        static_cast<std::uint8_t>(255 - toByte(channel.mix.distanceGain))};
+    if (!force && wanted == channel.applied) {
+        return;
+    }
+    if (Mix_SetPanning(index, wanted[0], wanted[1]) == 0 || Mix_SetDistance(index, wanted[2]) == 0) {
+        NS_LOG_DEBUG("audio: cannot place \"", channel.clip->Name(), "\" (", Mix_GetError(), ")");
+    }
+    channel.applied = wanted;
+}
+
 void SdlAudioDevice::Update(double seconds) {
     for (int i = 0; i < kChannels; ++i) {
         Channel& channel = channels_[static_cast<std::size_t>(i)];
@@ -261,6 +300,9 @@ void SdlAudioDevice::Update(double seconds) {
         if (Mix_Playing(i) == 0) {
             channel = Channel{};
             continue;
+        }
+        if (channel.settings.spatial) {
+            ApplySpatial(i, false);
         }
         if (Mix_Paused(i) != 0 || !(seconds > 0.0)) {
             continue;

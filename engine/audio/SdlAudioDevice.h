@@ -1,6 +1,7 @@
 #ifndef ENGINE_AUDIO_SDLAUDIODEVICE_H
 #define ENGINE_AUDIO_SDLAUDIODEVICE_H
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,7 +15,9 @@ struct Mix_Chunk;
 namespace engine {
 
 // Sound through SDL_mixer: each voice plays on one mixer channel, its channel volume being the voice's
-// volume times its group's gain. Only one may be open at a time (SDL_mixer is one per process).
+// volume times its group's gain. The device is stereo; a spatial voice is panned and faded by SDL_mixer's
+// own position effect (Mix_SetPanning, Mix_SetDistance). Only one may be open at a time (SDL_mixer is one per
+// process).
 class SdlAudioDevice final : public AudioDevice {
 public:
     // Opens SDL's audio and SDL_mixer with 32 channels. Returns nullptr, with the reason in `error`,
@@ -39,6 +42,9 @@ public:
 
     void SetVolume(VoiceId voice, float volume) override;
     void SetGroupGain(std::string_view group, float gain) override;
+    void SetPosition(VoiceId voice, const glm::vec3& position) override;
+    void SetListener(const Listener& listener) override;
+    StereoMix Mix(VoiceId voice) const override;
 
     void Update(double seconds) override;
 
@@ -59,6 +65,10 @@ private:
         std::shared_ptr<const AudioClip> clip;
         VoiceSettings settings;
         double position = 0.0;
+        StereoMix mix;
+        // What SDL_mixer's position effect was last given (left, right, distance), so that a voice that
+        // has not moved is not set again.
+        std::array<std::uint8_t, 3> applied{255, 255, 0};
     };
 
     SdlAudioDevice(int frequency, std::uint16_t format, int channels);
@@ -67,6 +77,8 @@ private:
     int ChannelOf(VoiceId voice) const;
     float GainOf(const Channel& channel) const;
     void ApplyVolume(int channel);
+    // Pans and fades a spatial voice through SDL_mixer's position effect.
+    void ApplySpatial(int channel, bool force);
 
     int frequency_;
     std::uint16_t format_;
@@ -74,6 +86,7 @@ private:
     std::vector<Channel> channels_;
     std::map<const AudioClip*, Converted> converted_;
     std::map<std::string, float, std::less<>> groupGains_;
+    Listener listener_;
     VoiceId lastId_ = 0;
 };
 

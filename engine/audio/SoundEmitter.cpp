@@ -1,6 +1,7 @@
 #include "engine/audio/SoundEmitter.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -10,15 +11,44 @@ void SoundEmitter::DescribeFields(FieldVisitor& fields) {
     fields("group", group);
     fields("loop", loop);
     fields("volume", volume);
+    fields("spatial", spatial);
+    fields("minDistance", minDistance);
+    fields("maxDistance", maxDistance);
+    fields("playOnActivate", playOnActivate);
 }
 
 void SoundEmitter::OnCreate() {
     AudioSystem& audio = GetWorld().GetAudio();
     source_ = std::make_unique<SoundSource>(audio.Device(), audio.GetClip(clip), group, loop, volume);
+    if (spatial) {
+        source_->SetSpatial(SpatialRange{minDistance, maxDistance});
+        source_->SetPosition(GetNode().GetWorldPosition());
+    }
+}
+
+void SoundEmitter::OnActivate() {
+    if (playOnActivate) {
+        Play();
+    }
+}
+
+void SoundEmitter::OnDeactivate() {
+    if (playOnActivate) {
+        Stop();
+    }
+}
+
+void SoundEmitter::OnLateFrame(float /*dt*/) {
+    if (spatial && source_ && (source_->IsPlaying() || source_->IsPaused())) {
+        source_->SetPosition(GetNode().GetWorldPosition());
+    }
 }
 
 void SoundEmitter::Play() {
     if (source_) {
+        if (spatial) {
+            source_->SetPosition(GetNode().GetWorldPosition());
+        }
         source_->Play();
     }
 }

@@ -18,6 +18,9 @@ SoundSource::SoundSource(SoundSource&& other) noexcept
       group_(std::move(other.group_)),
       loop_(other.loop_),
       volume_(other.volume_),
+      spatial_(other.spatial_),
+      range_(other.range_),
+      position_(other.position_),
       voice_(std::exchange(other.voice_, 0)) {}
 
 SoundSource& SoundSource::operator=(SoundSource&& other) noexcept {
@@ -28,6 +31,9 @@ SoundSource& SoundSource::operator=(SoundSource&& other) noexcept {
         group_ = std::move(other.group_);
         loop_ = other.loop_;
         volume_ = other.volume_;
+        spatial_ = other.spatial_;
+        range_ = other.range_;
+        position_ = other.position_;
         voice_ = std::exchange(other.voice_, 0);
     }
     return *this;
@@ -35,7 +41,7 @@ SoundSource& SoundSource::operator=(SoundSource&& other) noexcept {
 
 void SoundSource::Play() {
     Stop();
-    voice_ = device_->Start(clip_, VoiceSettings{group_, loop_, volume_});
+    voice_ = device_->Start(clip_, VoiceSettings{group_, loop_, volume_, spatial_, position_, range_});
 }
 
 void SoundSource::Stop() {
@@ -75,6 +81,26 @@ float SoundSource::Gain() const {
 void SoundSource::SetVolume(float volume) {
     volume_ = volume;
     device_->SetVolume(voice_, volume);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void SoundSource::SetSpatial(const SpatialRange& range) {
+    spatial_ = true;
+    range_ = range;
+}
+
+void SoundSource::SetPosition(const glm::vec3& position) {
+    position_ = position;
+    if (spatial_) {
+        device_->SetPosition(voice_, position);
+    }
+}
+
+StereoMix SoundSource::Mix() const {
+    return device_->Mix(voice_);
 }
 
 }  // namespace engine

@@ -42,6 +42,14 @@ public:
     // 0..1; applies to a playing clip at once.
     void SetVolume(float volume);
     float Volume() const { return volume_; }
+    // Makes it a sound in the world, panned and faded from the listener by `range`; takes effect at the
+    // next Play.
+    void SetSpatial(const SpatialRange& range);
+    bool IsSpatial() const { return spatial_; }
+    // Where a spatial source is; a playing voice follows at the device's next update.
+    void SetPosition(const glm::vec3& position);
+    // The pan and distance gain it plays with now (see AudioDevice::Mix); all zero when stopped.
+    StereoMix Mix() const;
     // Takes effect at the next Play.
     void SetLoop(bool loop) { loop_ = loop; }
     bool Loop() const { return loop_; }
@@ -54,6 +62,9 @@ private:
     std::string group_;
     bool loop_;
     float volume_;
+    bool spatial_ = false;
+    SpatialRange range_;
+    glm::vec3 position_{0.0F};
     VoiceId voice_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/animation/ChainIK.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/animation/Timeline.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/SoundEmitter.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/input/InputActions.h"
@@ -41,6 +42,7 @@ namespace engine {
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<SoundEmitter>("SoundEmitter");
+    registry.Register<AudioListener>("AudioListener");
     registry.Register<InputActions>("InputActions");
     registry.Register<Button>("Button");
     registry.Register<Canvas>("Canvas");

@@ -22,6 +22,9 @@
 #include "game/core/Lights.h"
 #include "game/core/ShouldBeTranslated.h"
 #include "game/core/Sounds.h"
+#include "game/player/Footsteps.h"
+#include "game/world/RoomTone.h"
+#include "game/monster/StepSounds.h"
 #include "game/cutscenes/Ending.h"
 #include "game/cutscenes/StoryEntity.h"
 #include "game/cutscenes/StorySprites.h"
@@ -193,6 +196,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<TaskWindow>("TaskWindow");
     registry.Register<UI>("UI");
     registry.Register<DroppedItem>("DroppedItem");
+    registry.Register<RoomTone>("RoomTone");
+    registry.Register<Footsteps>("Footsteps");
+    registry.Register<StepSounds>("StepSounds");
     registry.Register<DroppedItemWithText>("DroppedItemWithText");
     registry.Register<TaskObject>("TaskObject");
 

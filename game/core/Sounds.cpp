@@ -4,9 +4,34 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundEmitter.h"
+#include "engine/core/Trace.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 
 namespace game {
+namespace {
+
+// Full loudness within a metre or so of the source: the room-sized distances of the building.
+constexpr float kNearDistance = 1.5F;
+
+std::string_view SoundsGroup() {
+    const Sounds* sounds = Sounds::GetInstance();
+    return sounds != nullptr ? std::string_view(sounds->soundsGroup) : std::string_view("sounds");
+}
+
+// A world set up without sound (a unit test of one object) plays nothing.
+void Play(engine::World& world, std::string_view clip, const engine::AudioSystem::OneShot& shot) {
+    engine::Services& services = world.GetServices();
+    if (services.audio == nullptr) {
+        return;
+    }
+    services.audio->PlayOneShot(clip, shot);
+    if (services.trace != nullptr && services.trace->IsEnabled()) {
+        services.trace->Emit("sound", {{"clip", clip}});
+    }
+}
+
+}  // namespace
 
 float Sounds::VolumeToDecibels(float volume) {
     return std::log(volume) * 7.5F;
@@ -82,6 +107,19 @@ void Sounds::PlayBlackout() {
     if (blackout) {
         blackout->Play();
     }
+}
+
+void Sounds::PlayAt(const engine::Node& at, std::string_view clip, float volume, float reach) {
+    engine::AudioSystem::OneShot shot{SoundsGroup(), volume, true, at.GetWorldPosition(),
+                                      engine::SpatialRange{kNearDistance, reach}};
+    Play(at.GetWorld(), clip, shot);
+}
+
+void Sounds::PlayOwn(engine::World& world, std::string_view clip, float volume) {
+    engine::AudioSystem::OneShot shot;
+    shot.group = SoundsGroup();
+    shot.volume = volume;
+    Play(world, clip, shot);
 }
 
 }  // namespace game

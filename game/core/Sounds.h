@@ -2,13 +2,16 @@
 #define GAME_CORE_SOUNDS_H
 
 #include <string>
+#include <string_view>
 
 #include "engine/scene/Component.h"
 #include "game/base/Singleton.h"
 
 namespace engine {
+class Node;
 class SoundEmitter;
-}
+class World;
+}  // namespace engine
 
 namespace game {
 
@@ -37,6 +40,13 @@ public:
     void PlayScream();
     void StopScream();
     void PlayBlackout();
+
+    // A sound of the world played once at `at`'s place, panned and faded from the player's ears (a door,
+    // a dropped item, the TV man's step), in the sounds group. `reach` is how far it carries.
+    static void PlayAt(const engine::Node& at, std::string_view clip, float volume = 1.0F,
+                       float reach = 20.0F);
+    // A sound of the player's own (a step, a pick-up), played once, centred, in the sounds group.
+    static void PlayOwn(engine::World& world, std::string_view clip, float volume = 1.0F);
 
     engine::ComponentRef<engine::SoundEmitter> daughterTheme;
     engine::ComponentRef<engine::SoundEmitter> chaseTheme;

@@ -252,6 +252,7 @@ void Monster::BeginChase(Player& player, float time) {
     if (Sounds* sounds = Sounds::GetInstance()) {
         sounds->PlayChaseTheme(true);
     }
+    Sounds::PlayAt(GetNode(), "tvman_voice", 1.0F, 30.0F);
     evaluator_.Stop();
     actionTimer_ = time != 0.0F ? time : final_.baseChaseTime;
     if (time >= kEndlessChase) {

@@ -17,6 +17,8 @@ struct ItemObject final : engine::Reflectable {
     int indexInHands = 0;
     int id = 0;
     int actionType = 0;
+    // What it sounds like landing on the floor: "paper", "plastic", "metal" or "wood".
+    std::string material = "plastic";
 
     ConsumeType GetConsumeType() const { return static_cast<ConsumeType>(actionType); }
 
@@ -27,6 +29,7 @@ struct ItemObject final : engine::Reflectable {
         fields("indexInHands", indexInHands);
         fields("id", id);
         fields("actionType", actionType);
+        fields("material", material);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/scene/Node.h"
 #include "game/core/Game.h"
+#include "game/core/Sounds.h"
 #include "game/world/ContentParts.h"
 #include "game/world/RunStart.h"
 
@@ -69,6 +70,7 @@ bool ButtonLock::OnInteract(Player& player) {
     }
     ++state_;
     evaluator_.Evaluate(currentOpenHeight_, currentOpenHeight_ + rise, kRiseTime, -1);
+    Sounds::PlayAt(*rolletDoor, "shutter_open");
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/Game.h"
+#include "game/core/Sounds.h"
 #include "game/player/Hands.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInput.h"
@@ -165,12 +166,15 @@ void Codelock::OnButtonPress(int number) {
             successLight->color = kAllowedColour;
         }
         rolletDoor->Play(openClip);
+        Sounds::PlayAt(GetNode(), "keypad_ok");
+        Sounds::PlayAt(rolletDoor->GetNode(), "shutter_open");
         Display(kAllowed);
         Leave();
         Disable();
         state_ = kLeavingOpened;
         return;
     }
+    Sounds::PlayAt(GetNode(), "keypad_error");
     Display(codeString_ + std::to_string(number));
     // One segment a display: the digit, "Denied!!!", blank, "Denied!!!"; then the code again.
     codeEvaluator_.Evaluate(0.0F, 0.0F, kFeedbackStep, -1)

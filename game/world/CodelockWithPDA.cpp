@@ -5,6 +5,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Node.h"
 #include "game/core/Game.h"
+#include "game/core/Sounds.h"
 #include "game/player/Player.h"
 #include "game/world/Codelock.h"
 #include "game/world/ContentParts.h"
@@ -74,6 +75,8 @@ bool CodelockWithPDA::OnInteract(Player& player) {
         successLight->color = Codelock::kAllowedColour;
     }
     rolletDoor->Play(openClip);
+    Sounds::PlayAt(GetNode(), "keypad_ok");
+    Sounds::PlayAt(rolletDoor->GetNode(), "shutter_open");
     Display("Allowed!");
     Disable();
     return true;

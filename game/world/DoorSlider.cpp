@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Node.h"
 #include "game/core/Game.h"
+#include "game/core/Sounds.h"
 #include "game/world/ContentParts.h"
 
 namespace game {
@@ -52,12 +53,14 @@ void DoorSlider::Open(bool direction) {
     SetVolumes(true);
     isOpened_ = true;
     SlideTo(openWidth);
+    Sounds::PlayAt(GetNode(), "door_slide");
 }
 
 void DoorSlider::Close() {
     SetVolumes(false);
     isOpened_ = false;
     SlideTo(0.0F);
+    Sounds::PlayAt(GetNode(), "door_slide");
 }
 
 void DoorSlider::SlideTo(float width) {

@@ -4,6 +4,7 @@
 #include "engine/render/Outline.h"
 #include "engine/scene/Node.h"
 #include "game/core/Game.h"
+#include "game/core/Sounds.h"
 #include "game/world/ContentParts.h"
 
 namespace game {
@@ -64,6 +65,7 @@ bool DoorWithConsole::OnInteract(Player& player) {
     isOpened = !isOpened;
     Carve(!isOpened);
     evaluator_.EvaluateInOut(currentHeight_, isOpened ? openHeight : 0.0F, openTime);
+    Sounds::PlayAt(GetNode(), "door_slide");
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Node.h"
 #include "game/core/Game.h"
+#include "game/core/Sounds.h"
 #include "game/world/ContentParts.h"
 
 namespace game {
@@ -46,12 +47,14 @@ void DoorWithHinge::Open(bool direction) {
     SetVolumes(true);
     isOpened_ = true;
     SwingTo(direction ? -kOpenAngle : kOpenAngle);
+    Sounds::PlayAt(GetNode(), "door_hinge_open");
 }
 
 void DoorWithHinge::Close() {
     SetVolumes(false);
     isOpened_ = false;
     SwingTo(0.0F);
+    Sounds::PlayAt(GetNode(), "door_hinge_close");
 }
 
 void DoorWithHinge::SwingTo(float angle) {

@@ -1,10 +1,13 @@
 #include "game/world/DroppedItem.h"
 
+#include <algorithm>
+
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Outline.h"
 #include "engine/scene/Node.h"
 #include "game/core/DroppedItems.h"
 #include "game/core/Game.h"
+#include "game/core/Sounds.h"
 #include "game/monster/Hearing.h"
 #include "game/player/Inventory.h"
 #include "game/player/Player.h"
@@ -22,8 +25,16 @@ void DroppedItem::DescribeFields(engine::FieldVisitor& fields) {
     fields("outline", outline);
 }
 
+float DroppedItem::ImpactVolume(float speed) {
+    constexpr float kSilentBelow = 0.8F;
+    constexpr float kFullFrom = 6.0F;
+    return std::clamp((speed - kSilentBelow) / (kFullFrom - kSilentBelow), 0.0F, 1.0F);
+}
+
 void DroppedItem::OnStart() {
     body_ = GetNode().GetComponent<engine::RigidBody>();
+    const ItemObject* item = GetItemObject();
+    impactClip_ = "impact_" + (item != nullptr ? item->material : std::string("plastic"));
     OnStarted();
 }
 
@@ -35,6 +46,9 @@ void DroppedItem::OnPhysicsStep(float dt) {
 void DroppedItem::OnContactBegin(const engine::ContactInfo& contact) {
     (void)contact;
     Hearing::Report(Hearing::Noise::ItemLanding, GetNode().GetWorldPosition(), speedBeforeStep_);
+    if (const float volume = ImpactVolume(speedBeforeStep_); volume > 0.0F) {
+        Sounds::PlayAt(GetNode(), impactClip_, volume);
+    }
 }
 
 void DroppedItem::OnStarted() {
@@ -65,6 +79,7 @@ bool DroppedItem::OnInteract(Player& player) {
         return false;
     }
     Root().SetActive(false);
+    Sounds::PlayOwn(GetWorld(), "item_pickup");
     UnlinkHintPointer();
     player.OnItemPickupSuccess(*item);
     return true;
@@ -89,6 +104,7 @@ void DroppedItem::OnDrop() {
     }
     ApplyScale(0.0F);
     evaluator_.EvaluateInOut(0.0F, 1.0F, kPopTime);
+    Sounds::PlayAt(GetNode(), "item_drop");
 }
 
 void DroppedItem::Tick(float deltaTime) {

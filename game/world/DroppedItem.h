@@ -27,7 +27,8 @@ struct ItemObject;
 // Content fields: "itemId" (the item this object stands for: its index in the item table), "Name" (the
 // tip), "rootObject" (the node hidden on pickup; default this node), "popObject" (the node that scales in
 // the pop-in; default the root object - give the model, not the node of a rigid body, whose collision
-// shape would shrink with it), "outline".
+// shape would shrink with it), "outline". Landing, it sounds of its item's material (the sound
+// "impact_<material>"), the louder the harder it lands.
 class DroppedItem : public TrackableBase, public IInteractable, public ITickable {
 public:
     // Out of line: the references below are made where their types are complete.
@@ -80,6 +81,10 @@ public:
     engine::NodeRef popObject;
     engine::ComponentRef<engine::Outline> outline;
 
+    // How loud a landing at `speed` (units per second) sounds: silent below a gentle set-down, full
+    // from a throw on.
+    static float ImpactVolume(float speed);
+
 private:
     engine::Node& Root() const;
     engine::Node& PopTarget() const;
@@ -89,6 +94,7 @@ private:
     ItemRef itemDTO_;
     engine::RigidBody* body_ = nullptr;
     float speedBeforeStep_ = 0.0F;
+    std::string impactClip_;
     ValueEvaluator evaluator_;
     glm::vec3 endScale_{1.0F};
     bool ticking_ = false;

@@ -92,13 +92,19 @@ Wave ParseWave(const json& value, const std::string& path) {
 }
 
 // A note, or a note repeated at a fixed interval ("repeat": {"count": 8, "every": 0.5}).
-void ParseNote(const json& object, const std::string& path, Wave wave, std::vector<Note>& into) {
+// A note that starts after the sound has ended would never be heard: a mistake in the recipe.
+void ParseNote(const json& object, const std::string& path, Wave wave, double duration,
+               std::vector<Note>& into) {
     ExpectObject(object, path);
     OnlyKeys(object, path, {"start", "length", "pitch", "frequency", "volume", "repeat"});
     Note note;
     note.start = Number(object, path, "start", 0.0, 0.0, 3600.0, true);
     note.length = Number(object, path, "length", 0.0, 0.0, 3600.0, true);
     note.volume = Number(object, path, "volume", 1.0, 0.0, 1.0);
+    if (!(note.start < duration)) {
+        throw RecipeError(Child(path, "start"),
+                          "starts after the sound ends (" + json(duration).dump() + " s)");
+    }
     if (object.contains("pitch") && object.contains("frequency")) {
         throw RecipeError(Child(path, "pitch"), "give either \"pitch\" or \"frequency\", not both");
     }
@@ -122,6 +128,10 @@ void ParseNote(const json& object, const std::string& path, Wave wave, std::vect
         OnlyKeys(*repeat, repeatPath, {"count", "every"});
         count = static_cast<int>(Number(*repeat, repeatPath, "count", 1.0, 1.0, 10000.0, true));
         every = Number(*repeat, repeatPath, "every", 0.0, 0.0, 3600.0, true);
+        if (!(note.start + every * (count - 1) < duration)) {
+            throw RecipeError(
+                repeatPath, "the last repeat starts after the sound ends (" + json(duration).dump() + " s)");
+        }
     }
     for (int i = 0; i < count; ++i) {
         Note copy = note;
@@ -130,7 +140,7 @@ void ParseNote(const json& object, const std::string& path, Wave wave, std::vect
     }
 }
 
-Layer ParseLayer(const json& object, const std::string& path) {
+Layer ParseLayer(const json& object, const std::string& path, double duration) {
     ExpectObject(object, path);
     OnlyKeys(object, path,
              {"wave", "volume", "envelope", "sweep", "harmonics", "tremolo", "vibrato", "lowpass", "notes"});
@@ -171,7 +181,7 @@ Layer ParseLayer(const json& object, const std::string& path) {
         throw RecipeError(notesPath, "expected a list of notes");
     }
     for (std::size_t i = 0; i < notes->size(); ++i) {
-        ParseNote((*notes)[i], Child(notesPath, i), layer.wave, layer.notes);
+        ParseNote((*notes)[i], Child(notesPath, i), layer.wave, duration, layer.notes);
     }
     return layer;
 }
@@ -211,7 +221,7 @@ Sound ParseSound(const std::string& name, const json& object, const std::string&
         throw RecipeError(layersPath, "expected a list of layers");
     }
     for (std::size_t i = 0; i < layers->size(); ++i) {
-        sound.layers.push_back(ParseLayer((*layers)[i], Child(layersPath, i)));
+        sound.layers.push_back(ParseLayer((*layers)[i], Child(layersPath, i), sound.duration));
     }
     return sound;
 }

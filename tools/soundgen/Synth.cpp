@@ -8,6 +8,8 @@ namespace soundgen {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// Seconds over which a loop's end is faded into its start.
+constexpr double kLoopCrossfade = 0.05;
 
 // SplitMix64: tiny, fast and the same on every machine (unlike the standard distributions).
 class Noise {
@@ -63,10 +65,13 @@ double EnvelopeLevel(const Envelope& envelope, double t, double length) {
     return held(length) * std::max(0.0, 1.0 - (t - length) / envelope.release);
 }
 
-void RenderNote(const Layer& layer, const Note& note, int sampleRate, bool loop, Noise& noise,
+// `period` is the loop's length in samples (0: the sound does not loop); a note's tail past the end of
+// `mix` wraps round by it.
+void RenderNote(const Layer& layer, const Note& note, int sampleRate, std::size_t period, Noise& noise,
                 std::vector<double>& mix) {
     const auto rate = static_cast<double>(sampleRate);
     const auto total = static_cast<long long>(mix.size());
+    const bool loop = period > 0;
     const auto first = static_cast<long long>(std::llround(note.start * rate));
     const auto count = static_cast<long long>(std::ceil((note.length + layer.envelope.release) * rate));
     const double smoothing = layer.lowpass > 0.0 ? 1.0 - std::exp(-kTwoPi * layer.lowpass / rate) : 1.0;
@@ -109,7 +114,7 @@ void RenderNote(const Layer& layer, const Note& note, int sampleRate, bool loop,
             if (!loop) {
                 break;
             }
-            index %= total;
+            index %= static_cast<long long>(period);
         }
         const double t = static_cast<double>(i) / rate;
         const double now = note.start + t;  // wobbles follow the sound's clock, so they line up across notes
@@ -131,13 +136,27 @@ void RenderNote(const Layer& layer, const Note& note, int sampleRate, bool loop,
 
 std::vector<std::int16_t> Render(const Sound& sound, int sampleRate) {
     const auto length = static_cast<std::size_t>(std::max(1.0, std::round(sound.duration * sampleRate)));
-    std::vector<double> mix(length, 0.0);
+    // A loop is rendered a little past its end, the notes held to the end going on, and that overhang is
+    // cross-faded over its beginning: the end then runs on into the start, noise and all, without a click.
+    const std::size_t overlap =
+        sound.loop ? std::min(static_cast<std::size_t>(std::lround(kLoopCrossfade * sampleRate)), length / 4)
+                   : 0;
+    std::vector<double> mix(length + overlap, 0.0);
+    const double end = static_cast<double>(length) / sampleRate;
     for (std::size_t i = 0; i < sound.layers.size(); ++i) {
         Noise noise(sound.seed * 0x100000001B3ULL + i);
-        for (const Note& note : sound.layers[i].notes) {
-            RenderNote(sound.layers[i], note, sampleRate, sound.loop, noise, mix);
+        for (Note note : sound.layers[i].notes) {
+            if (overlap > 0 && note.start + note.length >= end - 1.0 / sampleRate) {
+                note.length += static_cast<double>(overlap) / sampleRate;
+            }
+            RenderNote(sound.layers[i], note, sampleRate, sound.loop ? length : 0, noise, mix);
         }
     }
+    for (std::size_t i = 0; i < overlap; ++i) {
+        const double in = static_cast<double>(i) / static_cast<double>(overlap);
+        mix[i] = mix[i] * in + mix[length + i] * (1.0 - in);
+    }
+    mix.resize(length);
     std::vector<std::int16_t> samples(length);
     std::transform(mix.begin(), mix.end(), samples.begin(), [&sound](double value) {
         const double clipped = std::clamp(value * sound.volume, -1.0, 1.0);

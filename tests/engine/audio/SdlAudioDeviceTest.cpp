@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
@@ -79,7 +82,7 @@ TEST_F(SdlAudioDeviceTest, AClipInTheDevicesFormatPlaysFromItsOwnSamples) {
     int channels = 0;
     ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
     ASSERT_EQ(format, AUDIO_S16SYS);
-    EXPECT_EQ(channels, 1) << "the game's mono sounds would each need a converted copy";
+    EXPECT_EQ(channels, 2) << "the sounds in the world are panned between two speakers";
     const auto native = AudioClip::FromSamples(
         std::vector<std::int16_t>(static_cast<std::size_t>(frequency * channels) * 60, 100), channels,
         frequency);
@@ -100,6 +103,80 @@ TEST_F(SdlAudioDeviceTest, AClipInTheDevicesFormatPlaysFromItsOwnSamples) {
         << "a clip in the device's format was copied";
     EXPECT_EQ(std::find(playing.begin(), playing.end(), clip->Samples().data()), playing.end())
         << "a clip at another rate played unconverted";
+}
+
+// What SDL_mixer hands the sound card, read back after the mix: the level of each speaker in the
+// first mixed buffer that is not silent.
+class MixTap {
+public:
+    MixTap() { Mix_SetPostMix(&MixTap::Hear, this); }
+    ~MixTap() { Mix_SetPostMix(nullptr, nullptr); }
+    MixTap(const MixTap&) = delete;
+    MixTap& operator=(const MixTap&) = delete;
+
+    // Waits for the dummy driver's thread to mix a buffer with sound in it.
+    std::pair<double, double> LeftAndRight() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        heard_.wait(lock, [this] { return done_; });
+        return {left_, right_};
+    }
+
+private:
+    static void Hear(void* self, Uint8* stream, int bytes) {
+        auto& tap = *static_cast<MixTap*>(self);
+        const std::lock_guard<std::mutex> lock(tap.mutex_);
+        if (tap.done_) {
+            return;
+        }
+        const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
+        double left = 0.0;
+        double right = 0.0;
+        for (int i = 0; i + 1 < bytes / 2; i += 2) {
+            left += std::abs(samples[i]);
+            right += std::abs(samples[i + 1]);
+        }
+        if (left + right > 0.0) {
+            tap.left_ = left;
+            tap.right_ = right;
+            tap.done_ = true;
+            tap.heard_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable heard_;
+    bool done_ = false;
+    double left_ = 0.0;
+    double right_ = 0.0;
+};
+
+// Through the real mixer: a steady tone on the listener's left comes out of the left speaker, and the
+// same tone further away comes out softer.
+TEST_F(SdlAudioDeviceTest, ASoundOnTheLeftPlaysInTheLeftSpeaker) {
+    const auto tone =
+        AudioClip::FromSamples(std::vector<std::int16_t>(std::size_t{44100} * 60, 8000), 1, 44100);
+    device->SetListener(Listener{glm::vec3(0.0F), glm::vec3(1.0F, 0.0F, 0.0F)});
+    double nearLevel = 0.0;
+    {
+        MixTap tap;
+        SoundSource source(*device, tone, "sounds", true);
+        source.SetSpatial(SpatialRange{1.0F, 20.0F});
+        source.SetPosition({-1.0F, 0.0F, 0.0F});
+        source.Play();
+        const auto [left, right] = tap.LeftAndRight();
+        EXPECT_GT(left, 10.0 * right) << "left " << left << ", right " << right;
+        nearLevel = left;
+    }
+    {
+        MixTap tap;
+        SoundSource source(*device, tone, "sounds", true);
+        source.SetSpatial(SpatialRange{1.0F, 20.0F});
+        source.SetPosition({-4.0F, 0.0F, 0.0F});
+        source.Play();
+        const auto [left, right] = tap.LeftAndRight();
+        EXPECT_NEAR(left / nearLevel, 0.25, 0.05) << "four times as far is a quarter as loud";
+        EXPECT_GT(left, 10.0 * right);
+    }
 }
 
 TEST_F(SdlAudioDeviceTest, SecondDeviceFallsBackToNullWithOneInfoLine) {
