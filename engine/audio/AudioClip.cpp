@@ -25,7 +25,8 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::vector<std::int16_t
         new AudioClip(std::move(samples), channels, sampleRate, std::move(name)));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path& file) {
+std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path& file,
+                                                    const std::optional<Format>& target) {
     SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
@@ -36,8 +37,10 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path&
     const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(buffer, SDL_FreeWAV);
 
     SDL_AudioCVT conversion{};
+    const auto channels = static_cast<Uint8>(target ? target->channels : format.channels);
+    const int rate = target ? target->sampleRate : format.freq;
     const int built = SDL_BuildAudioCVT(&conversion, format.format, format.channels, format.freq,
-                                        AUDIO_S16SYS, format.channels, format.freq);
+                                        AUDIO_S16SYS, channels, rate);
     if (built < 0) {
         NS_LOG_WARN(file.string(), ": cannot convert the sound (", SDL_GetError(), ")");
         return nullptr;
@@ -57,7 +60,7 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path&
     }
     std::vector<std::int16_t> samples(converted / sizeof(std::int16_t));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
-    return FromSamples(std::move(samples), format.channels, format.freq, file.stem().string());
+    return FromSamples(std::move(samples), channels, rate, file.stem().string());
 }
 
 double AudioClip::Duration() const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,19 @@ namespace engine {
 // and the device hold them by shared_ptr, so a clip lives while anything may still play it.
 class AudioClip {
 public:
-    // Reads a WAV file and converts it to 16-bit samples, keeping its channels and sample rate.
-    // Returns nullptr, with one warning naming the file, when it is missing or not a WAV that SDL reads.
-    // Needs no audio device, so the null back end gets the same clips.
-    static std::shared_ptr<const AudioClip> LoadWav(const std::filesystem::path& file);
+    // Channels and sample rate a clip is wanted in.
+    struct Format {
+        int channels = 1;
+        int sampleRate = 44100;
+    };
+
+    // Reads a WAV file and converts it to 16-bit samples, keeping its channels and sample rate, or
+    // converting them to `target` when one is given (a sound card's own format, so that the clip plays
+    // from its samples without a second copy). Returns nullptr, with one warning naming the file, when it
+    // is missing or not a WAV that SDL reads. Needs no audio device, so the null back end gets the same
+    // clips.
+    static std::shared_ptr<const AudioClip> LoadWav(const std::filesystem::path& file,
+                                                    const std::optional<Format>& target = std::nullopt);
 
     // A clip from samples made in memory. `channels` must be 1 to 8 and `sampleRate` 1 or more, else
     // nullptr with a warning; a trailing partial frame is dropped.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ public:
 
     // "sdl_mixer" or "null".
     virtual std::string_view Name() const = 0;
+    // The format clips play from without a converted copy: the sound card's; none for a device that
+    // plays anything as it is.
+    virtual std::optional<AudioClip::Format> NativeFormat() const { return std::nullopt; }
 
     // Starts `clip` from its beginning. Returns 0 when it cannot play (no clip, no free channel).
     virtual VoiceId Start(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings) = 0;

@@ -18,7 +18,7 @@ std::shared_ptr<const AudioClip> AudioSystem::GetClip(std::string_view name) {
     }
     const std::filesystem::path file = clipFolder_ / (std::string(name) + ".wav");
     // LoadWav reports a missing or broken file itself; the clip is remembered as absent.
-    std::shared_ptr<const AudioClip> clip = AudioClip::LoadWav(file);
+    std::shared_ptr<const AudioClip> clip = AudioClip::LoadWav(file, device_->NativeFormat());
     clips_.emplace(std::string(name), clip);
     return clip;
 }

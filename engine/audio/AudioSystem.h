@@ -25,8 +25,9 @@ public:
     AudioDevice& Device() { return *device_; }
     AudioMixer& Mixer() { return *mixer_; }
 
-    // The clip <clip folder>/<name>.wav, loaded once. A missing or broken clip is reported once and
-    // gives nullptr (its sources stay silent).
+    // The clip <clip folder>/<name>.wav, loaded once, in the device's own format (so that the device
+    // plays it without a copy of its own). A missing or broken clip is reported once and gives nullptr
+    // (its sources stay silent).
     std::shared_ptr<const AudioClip> GetClip(std::string_view name);
 
     // A sound started and left to play out: a step, a door, a beep. `spatial` places it at `position`.

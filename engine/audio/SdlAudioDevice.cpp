@@ -18,6 +18,7 @@ namespace engine {
 namespace {
 
 constexpr int kChannels = 32;
+constexpr int kFrequency = 22050;
 
 float Clamp01(float value) {
     return value > 0.0f ? std::min(value, 1.0f) : 0.0f;
@@ -71,9 +72,10 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
         return nullptr;
     }
     RouteAlsaErrorsToLog();
-    // Stereo at 44.1 kHz, the sound recipes' own rate: the mono sounds are converted to two channels once,
-    // when first played, and the sounds in the world are panned between them.
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Stereo at 22.05 kHz, the sound recipes' own rate: the sounds in the world are panned between two
+    // speakers, and the game's sounds, loaded straight into this format, take as many bytes a second as
+    // mono at 44.1 kHz would.
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 512) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

@@ -29,6 +29,9 @@ public:
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     std::string_view Name() const override { return "sdl_mixer"; }
+    std::optional<AudioClip::Format> NativeFormat() const override {
+        return AudioClip::Format{outputChannels_, frequency_};
+    }
 
     VoiceId Start(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings) override;
     void Stop(VoiceId voice) override;

@@ -50,6 +50,26 @@ TEST(AudioClipTest, LoadsAWavAsSixteenBitSamples) {
     EXPECT_LT(clip->Samples()[2], -32000);
 }
 
+// Loaded for a sound card of another format (here mono, the card at twice the rate), the clip comes in the
+// card's format, as long as it was.
+TEST(AudioClipTest, LoadsIntoTheFormatAskedFor) {
+    test::TempDir dir;
+    std::vector<std::uint8_t> frames;
+    for (int i = 0; i < 400; ++i) {
+        frames.push_back(200);  // left
+        frames.push_back(60);   // right
+    }
+    test::WriteText(dir.Path() / "hum.wav", EightBitStereoWav(frames, 8000));
+
+    const auto clip = AudioClip::LoadWav(dir.Path() / "hum.wav", AudioClip::Format{1, 16000});
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Channels(), 1);
+    EXPECT_EQ(clip->SampleRate(), 16000);
+    EXPECT_NEAR(clip->Duration(), 400.0 / 8000.0, 2.0 / 8000.0);
+    // The two channels' mean, in the middle where no filter edge reaches.
+    EXPECT_NEAR(clip->Samples()[clip->FrameCount() / 2], (72 - 68) * 256 / 2, 512);
+}
+
 TEST(AudioClipTest, UnreadableFilesGiveNoClipAndOneWarning) {
     test::TempDir dir;
     test::WriteText(dir.Path() / "text.wav", "not a sound");

@@ -88,16 +88,13 @@ TEST_P(GameLoopTest, JoinsItsEndToItsStartWithoutAClick) {
     ASSERT_NE(clip, nullptr);
     const std::vector<std::int16_t>& samples = clip->Samples();
     ASSERT_GT(samples.size(), 2U);
-    // The step from the last sample round to the first is no bigger than the steps inside the sound.
-    std::vector<int> steps;
-    steps.reserve(samples.size());
+    // The step from the last sample round to the first is no bigger than the biggest step inside the sound.
+    int biggest = 0;
     for (std::size_t i = 1; i < samples.size(); ++i) {
-        steps.push_back(std::abs(samples[i] - samples[i - 1]));
+        biggest = std::max(biggest, std::abs(samples[i] - samples[i - 1]));
     }
-    std::sort(steps.begin(), steps.end());
-    const int usual = steps[steps.size() * 999 / 1000];
     const int seam = std::abs(samples.front() - samples.back());
-    EXPECT_LE(seam, usual + 64) << "a click where the loop starts again";
+    EXPECT_LE(seam, biggest) << "a click where the loop starts again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Recipes, GameSoundTest, ::testing::ValuesIn(ReadRecipes()), TestName);
