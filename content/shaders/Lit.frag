@@ -1,18 +1,25 @@
 #version 300 es
 // Forward shading: the nearest few point, spot and directional lights, a low ambient light and distance
 // fog. A grey-box grid in world space marks every metre where _Grid is above 0.
+// A material with surface maps (_Surface 1: an albedo picture; 2: that, a normal map and the roughness in
+// the normal map's alpha) draws them instead of its flat colour and grid, up to the player's surface
+// quality (u_SurfaceDetail, the same levels); at 0 it looks as a flat-coloured material does.
 precision highp float;
 
 in vec3 v_WorldPosition;
 in vec3 v_Normal;
 in vec2 v_UV;
 in vec4 v_Color;
+in vec2 v_SurfaceUV;
 
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
 uniform float _Grid;
 uniform vec4 _GridColor;
+uniform sampler2D _AlbedoMap;
+uniform sampler2D _NormalMap;
+uniform float _Surface;
 
 uniform int u_LightCount;
 uniform vec4 u_LightPosition[4];   // xyz position, w type (0 point, 1 spot, 2 directional)
@@ -22,6 +29,7 @@ uniform vec3 u_Ambient;
 uniform vec4 u_FogColor;           // a = 0 turns fog off
 uniform vec2 u_FogRange;
 uniform vec3 u_CameraPosition;
+uniform float u_SurfaceDetail;
 
 out vec4 o_Color;
 
@@ -34,12 +42,39 @@ float GridLines(vec3 p, vec3 n) {
     return clamp(max(max(line.x * along.x, line.y * along.y), line.z * along.z), 0.0, 1.0);
 }
 
+// The normal map's normal in the world: its x runs where the surface coordinates' u grows, its y where v
+// grows, on the plane Standard.vert chose for them.
+vec3 MappedNormal(vec3 n, vec3 mapped) {
+    vec3 facing = abs(n);
+    vec3 tangent = facing.y >= facing.x && facing.y >= facing.z ? vec3(1.0, 0.0, 0.0)
+                   : (facing.x >= facing.z ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0));
+    vec3 bitangent = facing.y >= facing.x && facing.y >= facing.z ? vec3(0.0, 0.0, 1.0) : vec3(0.0, 1.0, 0.0);
+    return normalize(mapped.x * tangent + mapped.y * bitangent + mapped.z * n);
+}
+
 void main() {
-    vec4 albedo = texture(_MainTex, v_UV) * _Color * v_Color;
     vec3 n = normalize(v_Normal);
-    if (_Grid > 0.0) {
-        albedo.rgb = mix(albedo.rgb, _GridColor.rgb, GridLines(v_WorldPosition * _Grid, n) * _GridColor.a);
+    vec4 albedo;
+    float gloss = 0.0;
+    float detail = min(_Surface, u_SurfaceDetail);
+    if (detail > 0.5) {
+        albedo = texture(_AlbedoMap, v_SurfaceUV) * v_Color;
+        if (detail > 1.5) {
+            vec4 bump = texture(_NormalMap, v_SurfaceUV);
+            n = MappedNormal(n, bump.xyz * 2.0 - 1.0);
+            gloss = 1.0 - bump.a;
+        }
+    } else {
+        albedo = texture(_MainTex, v_UV) * _Color * v_Color;
+        if (_Grid > 0.0) {
+            albedo.rgb = mix(albedo.rgb, _GridColor.rgb, GridLines(v_WorldPosition * _Grid, n) * _GridColor.a);
+        }
     }
+    // Blinn-Phong highlights from the roughness: a matte surface (gloss 0) has none.
+    vec3 toEye = gloss > 0.0 ? normalize(u_CameraPosition - v_WorldPosition) : vec3(0.0);
+    float shininess = exp2(1.0 + 9.0 * gloss);
+    float highlight = gloss * gloss * 0.6;
+    vec3 specular = vec3(0.0);
     vec3 light = u_Ambient;
     for (int i = 0; i < 4; ++i) {
         if (i >= u_LightCount) {
@@ -64,9 +99,14 @@ void main() {
                 attenuation *= smoothstep(cosOuter, cosInner, cosAngle);
             }
         }
-        light += u_LightColor[i].rgb * attenuation * max(dot(n, toLight), 0.0);
+        float facing = max(dot(n, toLight), 0.0);
+        light += u_LightColor[i].rgb * attenuation * facing;
+        if (gloss > 0.0 && facing > 0.0) {
+            float lobe = pow(max(dot(n, normalize(toLight + toEye)), 0.0), shininess);
+            specular += u_LightColor[i].rgb * attenuation * lobe * highlight;
+        }
     }
-    vec3 color = albedo.rgb * light + _EmissionColor.rgb;
+    vec3 color = albedo.rgb * light + specular + _EmissionColor.rgb;
     float fog = clamp((distance(u_CameraPosition, v_WorldPosition) - u_FogRange.x) / (u_FogRange.y - u_FogRange.x),
                       0.0, 1.0) * u_FogColor.a;
     o_Color = vec4(mix(color, u_FogColor.rgb, fog), 1.0);

@@ -94,6 +94,9 @@ std::optional<UniformValue> DrawUniforms::Engine(std::string_view name) const {
     if (name == "u_FogRange") {
         return UniformValue(frame_.fogRange);
     }
+    if (name == "u_SurfaceDetail") {
+        return UniformValue(frame_.surfaceDetail);
+    }
     if (name == "u_LightCount") {
         return UniformValue(lights.count);
     }

@@ -204,6 +204,7 @@ void Renderer::Render(World& world) {
     Frame& frame = *frame_;
     frame.Reset(world);
     frame.time = static_cast<float>(world.GetTimes().realTime);
+    frame.surfaceDetail = static_cast<float>(surfaceDetail_);
     const RenderScene& scene = SceneOf(world);
     frame.scene = &scene;
     GatherScene(frame, scene);

@@ -1,6 +1,7 @@
 #ifndef ENGINE_RENDER_RENDERER_H
 #define ENGINE_RENDER_RENDERER_H
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -86,6 +87,11 @@ public:
     // component content builds.
     void ResolveNamesOf(const Component& component, const std::string& file, const std::string& place);
 
+    // How much of the materials' surface maps the lit shader draws (u_SurfaceDetail): 0 none (flat
+    // colours), 1 albedo pictures, 2 albedo, normal and roughness maps. Values outside are clamped.
+    void SetSurfaceDetail(int level) { surfaceDetail_ = std::clamp(level, 0, 2); }
+    int GetSurfaceDetail() const { return surfaceDetail_; }
+
     // Draws one frame of the world (its times give the shaders' clock).
     void Render(World& world);
     const RenderStats& GetStats() const { return stats_; }
@@ -145,6 +151,7 @@ private:
     std::shared_ptr<RenderTexture> screen_;
     RenderStats stats_;
     long frameCount_ = 0;
+    int surfaceDetail_ = 2;
     std::shared_ptr<Material> copyMaterial_;
     std::shared_ptr<Material> normalsMaterial_;
 

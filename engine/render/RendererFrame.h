@@ -78,6 +78,7 @@ struct Renderer::Frame {
     glm::vec4 fogColor{0.0F};
     glm::vec2 fogRange{1000.0F, 2000.0F};
     float time = 0.0F;
+    float surfaceDetail = 2.0F;
 
     // The camera under way.
     CameraData cameraData;
