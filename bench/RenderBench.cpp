@@ -54,6 +54,7 @@ void BM_SpawnViewFrame(benchmark::State& state) {
     }
     {
         app::Session session(config);
+        session.GetRenderer().SetSurfaceDetail(static_cast<int>(state.range(0)));
         session.LoadFirstScene();
         session.StartAtFirstFrame(false);
         // Past the 0.8 s transition into play: the player stands at the spawn point.
@@ -64,7 +65,14 @@ void BM_SpawnViewFrame(benchmark::State& state) {
     }
     window.reset();
 }
-BENCHMARK(BM_SpawnViewFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// `surfaces`: the surface quality, 0 flat colours, 1 albedo pictures, 2 with relief and gloss.
+BENCHMARK(BM_SpawnViewFrame)
+    ->ArgName("surfaces")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The first task's spawn view in play, HUD on, at 1280x720: the frame the player sees most. `passes`
 // switches both full-screen passes; `amounts` 0 leaves them as play sets them at the spawn (no monster

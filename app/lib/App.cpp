@@ -103,6 +103,7 @@ public:
         // The built-in player on touch plays with the touch panel, which shows only on a touch device.
         config.touch = options_.touch || (options_.autoplay && options_.autoplayDevice == "touch");
         config.offline = options_.offline;
+        config.surfaceQuality = options_.surfaceQuality;
         session_ = std::make_unique<Session>(config);
         SetUpInput();
         if (!SetUpTrace() || !LoadInputScript() || !SetUpRecording(config.seed)) {

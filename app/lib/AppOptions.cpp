@@ -46,6 +46,8 @@ std::string UsageText() {
            "  --touch                 show the touch controls on desktop\n"
            "  --offline               the device reports no internet reachability (adverts grant nothing)\n"
            "  --profile               print each frame phase's mean and worst time at exit\n"
+           "  --surfaces off|low|high the building's surface pictures: none (flat colours), pictures,\n"
+           "                          pictures with relief and gloss; kept in prefs.json for later runs\n"
            "  --help                  this text\n";
 }
 
@@ -133,6 +135,15 @@ std::variant<AppOptions, OptionsError> ParseOptions(const std::vector<std::strin
                 return OptionsError{"--window takes WIDTHxHEIGHT in pixels (64 to 8192), not '" + *text +
                                     "'"};
             }
+        } else if (option == "--surfaces") {
+            auto text = value();
+            if (!text) {
+                return missing();
+            }
+            if (*text != "off" && *text != "low" && *text != "high") {
+                return OptionsError{"--surfaces takes off, low or high, not '" + *text + "'"};
+            }
+            options.surfaceQuality = *text == "off" ? 0 : *text == "low" ? 1 : 2;
         } else if (option == "--prefs-dir" || option == "--content" || option == "--trace" ||
                    option == "--input-script" || option == "--screenshot" || option == "--record" ||
                    option == "--view") {

@@ -30,8 +30,9 @@ struct AppOptions {
     bool autoplayBad = false;                 // --autoplay bad: the branch without Mia
     std::string autoplayDevice = "keyboard";  // --autoplay-device: keyboard, gamepad or touch
     bool touch = false;
-    bool offline = false;  // the device reports no internet reachability
-    bool profile = false;  // time the frame's scopes and print them at exit
+    bool offline = false;               // the device reports no internet reachability
+    bool profile = false;               // time the frame's scopes and print them at exit
+    std::optional<int> surfaceQuality;  // --surfaces off (0), low (1), high (2): kept in the preferences
     bool help = false;
 };
 

@@ -71,6 +71,20 @@ std::set<std::string, std::less<>> ControlsOfTemplates(const std::filesystem::pa
 
 }  // namespace
 
+void Session::ApplySurfaceQuality(std::optional<int> given) {
+    if (given) {
+        preferences_.SetInt(kSurfaceQualityKey, *given);
+        preferences_.Save();
+    }
+    int quality = preferences_.GetInt(kSurfaceQualityKey, kDefaultSurfaceQuality);
+    if (quality < 0 || quality > 2) {
+        NS_LOG_WARN(preferences_.FilePath().string(), ": ", kSurfaceQualityKey, " is 0, 1 or 2, not ",
+                    quality, "; using ", kDefaultSurfaceQuality);
+        quality = kDefaultSurfaceQuality;
+    }
+    renderer_->SetSurfaceDetail(quality);
+}
+
 engine::NavMeshSettings Session::NavigationSettings() {
     engine::NavMeshSettings settings;
     settings.agentRadius = 0.35F;
@@ -95,6 +109,7 @@ Session::Session(const SessionConfig& config) {
     renderer_ = std::make_unique<engine::Renderer>(
         config.renderDevice ? config.renderDevice() : std::make_unique<engine::NullRenderDevice>(),
         renderConfig);
+    ApplySurfaceQuality(config.surfaceQuality);
     ui_ = std::make_unique<engine::UiSystem>();
     ui_->LoadFont(config.fontDir.empty() ? std::filesystem::path("/usr/share/fonts/truetype/dejavu")
                                          : config.fontDir);

@@ -51,6 +51,9 @@ struct SessionConfig {
     bool touch = false;
     // The device reports no internet reachability (--offline): adverts neither show nor grant.
     bool offline = false;
+    // The surface quality to keep in the preferences (0 off, 1 low, 2 high), given on the command line;
+    // empty: the one they hold, else kDefaultSurfaceQuality.
+    std::optional<int> surfaceQuality;
     // How long the house advert runs before it counts as watched.
     float advertSeconds = engine::HouseAdvertService::kDefaultAdvertSeconds;
     // The device's services; tests pose as another device through them.
@@ -63,6 +66,11 @@ struct SessionConfig {
 class Session {
 public:
     explicit Session(const SessionConfig& config);
+
+    // The preference (an int in prefs.json) of how much of the surface pictures the renderer draws:
+    // 0 flat colours, 1 albedo pictures, 2 albedo, relief and gloss.
+    static constexpr const char* kSurfaceQualityKey = "surfaceQuality";
+    static constexpr int kDefaultSurfaceQuality = 2;
 
     // The building's navmesh is made for the TV man: 2.3 units tall and 0.35 across from his middle,
     // so every doorway he walks through must be that high and wider than his shoulders.
@@ -125,6 +133,9 @@ public:
     double RunTime() const { return runTime_; }
 
 private:
+    // Keeps a surface quality given on the command line, then hands the stored one (or the default, for
+    // a value out of range, with a warning) to the renderer.
+    void ApplySurfaceQuality(std::optional<int> given);
     void FeedInput();
 
     engine::Trace trace_;

@@ -10,7 +10,8 @@ namespace {
 
 // A well-mixed 0..1 value for a lattice point, the same on every machine.
 float Hash(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8DA6B343U ^ static_cast<std::uint32_t>(y) * 0xD8163841U ^
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8DA6B343U ^
+                      static_cast<std::uint32_t>(y) * 0xD8163841U ^
                       static_cast<std::uint32_t>(seed) * 0xCB1AB31FU;
     h ^= h >> 16U;
     h *= 0x7FEB352DU;
@@ -70,7 +71,8 @@ std::uint8_t Byte(float value) {
 }
 
 void WriteToString(void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
 }
 
 // Where a texel centre falls among the tiles: which tile, and how far inside it from its nearest
@@ -101,8 +103,8 @@ float SegmentDistance(float x, float y, float ax, float ay, float bx, float by) 
     const float dx = bx - ax;
     const float dy = by - ay;
     const float lengthSquared = dx * dx + dy * dy;
-    const float t = lengthSquared > 0.0F ? std::clamp(((x - ax) * dx + (y - ay) * dy) / lengthSquared, 0.0F, 1.0F)
-                                         : 0.0F;
+    const float t =
+        lengthSquared > 0.0F ? std::clamp(((x - ax) * dx + (y - ay) * dy) / lengthSquared, 0.0F, 1.0F) : 0.0F;
     return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
 }
 
@@ -111,7 +113,8 @@ float SegmentDistance(float x, float y, float ax, float ay, float bx, float by) 
 SurfacePainter::SurfacePainter(const Surface& surface)
     : size_(surface.size),
       bump_(surface.bump),
-      albedo_(static_cast<std::size_t>(size_ * size_), {surface.colour[0], surface.colour[1], surface.colour[2]}),
+      albedo_(static_cast<std::size_t>(size_ * size_),
+              {surface.colour[0], surface.colour[1], surface.colour[2]}),
       height_(static_cast<std::size_t>(size_ * size_), 0.0F),
       roughness_(static_cast<std::size_t>(size_ * size_), surface.roughness) {}
 
@@ -122,7 +125,9 @@ std::size_t SurfacePainter::Index(int x, int y) const {
 
 std::vector<float> SurfacePainter::Mask(const Layer& layer) const {
     std::vector<float> mask(static_cast<std::size_t>(size_ * size_), 0.0F);
-    const auto picture = [this](int texel) { return (static_cast<float>(texel) + 0.5F) / static_cast<float>(size_); };
+    const auto picture = [this](int texel) {
+        return (static_cast<float>(texel) + 0.5F) / static_cast<float>(size_);
+    };
     for (int y = 0; y < size_ && layer.kind != Layer::Kind::Scratches; ++y) {
         for (int x = 0; x < size_; ++x) {
             float value = 0.0F;
@@ -166,8 +171,8 @@ std::vector<float> SurfacePainter::Mask(const Layer& layer) const {
             const int bottom = static_cast<int>(std::ceil(std::max(ay, by) + reach));
             for (int y = top; y <= bottom; ++y) {
                 for (int x = left; x <= right; ++x) {
-                    const float distance = SegmentDistance(static_cast<float>(x) + 0.5F, static_cast<float>(y) + 0.5F,
-                                                           ax, ay, bx, by);
+                    const float distance = SegmentDistance(static_cast<float>(x) + 0.5F,
+                                                           static_cast<float>(y) + 0.5F, ax, ay, bx, by);
                     float& texel = mask[Index(x, y)];
                     texel = std::max(texel, std::clamp(layer.width * 0.5F + 0.5F - distance, 0.0F, 1.0F));
                 }

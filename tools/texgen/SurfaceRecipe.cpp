@@ -77,7 +77,8 @@ public:
             return std::nullopt;
         }
         const json& value = object_[key];
-        const auto colour = value.is_string() ? engine::ParseHexColour(value.get<std::string>()) : std::nullopt;
+        const auto colour =
+            value.is_string() ? engine::ParseHexColour(value.get<std::string>()) : std::nullopt;
         if (!colour) {
             throw RecipeError(At(key), "a colour is \"#RRGGBB\" or \"#RRGGBBAA\"");
         }
@@ -115,10 +116,10 @@ private:
 
 const std::map<std::string, Layer::Kind, std::less<>>& LayerKinds() {
     static const std::map<std::string, Layer::Kind, std::less<>> kinds{{"tiles", Layer::Kind::Tiles},
-                                                                        {"noise", Layer::Kind::Noise},
-                                                                        {"speckle", Layer::Kind::Speckle},
-                                                                        {"scratches", Layer::Kind::Scratches},
-                                                                        {"band", Layer::Kind::Band}};
+                                                                       {"noise", Layer::Kind::Noise},
+                                                                       {"speckle", Layer::Kind::Speckle},
+                                                                       {"scratches", Layer::Kind::Scratches},
+                                                                       {"band", Layer::Kind::Band}};
     return kinds;
 }
 
@@ -133,7 +134,8 @@ void ReadOwnKeys(Fields& fields, Layer& layer) {
             // The picture repeats: a checkerboard needs an even count each way, and shifted rows an even
             // count of rows, or the edges would not meet.
             if (layer.alternate && (layer.count[0] % 2 != 0 || layer.count[1] % 2 != 0)) {
-                throw RecipeError(fields.At("alternate"), "alternating tiles need an even \"count\" each way");
+                throw RecipeError(fields.At("alternate"),
+                                  "alternating tiles need an even \"count\" each way");
             }
             if (layer.offset > 0.0F && layer.count[1] % 2 != 0) {
                 throw RecipeError(fields.At("offset"), "shifted rows need an even count of rows");
@@ -218,7 +220,8 @@ Surface ParseSurface(const std::string& name, const json& recipe, const std::str
         throw RecipeError(where, "a surface name is a plain file name");
     }
     if (name.ends_with(kNormalSuffix)) {
-        throw RecipeError(where, std::string("names ending in \"") + kNormalSuffix + "\" are the normal maps'");
+        throw RecipeError(where,
+                          std::string("names ending in \"") + kNormalSuffix + "\" are the normal maps'");
     }
     if (!recipe.is_object()) {
         throw RecipeError(where, "a surface is an object");
