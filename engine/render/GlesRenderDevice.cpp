@@ -294,11 +294,13 @@ void GlesRenderDevice::State::SetUniforms(const GpuProgram& program, const Unifo
         if (IsSampler(uniform.type)) {
             const Texture* const* texture = value ? std::get_if<const Texture*>(&*value) : nullptr;
             GpuTexture* gpu = white;
+            // The unit first: preparing a picture binds it (to upload it), and on the unit of the sampler
+            // before it that would take the place of that sampler's picture.
+            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
             // A target cannot be sampled while it is drawn into; such a draw sees white instead.
             if (texture != nullptr && *texture != nullptr && *texture != target) {
                 gpu = &Prepare(**texture);
             }
-            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
             glBindTexture(GL_TEXTURE_2D, gpu->texture);
             glUniform1i(uniform.location, unit);
             ++unit;

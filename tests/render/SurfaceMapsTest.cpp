@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/render/Light.h"
@@ -63,6 +65,20 @@ protected:
         return Region(frame, kWidth / 2 - 60, kHeight / 2 - 40, kWidth / 2 + 60, kHeight / 2 + 40);
     }
 
+    // The mean change of luminance from one pixel to the next along the rows of the wall's middle.
+    static float Roughness(const engine::Image& frame) {
+        double sum = 0.0;
+        int count = 0;
+        for (int y = kHeight / 2 - 40; y < kHeight / 2 + 40; ++y) {
+            for (int x = kWidth / 2 - 60; x < kWidth / 2 + 60; ++x) {
+                sum += std::abs(render_test::Luminance(frame.At(x + 1, y)) -
+                                render_test::Luminance(frame.At(x, y)));
+                ++count;
+            }
+        }
+        return static_cast<float>(sum / count);
+    }
+
     static int LargestDifference(const engine::Image& a, const engine::Image& b) {
         int largest = 0;
         for (std::size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) {
@@ -82,13 +98,28 @@ TEST_F(SurfaceMaps, ANormalMapLitFromTheSideBreaksTheWallIntoStripes) {
     UseSurface(2.0F);
     const engine::Image mapped = Frame();
 
-    const render_test::Stats without = Middle(plain);
-    const render_test::Stats with = Middle(mapped);
-    EXPECT_GT(without.mean, 30.0F) << "the light reaches the wall";
+    EXPECT_GT(Middle(plain).mean, 30.0F) << "the light reaches the wall";
     // Without the map the wall only fades away from the light; with it, the stripes that lean toward
-    // the light are bright and the others dark.
-    EXPECT_GT(with.deviation, without.deviation * 2.0F + 10.0F)
-        << "plain " << without.deviation << ", mapped " << with.deviation;
+    // the light are bright and the others dark, with a step at each edge.
+    const float without = Roughness(plain);
+    const float with = Roughness(mapped);
+    EXPECT_GT(with, without * 2.5F) << "plain " << without << ", mapped " << with;
+}
+
+// Both pictures go to the device in the wall's first draw; each must stay on its own sampler, so the
+// grey albedo does not show the normal map's colours.
+TEST_F(SurfaceMaps, PicturesFirstUploadedInOneDrawKeepTheirOwnSamplers) {
+    UseSurface(1.0F);
+    const engine::Image first = Frame();
+    const glm::ivec2 middle{kWidth / 2, kHeight / 2};
+    for (const glm::ivec2 at : {middle, middle + glm::ivec2(-40, 0), middle + glm::ivec2(40, 0)}) {
+        const glm::u8vec4 pixel = first.At(at.x, at.y);
+        EXPECT_GT(pixel.g, 10) << at.x << " is lit";
+        EXPECT_NEAR(pixel.r, pixel.g, 2)
+            << at.x << ": " << int(pixel.r) << " " << int(pixel.g) << " " << int(pixel.b);
+        EXPECT_NEAR(pixel.b, pixel.g, 2)
+            << at.x << ": " << int(pixel.r) << " " << int(pixel.g) << " " << int(pixel.b);
+    }
 }
 
 struct DetailCase {
@@ -97,6 +128,10 @@ struct DetailCase {
     float surface;    // the material's
     float looksLike;  // the material's surface at full detail whose picture it gives
 };
+
+void PrintTo(const DetailCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SurfaceDetail : public SurfaceMaps, public testing::WithParamInterface<DetailCase> {};
 

@@ -72,7 +72,7 @@ public:
         return result;
     }
 
-    std::optional<Colour> Colour(const char* key) {
+    std::optional<texgen::Colour> Paint(const char* key) {
         if (!Take(key)) {
             return std::nullopt;
         }
@@ -130,7 +130,7 @@ void ReadOwnKeys(Fields& fields, Layer& layer) {
             layer.gap = fields.Number("gap", layer.gap, 0.0F, 0.5F);
             layer.offset = fields.Number("offset", layer.offset, 0.0F, 1.0F);
             layer.vary = fields.Number("vary", layer.vary, 0.0F, 1.0F);
-            layer.alternate = fields.Colour("alternate");
+            layer.alternate = fields.Paint("alternate");
             // The picture repeats: a checkerboard needs an even count each way, and shifted rows an even
             // count of rows, or the edges would not meet.
             if (layer.alternate && (layer.count[0] % 2 != 0 || layer.count[1] % 2 != 0)) {
@@ -182,7 +182,7 @@ Layer ParseLayer(const json& object, const std::string& where) {
     fields.Take("type");
     Layer layer;
     layer.kind = kind->second;
-    layer.colour = fields.Colour("color");
+    layer.colour = fields.Paint("color");
     layer.height = fields.Number("height", 0.0F, -1.0F, 1.0F);
     if (fields.Has("roughness")) {
         layer.roughness = fields.Number("roughness", 0.0F, 0.0F, 1.0F);
@@ -230,7 +230,7 @@ Surface ParseSurface(const std::string& name, const json& recipe, const std::str
     Surface surface;
     surface.name = name;
     surface.size = ReadSize(fields, size);
-    if (const auto colour = fields.Colour("color")) {
+    if (const auto colour = fields.Paint("color")) {
         surface.colour = *colour;
     }
     surface.roughness = fields.Number("roughness", surface.roughness, 0.0F, 1.0F);
