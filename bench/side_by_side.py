@@ -14,7 +14,7 @@ figure is the median over the rounds:
   memory       the peak resident set of the LONG run
 
 Needs Godot 3 (`apt-get install godot3`) and a release build (`cmake --build --preset release --target
-nightshift sounds icons`); not part of ./test. Without a display it runs itself under xvfb-run.
+nightshift sounds icons surfaces`); not part of ./test. Without a display it runs itself under xvfb-run.
 
     python3 bench/side_by_side.py [--rounds 5] [--game build/release/nightshift]
 """

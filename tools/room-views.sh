@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 out=${1:-docs/rooms}
 mkdir -p "$out"
 cmake --preset release >/dev/null
-cmake --build --preset release --target nightshift sounds icons -j "$(tools/jobs.sh release)" >/dev/null
+cmake --build --preset release --target nightshift sounds icons surfaces -j "$(tools/jobs.sh release)" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The save the game writes when task 5 begins on a new night.
