@@ -11,6 +11,7 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
+#include "engine/render/MeshRecipe.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderDevice.h"
 
@@ -529,12 +530,20 @@ std::shared_ptr<Mesh> RenderResources::GetMesh(std::string_view name, const Reso
     }
     auto mesh = MakePrimitive(name);
     if (!mesh) {
-        throw ContentError(
-            site.file, site.place,
-            "no mesh '" + std::string(name) + "' (box, plane, quad, cylinder, sphere or capsule)");
+        mesh = LoadMesh(std::string(name), site);
     }
     meshes_.emplace(std::string(name), mesh);
     return mesh;
+}
+
+std::shared_ptr<Mesh> RenderResources::LoadMesh(const std::string& name, const ResourceSite& site) {
+    RequireSafeName(name, "mesh", site);
+    const std::optional<std::string> text = ReadFile(root_ / "meshes" / (name + ".json"));
+    if (!text) {
+        throw ContentError(site.file, site.place,
+                           "no mesh '" + name + "' (" + PrimitiveNames() + ", or meshes/" + name + ".json)");
+    }
+    return BuildMeshRecipe(*text, name, "meshes/" + name + ".json");
 }
 
 const FontAtlas* RenderResources::GetFont() {

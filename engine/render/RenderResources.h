@@ -42,7 +42,8 @@ struct ResourceSite {
 //   textures: "white", "black", "grey", "circle" (a white disc on transparent), "rt:<name>" (a render
 //             texture, made on first use), else <folder>/<name>.png in each texture folder in turn
 //             (content/textures first).
-//   meshes: the primitives' names (Primitives.h).
+//   meshes: the primitives' names (Primitives.h), else content/meshes/<name>.json, a prop put together
+//           from sized shapes (MeshRecipe.h).
 //
 // Anything that cannot be had (a missing file, a key or value the format does not allow) throws
 // ContentError: a fault inside a shader or material file names that file and the JSON path in it; a name
@@ -77,6 +78,7 @@ private:
     std::shared_ptr<const Shader> LoadShader(const std::string& name, const ResourceSite& site);
     std::shared_ptr<Material> LoadMaterial(const std::string& name, const ResourceSite& site);
     std::shared_ptr<Texture> LoadTexture(const std::string& name, const ResourceSite& site);
+    std::shared_ptr<Mesh> LoadMesh(const std::string& name, const ResourceSite& site);
     // Every texture parameter of the material takes its shader's default picture.
     void SetDefaultTextures(Material& material);
 

@@ -64,6 +64,14 @@ std::string MeshWith(const std::string& material) {
     return R"({"type": "MeshRenderer", "materials": [")" + material + R"("]})";
 }
 
+std::string MeshNamed(const std::string& mesh) {
+    return R"({"type": "MeshRenderer", "mesh": ")" + mesh + R"(", "materials": ["Plain"]})";
+}
+
+std::pair<std::string, std::string> Recipe(const std::string& text) {
+    return {"meshes/Bad.json", text};
+}
+
 std::pair<std::string, std::string> Material(const std::string& text) {
     return {"materials/Bad.json", text};
 }
@@ -183,6 +191,89 @@ std::vector<BadCase> BadContents() {
          "/parms",
          "unknown key 'parms'"},
         {"MaterialNotJson", {Material("{ shader: ")}, bad, "materials/Bad.json", "", "not valid JSON"},
+        // Faults inside a mesh recipe: its file is at fault, at the value.
+        {"MeshOutsideItsFolder", {}, MeshNamed("../Bad"), kScene, kComponent + "/mesh", "is not a mesh name"},
+        {"UnknownShape",
+         {Recipe(R"({"parts": [{"shape": "teapot"}]})")},
+         MeshNamed("Bad"),
+         "meshes/Bad.json",
+         "/parts/0/shape",
+         "unknown shape 'teapot'"},
+        {"BevelDeeperThanTheBox",
+         {Recipe(
+             R"({"parts": [{"shape": "box"}, {"shape": "bevelbox", "size": [1, 0.2, 1], "bevel": 0.1}]})")},
+         MeshNamed("Bad"),
+         "meshes/Bad.json",
+         "/parts/1/bevel",
+         "the bevel must be from 0 to below 0.1"},
+        {"NegativeSide",
+         {Recipe(R"({"parts": [{"shape": "box", "size": [1, -1, 1]}]})")},
+         MeshNamed("Bad"),
+         "meshes/Bad.json",
+         "/parts/0/size/1",
+         "must be above 0"},
+        {"CylinderOfTwoSegments",
+         {Recipe(R"({"parts": [{"shape": "cylinder", "segments": 2}]})")},
+         MeshNamed("Bad"),
+         "meshes/Bad.json",
+         "/parts/0/segments",
+         "must be from 3 to 256"},
+        {"ConeWithoutRadius",
+         {Recipe(R"({"parts": [{"shape": "cylinder", "radiusBottom": 0, "radiusTop": 0}]})")},
+         MeshNamed("Bad"),
+         "meshes/Bad.json",
+         "/parts/0/radiusTop",
+         "not both 0"},
+        {"OutlineCrossingItself",
+         {Recipe(
+             R"({"parts": [{"shape": "extrude", "outline": [[0, 0], [3, 2], [3, 0], [0, 1]], "depth": 1}]})")},
+         MeshNamed("Bad"),
+         "meshes/Bad.json",
+         "/parts/0/outline",
+         "edges 0 and 2 of the outline cross"},
+        {"OutlinePointOfOneNumber",
+         {Recipe(R"({"parts": [{"shape": "extrude", "outline": [[0, 0], [1], [1, 1]], "depth": 1}]})")},
+         MeshNamed("Bad"),
+         "meshes/Bad.json",
+         "/parts/0/outline/1",
+         "expected an [x, y] point, got an array"},
+        {"ExtrusionWithoutDepth",
+         {Recipe(R"({"parts": [{"shape": "extrude", "outline": [[0, 0], [1, 0], [0, 1]]}]})")},
+         MeshNamed("Bad"),
+         "meshes/Bad.json",
+         "/parts/0",
+         "needs a \"depth\""},
+        {"MisspeltPartKey",
+         {Recipe(R"({"parts": [{"shape": "box", "colour": "#FF0000"}]})")},
+         MeshNamed("Bad"),
+         "meshes/Bad.json",
+         "/parts/0/colour",
+         "unknown key 'colour'"},
+        {"KeyOfAnotherShape",
+         {Recipe(R"({"parts": [{"shape": "box", "radius": 1}]})")},
+         MeshNamed("Bad"),
+         "meshes/Bad.json",
+         "/parts/0/radius",
+         "unknown key 'radius'"},
+        {"TooManyCopies",
+         {Recipe(R"({"parts": [{"shape": "box", "repeat": [100, 100, 1], "step": [1, 1, 0]}]})")},
+         MeshNamed("Bad"),
+         "meshes/Bad.json",
+         "/parts/0/repeat",
+         "more than 4096 copies"},
+        {"BadTint",
+         {Recipe(R"({"parts": [{"shape": "box", "colors": ["#FF0000", "red"]}]})")},
+         MeshNamed("Bad"),
+         "meshes/Bad.json",
+         "/parts/0/colors/1",
+         "is not \"#RRGGBB\""},
+        {"MeshWithoutParts",
+         {Recipe(R"({"parts": []})")},
+         MeshNamed("Bad"),
+         "meshes/Bad.json",
+         "/parts",
+         "non-empty"},
+        {"MeshNotJson", {Recipe("{ parts: ")}, MeshNamed("Bad"), "meshes/Bad.json", "", "not valid JSON"},
         // Faults inside a shader: its file is at fault.
         {"PassWithoutFragment",
          {{"shaders/Broken.json", R"({"passes": [{"vertex": "T.vert"}]})"},
@@ -266,6 +357,7 @@ protected:
         : renderer(std::make_unique<RecordingRenderDevice>(glm::ivec2(640, 360)), {content.Root(), {}}),
           loader(content.Root(), registry) {
         std::filesystem::create_directories(content.Root() / "scenes");
+        std::filesystem::create_directories(content.Root() / "meshes");
         content.Write("shaders/Test.json", kShader);
         content.Write("shaders/T.vert", "#version 300 es\nvoid main() {}\n");
         content.Write("shaders/T.frag", "#version 300 es\nvoid main() {}\n");
