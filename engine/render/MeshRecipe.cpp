@@ -22,6 +22,8 @@ using Json = nlohmann::json;
 
 // Copies of one part, at most: a recipe is a prop, and a typo in "repeat" should not build millions.
 constexpr long kMaxCopies = 4096;
+// Vertices of one mesh, at most (16 MB of them): the store's stocked shelf has about 11,000.
+constexpr std::size_t kMaxVertices = 262144;
 
 struct At {
     const std::string& file;
@@ -264,6 +266,11 @@ void AddPart(MeshBuilder& mesh, const Json& part, const At& at) {
         Find(part, "step") != nullptr ? ReadVec3(part["step"], at / "step") : glm::vec3(0.0F);
     const std::vector<glm::vec4> tints = ReadTints(part, at);
     const glm::mat4 pose = glm::mat4_cast(FromEulerDegrees(rotation)) * glm::scale(glm::mat4(1.0F), scale);
+    const auto copies = static_cast<std::size_t>(repeat.x) * static_cast<std::size_t>(repeat.y) *
+                        static_cast<std::size_t>(repeat.z);
+    if (mesh.vertices.size() + shape.vertices.size() * copies > kMaxVertices) {
+        at.Fail("the mesh grows past " + std::to_string(kMaxVertices) + " vertices here");
+    }
     std::size_t copy = 0;
     for (int x = 0; x < repeat.x; ++x) {
         for (int y = 0; y < repeat.y; ++y) {

@@ -261,6 +261,13 @@ std::vector<BadCase> BadContents() {
          "meshes/Bad.json",
          "/parts/0/repeat",
          "more than 4096 copies"},
+        {"TooManyVertices",
+         {Recipe(
+             R"({"parts": [{"shape": "sphere", "segments": 256, "repeat": [4, 2, 1], "step": [1, 1, 0]}]})")},
+         MeshNamed("Bad"),
+         "meshes/Bad.json",
+         "/parts/0",
+         "past 262144 vertices"},
         {"BadTint",
          {Recipe(R"({"parts": [{"shape": "box", "colors": ["#FF0000", "red"]}]})")},
          MeshNamed("Bad"),
