@@ -3,12 +3,26 @@
 
 namespace game {
 
+class TickList;
+
 // Per-frame work of an object while it is busy; it joins with Game::AddTickable and leaves with
-// Game::RemoveTickable.
+// Game::RemoveTickable. The list it is on is its own record of membership: an object destroyed while
+// still ticking leaves the list by itself, so nothing ever ticks a dead object.
 class ITickable {
 public:
-    virtual ~ITickable() = default;
+    ITickable() = default;
+    // A copy is a new object, on no list until it joins one.
+    ITickable(const ITickable& other) noexcept;
+    ITickable& operator=(const ITickable& other) noexcept;
+    virtual ~ITickable();
+
     virtual void Tick(float deltaTime) = 0;
+    // Whether it is on the game's tick list now.
+    bool IsTicking() const { return list_ != nullptr; }
+
+private:
+    friend class TickList;
+    TickList* list_ = nullptr;
 };
 
 }  // namespace game

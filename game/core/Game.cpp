@@ -106,13 +106,7 @@ void Game::OnFrame(float deltaTime) {
     if (ui) {
         ui->Tick(GetWorld().GetTimes().realDelta);
     }
-    // Read afresh at each index: a tickable may remove itself or a later one, and what is added now
-    // waits for the next frame.
-    for (std::size_t i = shouldBeTicked_.size(); i-- > 0;) {
-        if (i < shouldBeTicked_.size()) {
-            shouldBeTicked_[i]->Tick(deltaTime);
-        }
-    }
+    shouldBeTicked_.Tick(deltaTime);
     if (state_ == kMainMenu) {
         if (mainMenuCamera) {
             mainMenuCamera->Tick(deltaTime);
@@ -137,17 +131,6 @@ void Game::OnPhysicsStep(float deltaTime) {
     (void)deltaTime;
     if (storyboard_ == nullptr && state_ == kPlaying && monster) {
         monster->OnFixedUpdate();
-    }
-}
-
-void Game::AddTickable(ITickable& tickable) {
-    shouldBeTicked_.push_back(&tickable);
-}
-
-void Game::RemoveTickable(ITickable& tickable) {
-    auto found = std::find(shouldBeTicked_.begin(), shouldBeTicked_.end(), &tickable);
-    if (found != shouldBeTicked_.end()) {
-        shouldBeTicked_.erase(found);
     }
 }
 

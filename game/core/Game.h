@@ -11,6 +11,7 @@
 #include "game/ads/Ads.h"
 #include "game/base/ITickable.h"
 #include "game/base/Singleton.h"
+#include "game/base/TickList.h"
 
 namespace engine {
 class Node;
@@ -82,11 +83,18 @@ public:
     void LinkStoryboard(Storyboard* storyboard) { storyboard_ = storyboard; }
     Storyboard* GetStoryboard() const { return storyboard_; }
 
-    // Appends to the tick list (twice added, twice ticked).
-    void AddTickable(ITickable& tickable);
-    // Removes the first occurrence; nothing when absent.
-    void RemoveTickable(ITickable& tickable);
-    const std::vector<ITickable*>& GetTickables() const { return shouldBeTicked_; }
+    // The tick list, the one keeper of who is ticking (TickList.h has the whole rule): an object asks
+    // to be ticked whenever it has work and leaves when it is done, with no record of its own.
+    // - Adding an object already on the list changes nothing: it stays once, in its place.
+    // - Removing one that is not on it changes nothing.
+    // - Added during the frame's pass: at the end, first ticked in the next frame; removed during it:
+    //   not ticked again, and every other object keeps its turn; removed and added again in the same
+    //   pass: on the list, at the end, ticked from the next frame.
+    // - Destroyed while on the list: off it at once.
+    void AddTickable(ITickable& tickable) { shouldBeTicked_.Add(tickable); }
+    void RemoveTickable(ITickable& tickable) { shouldBeTicked_.Remove(tickable); }
+    // First registered first; null marks a place emptied during the pass that is running.
+    const std::vector<ITickable*>& GetTickables() const { return shouldBeTicked_.Items(); }
 
     // Starts a run behind the black transition: a new game, or the saved one when `load` is true.
     void BeginGame(bool load);
@@ -159,7 +167,7 @@ private:
     Player* player_ = nullptr;
     float awareness_ = 0.0F;
     Minigames* minigames_ = nullptr;
-    std::vector<ITickable*> shouldBeTicked_;
+    TickList shouldBeTicked_;
     // The dropped-items node's own children when the scenes were loaded, with their active flags.
     std::vector<std::pair<engine::Node*, bool>> sceneItems_;
     Storyboard* storyboard_ = nullptr;

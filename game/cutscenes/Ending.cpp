@@ -47,8 +47,7 @@ void Ending::OnActivate() {
 
 void Ending::OnDeactivate() {
     // Switched off from outside (the program closing a run): nothing may tick a hidden panel.
-    if (ticking_) {
-        ticking_ = false;
+    if (IsTicking()) {
         evaluator_.Stop();
         if (Game* game = Game::GetInstance()) {
             game->RemoveTickable(*this);
@@ -70,10 +69,7 @@ void Ending::Begin() {
     if (frames.empty()) {
         frames = badEnding;
     }
-    if (!ticking_) {
-        game->AddTickable(*this);
-        ticking_ = true;
-    }
+    game->AddTickable(*this);
     state_ = kPanelFadingIn;
     currentSprite_ = 0;
     frameCanvas_->SetAlpha(1.0F);
@@ -147,7 +143,6 @@ void Ending::Finish() {
     if (Game* game = Game::GetInstance()) {
         game->RemoveTickable(*this);
     }
-    ticking_ = false;
     GetNode().SetActive(false);
 }
 

@@ -69,7 +69,6 @@ private:
     ValueEvaluator evaluator_;
     int state_ = kPanelFadingIn;
     std::size_t currentSprite_ = 0;
-    bool ticking_ = false;
 };
 
 }  // namespace game

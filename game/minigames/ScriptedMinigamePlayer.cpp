@@ -12,24 +12,19 @@ ScriptedMinigamePlayer::~ScriptedMinigamePlayer() {
 }
 
 void ScriptedMinigamePlayer::Start() {
-    if (running_) {
-        return;
-    }
     if (Game* game = Game::GetInstance()) {
         game->AddTickable(*this);
-        running_ = true;
     }
 }
 
 void ScriptedMinigamePlayer::Stop() {
-    if (!running_) {
+    if (!IsTicking()) {
         return;
     }
     Release();
     if (Game* game = Game::GetInstance()) {
         game->RemoveTickable(*this);
     }
-    running_ = false;
 }
 
 void ScriptedMinigamePlayer::Tick(float deltaTime) {

@@ -26,7 +26,7 @@ public:
     // Lets go of the controls and leaves the tick list.
     void Stop();
     void SetAim(Aim aim) { aim_ = aim; }
-    bool IsRunning() const { return running_; }
+    bool IsRunning() const { return IsTicking(); }
     void Tick(float deltaTime) override;
 
 private:
@@ -37,7 +37,6 @@ private:
     PlayerInput* fed_ = nullptr;
     glm::vec2 lastMove_{0.0F};
     bool jumpHeld_ = false;
-    bool running_ = false;
 };
 
 }  // namespace game

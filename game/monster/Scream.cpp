@@ -42,9 +42,7 @@ bool IsPlayerCrouched(const Player& player) {
 
 Scream::Scream() = default;
 
-Scream::~Scream() {
-    LeaveTicks();
-}
+Scream::~Scream() = default;
 
 void Scream::DescribeFields(engine::FieldVisitor& fields) {
     fields("standScream", standScream);
@@ -237,20 +235,12 @@ void Scream::ShowNewPicture() {
 }
 
 void Scream::JoinTicks() {
-    if (ticking_) {
-        return;
-    }
     if (Game* game = Game::GetInstance()) {
         game->AddTickable(*this);
-        ticking_ = true;
     }
 }
 
 void Scream::LeaveTicks() {
-    if (!ticking_) {
-        return;
-    }
-    ticking_ = false;
     if (Game* game = Game::GetInstance()) {
         game->RemoveTickable(*this);
     }

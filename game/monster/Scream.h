@@ -74,7 +74,7 @@ public:
 
     int GetState() const { return state_; }
     bool IsCrouched() const { return isCrouched_; }
-    bool IsRunning() const { return ticking_; }
+    bool IsRunning() const { return IsTicking(); }
     // The picture showing on the face (an index into emotionPool), and how many times it has changed.
     int GetPictureIndex() const { return pictureIndex_; }
     int GetPictureChanges() const { return pictureChanges_; }
@@ -108,7 +108,6 @@ private:
     ValueEvaluator evaluator_;
     int state_ = kGlide;
     bool isCrouched_ = false;
-    bool ticking_ = false;
     // A flicker link has changed the picture in this tick; the tick's own change would undo it.
     bool pictureShownThisTick_ = false;
     int pictureIndex_ = -1;

@@ -114,8 +114,6 @@ void TVManWithMia::Begin() {
     baseCameraPosition_ = player->GetPosition();
     baseCameraRotation_ = cameraRoot_->GetWorldRotation();
 
-    // Once a frame, however the scene was started.
-    game->RemoveTickable(*this);
     game->AddTickable(*this);
     game->OnPlayerInit.Add(this, &TVManWithMia::OnPlayerInit);
 

@@ -56,16 +56,10 @@ void TouchInput::OnStart() {
     ShowInteractButton(false, kInteractColor);
     if (Game* game = Game::GetInstance()) {
         game->AddTickable(*this);
-        ticking_ = true;
     }
 }
 
-TouchInput::~TouchInput() {
-    // A panel goes with its player object; the tick list must not keep it.
-    if (Game* game = Game::GetInstance(); game != nullptr && ticking_) {
-        game->RemoveTickable(*this);
-    }
-}
+TouchInput::~TouchInput() = default;
 
 void TouchInput::WireButtons() {
     const std::vector<std::pair<std::string_view, std::function<void()>>> wiring{

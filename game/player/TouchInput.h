@@ -82,7 +82,6 @@ private:
     ValueEvaluator evaluator_;
     bool usableInHands_ = false;
     bool canInteract_ = false;
-    bool ticking_ = false;
 };
 
 }  // namespace game

@@ -97,8 +97,6 @@ void FirstCutsceneTask::OnTaskZoneEnter(engine::Node* zone) {
     cameraRoot_ = player->GetCameraRoot();
     basePosition_ = player->GetPosition();
     baseRotation_ = cameraRoot_->GetWorldRotation();
-    // Once a frame, whether the zone is entered again or not.
-    game->RemoveTickable(*this);
     game->AddTickable(*this);
     TakeOutOfPlay(*player, true);
 

@@ -30,10 +30,9 @@ void RunTask::Subscribe() {
         basePosition_ = cameraRoot_->GetWorldPosition();
         baseRotation_ = cameraRoot_->GetWorldRotation();
     }
-    // Registered once for as long as the task is current, not once more for every run.
-    if (game != nullptr && !ticking_) {
+    // Ticked once a frame for as long as the task is current, however many runs subscribe it.
+    if (game != nullptr) {
         game->AddTickable(*this);
-        ticking_ = true;
     }
 }
 
@@ -41,10 +40,9 @@ void RunTask::Unsubscribe() {
     Task::Unsubscribe();
     evaluator_.Stop();
     chasePending_ = false;
-    if (Game* game = Game::GetInstance(); game != nullptr && ticking_) {
+    if (Game* game = Game::GetInstance()) {
         game->RemoveTickable(*this);
     }
-    ticking_ = false;
 }
 
 void RunTask::BeginCameraMove() {

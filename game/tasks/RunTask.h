@@ -61,7 +61,6 @@ private:
     glm::vec3 targetPosition_{0.0F};
     glm::quat targetRotation_{1.0F, 0.0F, 0.0F, 0.0F};
     int state_ = 0;
-    bool ticking_ = false;
     bool chasePending_ = false;
 };
 

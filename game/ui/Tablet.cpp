@@ -18,12 +18,7 @@ namespace game {
 
 Tablet::Tablet() = default;
 
-Tablet::~Tablet() {
-    // The tablet goes with its scene; the tick list must not keep it.
-    if (Game* game = Game::GetInstance(); game != nullptr && ticking_) {
-        game->RemoveTickable(*this);
-    }
-}
+Tablet::~Tablet() = default;
 
 void Tablet::DescribeFields(engine::FieldVisitor& fields) {
     fields("canvasGroup", canvasGroup);
@@ -52,9 +47,8 @@ void Tablet::OnCreate() {
 }
 
 void Tablet::OnStart() {
-    if (Game* game = Game::GetInstance(); game != nullptr && !ticking_) {
+    if (Game* game = Game::GetInstance()) {
         game->AddTickable(*this);
-        ticking_ = true;
     }
 }
 

@@ -67,7 +67,6 @@ private:
     glm::vec2 rectMin{0.0F};
     glm::vec2 rectMax{0.0F};
     bool shown_ = false;
-    bool ticking_ = false;
 };
 
 }  // namespace game

@@ -18,7 +18,6 @@ ButtonLock::~ButtonLock() {
     if (Game* game = Game::GetInstance()) {
         game->OnPlayerInit.RemoveId(engine::CallbackId::Key(this));
     }
-    LeaveTicks();
 }
 
 void ButtonLock::DescribeFields(engine::FieldVisitor& fields) {
@@ -136,20 +135,14 @@ void ButtonLock::SetLight(bool lit) {
 }
 
 void ButtonLock::JoinTicks() {
-    if (!ticking_) {
-        if (Game* game = Game::GetInstance()) {
-            game->AddTickable(*this);
-            ticking_ = true;
-        }
+    if (Game* game = Game::GetInstance()) {
+        game->AddTickable(*this);
     }
 }
 
 void ButtonLock::LeaveTicks() {
-    if (ticking_) {
-        if (Game* game = Game::GetInstance()) {
-            game->RemoveTickable(*this);
-        }
-        ticking_ = false;
+    if (Game* game = Game::GetInstance()) {
+        game->RemoveTickable(*this);
     }
 }
 

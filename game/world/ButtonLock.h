@@ -75,7 +75,6 @@ private:
     int state_ = 0;
     glm::vec3 baseDoorPosition_{0.0F};
     float currentOpenHeight_ = 0.0F;
-    bool ticking_ = false;
     bool settlePending_ = false;
 };
 

@@ -37,7 +37,6 @@ Codelock::~Codelock() {
     if (Game* game = Game::GetInstance()) {
         game->OnPlayerInit.RemoveId(engine::CallbackId::Key(this));
     }
-    LeaveTicks();
 }
 
 void Codelock::DescribeFields(engine::FieldVisitor& fields) {
@@ -310,20 +309,14 @@ void Codelock::Display(const std::string& text) {
 }
 
 void Codelock::JoinTicks() {
-    if (!ticking_) {
-        if (Game* game = Game::GetInstance()) {
-            game->AddTickable(*this);
-            ticking_ = true;
-        }
+    if (Game* game = Game::GetInstance()) {
+        game->AddTickable(*this);
     }
 }
 
 void Codelock::LeaveTicks() {
-    if (ticking_) {
-        if (Game* game = Game::GetInstance()) {
-            game->RemoveTickable(*this);
-        }
-        ticking_ = false;
+    if (Game* game = Game::GetInstance()) {
+        game->RemoveTickable(*this);
     }
 }
 

@@ -116,7 +116,6 @@ private:
     int state_ = kAtKeypad;
     int feedbackStep_ = 0;
     glm::vec4 lightColour_{1.0F};
-    bool ticking_ = false;
     bool settlePending_ = false;
 };
 

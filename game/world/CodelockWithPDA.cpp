@@ -19,7 +19,6 @@ CodelockWithPDA::~CodelockWithPDA() {
     if (Game* game = Game::GetInstance()) {
         game->OnPlayerInit.RemoveId(engine::CallbackId::Key(this));
     }
-    LeaveTicks();
 }
 
 void CodelockWithPDA::DescribeFields(engine::FieldVisitor& fields) {
@@ -91,10 +90,9 @@ void CodelockWithPDA::Tick(float deltaTime) {
 void CodelockWithPDA::OnPlayerInit(Player* player) {
     // Out of reach until the new run's task arms it again.
     Disable();
-    if (player != nullptr && !ticking_) {
+    if (player != nullptr) {
         if (Game* game = Game::GetInstance()) {
             game->AddTickable(*this);
-            ticking_ = true;
         }
     }
 }
@@ -118,11 +116,8 @@ void CodelockWithPDA::Display(const std::string& text) {
 }
 
 void CodelockWithPDA::LeaveTicks() {
-    if (ticking_) {
-        if (Game* game = Game::GetInstance()) {
-            game->RemoveTickable(*this);
-        }
-        ticking_ = false;
+    if (Game* game = Game::GetInstance()) {
+        game->RemoveTickable(*this);
     }
 }
 

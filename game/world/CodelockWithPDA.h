@@ -62,7 +62,6 @@ private:
 
     glm::vec4 lightColour_{1.0F};
     std::string startText_;
-    bool ticking_ = false;
 };
 
 }  // namespace game

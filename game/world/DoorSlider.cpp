@@ -10,13 +10,7 @@ namespace game {
 
 DoorSlider::DoorSlider() = default;
 
-DoorSlider::~DoorSlider() {
-    if (ticking_) {
-        if (Game* game = Game::GetInstance()) {
-            game->RemoveTickable(*this);
-        }
-    }
-}
+DoorSlider::~DoorSlider() = default;
 
 void DoorSlider::DescribeFields(engine::FieldVisitor& fields) {
     fields("leftPart", leftPart);
@@ -39,7 +33,6 @@ void DoorSlider::OnCreate() {
 void DoorSlider::OnStart() {
     if (Game* game = Game::GetInstance()) {
         game->AddTickable(*this);
-        ticking_ = true;
     }
     currentPositionLeft_ = leftPart->GetLocalPosition();
     currentPositionRight_ = rightPart->GetLocalPosition();

@@ -60,7 +60,6 @@ private:
     float baseRightZ_ = 0.0F;
     glm::vec3 currentPositionLeft_{0.0F};
     glm::vec3 currentPositionRight_{0.0F};
-    bool ticking_ = false;
 };
 
 }  // namespace game

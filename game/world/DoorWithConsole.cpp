@@ -11,13 +11,7 @@ namespace game {
 
 DoorWithConsole::DoorWithConsole() = default;
 
-DoorWithConsole::~DoorWithConsole() {
-    if (ticking_) {
-        if (Game* game = Game::GetInstance()) {
-            game->RemoveTickable(*this);
-        }
-    }
-}
+DoorWithConsole::~DoorWithConsole() = default;
 
 void DoorWithConsole::DescribeFields(engine::FieldVisitor& fields) {
     fields("doorPlate", doorPlate);
@@ -35,7 +29,6 @@ void DoorWithConsole::OnCreate() {
 void DoorWithConsole::OnStart() {
     if (Game* game = Game::GetInstance()) {
         game->AddTickable(*this);
-        ticking_ = true;
     }
     currentHeight_ = isOpened ? openHeight : 0.0F;
     PlacePlate();

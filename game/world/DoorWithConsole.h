@@ -66,7 +66,6 @@ private:
     ValueEvaluator evaluator_;
     float currentHeight_ = 0.0F;
     glm::vec3 currentPosition_{0.0F};
-    bool ticking_ = false;
 };
 
 }  // namespace game

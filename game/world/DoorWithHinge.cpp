@@ -12,13 +12,7 @@ namespace game {
 
 DoorWithHinge::DoorWithHinge() = default;
 
-DoorWithHinge::~DoorWithHinge() {
-    if (ticking_) {
-        if (Game* game = Game::GetInstance()) {
-            game->RemoveTickable(*this);
-        }
-    }
-}
+DoorWithHinge::~DoorWithHinge() = default;
 
 void DoorWithHinge::DescribeFields(engine::FieldVisitor& fields) {
     fields("doorHinge", doorHinge);
@@ -38,7 +32,6 @@ void DoorWithHinge::OnCreate() {
 void DoorWithHinge::OnStart() {
     if (Game* game = Game::GetInstance()) {
         game->AddTickable(*this);
-        ticking_ = true;
     }
     SetVolumes(false);
 }

@@ -55,7 +55,6 @@ private:
     ValueEvaluator evaluator_;
     bool isOpened_ = false;
     float currentRotationDegrees_ = 0.0F;
-    bool ticking_ = false;
 };
 
 }  // namespace game

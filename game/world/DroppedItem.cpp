@@ -94,10 +94,8 @@ void DroppedItem::OnHighlight(Player& player, bool enable) {
 }
 
 void DroppedItem::OnDrop() {
-    Game* game = Game::GetInstance();
-    if (game != nullptr && !ticking_) {
+    if (Game* game = Game::GetInstance()) {
         game->AddTickable(*this);
-        ticking_ = true;
     }
     if (!evaluator_.IsEvaluate()) {
         endScale_ = PopTarget().GetLocalScale();
@@ -131,10 +129,6 @@ void DroppedItem::ApplyScale(float factor) {
 }
 
 void DroppedItem::LeaveTickList() {
-    if (!ticking_) {
-        return;
-    }
-    ticking_ = false;
     if (Game* game = Game::GetInstance()) {
         game->RemoveTickable(*this);
     }

@@ -97,7 +97,6 @@ private:
     std::string impactClip_;
     ValueEvaluator evaluator_;
     glm::vec3 endScale_{1.0F};
-    bool ticking_ = false;
 };
 
 }  // namespace game

@@ -15,9 +15,6 @@ DynamicLight::DynamicLight() = default;
 DynamicLight::~DynamicLight() {
     if (Game* game = Game::GetInstance()) {
         game->OnPlayerInit.RemoveId(engine::CallbackId::Key(this));
-        if (ticking_) {
-            game->RemoveTickable(*this);
-        }
     }
 }
 
@@ -51,21 +48,15 @@ void DynamicLight::OnPlayerInit(Player* player) {
         return;
     }
     target_ = nullptr;
-    if (ticking_) {
-        if (Game* game = Game::GetInstance()) {
-            game->RemoveTickable(*this);
-        }
-        ticking_ = false;
+    if (Game* game = Game::GetInstance()) {
+        game->RemoveTickable(*this);
     }
 }
 
 void DynamicLight::Follow(Player* player) {
     target_ = player->GetCameraRoot();
-    if (!ticking_) {
-        if (Game* game = Game::GetInstance()) {
-            game->AddTickable(*this);
-            ticking_ = true;
-        }
+    if (Game* game = Game::GetInstance()) {
+        game->AddTickable(*this);
     }
 }
 

@@ -45,7 +45,6 @@ private:
 
     engine::Node* target_ = nullptr;
     glm::vec3 position_{0.0F};
-    bool ticking_ = false;
 };
 
 }  // namespace game

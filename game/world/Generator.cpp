@@ -14,7 +14,6 @@ Generator::~Generator() {
     if (Game* game = Game::GetInstance()) {
         game->OnPlayerInit.RemoveId(engine::CallbackId::Key(this));
     }
-    LeaveTickList();
 }
 
 void Generator::DescribeFields(engine::FieldVisitor& fields) {
@@ -30,9 +29,8 @@ void Generator::OnStart() {
     tip.clear();
     if (Game* game = Game::GetInstance()) {
         game->OnPlayerInit.AddWithId(engine::CallbackId::Key(this), [this, game](Player* player) {
-            if (player != nullptr && !ticking_) {
+            if (player != nullptr) {
                 game->AddTickable(*this);
-                ticking_ = true;
             }
         });
     }
@@ -40,20 +38,12 @@ void Generator::OnStart() {
 
 void Generator::Tick(float deltaTime) {
     (void)deltaTime;
-    LeaveTickList();
+    if (Game* game = Game::GetInstance()) {
+        game->RemoveTickable(*this);
+    }
     const bool playing = _animation && _animation->IsPlaying();
     if (indicator && !playing) {
         indicator->SetActive(runningFromTask >= 0 && RunStartTaskId() >= runningFromTask);
-    }
-}
-
-void Generator::LeaveTickList() {
-    if (!ticking_) {
-        return;
-    }
-    ticking_ = false;
-    if (Game* game = Game::GetInstance()) {
-        game->RemoveTickable(*this);
     }
 }
 

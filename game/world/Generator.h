@@ -43,9 +43,6 @@ public:
 
 private:
     void ChangeTip(const Player& player);
-    void LeaveTickList();
-
-    bool ticking_ = false;
 };
 
 }  // namespace game

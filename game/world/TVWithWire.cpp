@@ -11,7 +11,6 @@ TVWithWire::~TVWithWire() {
     if (Game* game = Game::GetInstance()) {
         game->OnPlayerInit.RemoveId(engine::CallbackId::Key(this));
     }
-    LeaveTickList();
 }
 
 void TVWithWire::DescribeFields(engine::FieldVisitor& fields) {
@@ -78,18 +77,12 @@ void TVWithWire::SetWeight(float weight) {
 }
 
 void TVWithWire::JoinTickList() {
-    Game* game = Game::GetInstance();
-    if (game != nullptr && !ticking_) {
+    if (Game* game = Game::GetInstance()) {
         game->AddTickable(*this);
-        ticking_ = true;
     }
 }
 
 void TVWithWire::LeaveTickList() {
-    if (!ticking_) {
-        return;
-    }
-    ticking_ = false;
     if (Game* game = Game::GetInstance()) {
         game->RemoveTickable(*this);
     }

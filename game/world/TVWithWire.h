@@ -49,7 +49,6 @@ private:
     void LeaveTickList();
 
     ValueEvaluator evaluator_;
-    bool ticking_ = false;
     bool settlePending_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -24,6 +25,7 @@
 #include "game/ui/MainMenuCamera.h"
 #include "game/ui/Subtitles.h"
 #include "game/ui/UI.h"
+#include "game/world/DoorSlider.h"
 #include "tests/game/core/TestContent.h"
 
 namespace {
@@ -100,20 +102,46 @@ TEST_F(GameTickList, AnObjectAddedDuringThePassIsFirstTickedNextFrame) {
     EXPECT_EQ(Frame(), (std::vector<std::string>{"added", "b", "a"}));
 }
 
-TEST_F(GameTickList, TwiceAddedIsTickedTwiceAndRemovalTakesOneOccurrence) {
+TEST_F(GameTickList, AnObjectTakingOffOneNotYetTickedLeavesEveryOtherTurnAlone) {
+    for (Recorder* r : {&a, &b, &c, &d}) {
+        TheGame().AddTickable(*r);
+    }
+    d.onTick = [this] { TheGame().RemoveTickable(a); };
+
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"d", "c", "b"}));
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"d", "c", "b"}));
+}
+
+TEST_F(GameTickList, AddedTwiceIsTickedOnceAndOneRemovalTakesItOff) {
     TheGame().AddTickable(a);
     TheGame().AddTickable(b);
     TheGame().AddTickable(a);
-    EXPECT_EQ(Frame(), (std::vector<std::string>{"a", "b", "a"}));
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"b", "a"}));
 
-    // The first occurrence goes: the list is now b, a.
     TheGame().RemoveTickable(a);
-    EXPECT_EQ(Frame(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(a.IsTicking());
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"b"}));
 
     const std::vector<game::ITickable*> before = TheGame().GetTickables();
+    TheGame().RemoveTickable(a);
     TheGame().RemoveTickable(c);
     EXPECT_EQ(TheGame().GetTickables(), before);
-    EXPECT_EQ(Frame(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"b"}));
+}
+
+TEST_F(GameTickList, ADoorDestroyedDuringThePassIsNeitherTickedNorKept) {
+    session.Frames(1);  // the doors join the list when they start
+    engine::Node& door = Path(session, "World/Doors/GeneratorDoor");
+    const game::ITickable* slider = door.GetComponent<game::DoorSlider>();
+    const auto& ticked = TheGame().GetTickables();
+    ASSERT_NE(std::find(ticked.begin(), ticked.end(), slider), ticked.end());
+    TheGame().AddTickable(d);
+    d.onTick = [this, &door] { session.World().DestroyImmediate(door); };
+
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"d"}));
+    EXPECT_EQ(std::find(ticked.begin(), ticked.end(), slider), ticked.end());
+    EXPECT_EQ(std::find(ticked.begin(), ticked.end(), nullptr), ticked.end());
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"d"}));
 }
 
 // What a continued run at a task id arms.
