@@ -208,24 +208,8 @@ void Antigravity::OnCharacterCollide() {
 }
 
 void Antigravity::OnDamage() {
-    // An edge touched while no level runs (lost, won, or flying out after a pause) costs nothing.
-    if (!IsPlaying()) {
-        return;
-    }
-    currentLifes -= 1;
-    if (currentLifes <= 0) {
-        OnLose();
-    }
-}
-
-void Antigravity::OnLose() {
-    StopCharacter();
-    MinigameBase::OnLose();
-}
-
-void Antigravity::OnExit() {
-    StopCharacter();
-    MinigameBase::OnExit();
+    // The edge of the play area.
+    TakeLife();
 }
 
 void Antigravity::StopCharacter() {
@@ -233,8 +217,7 @@ void Antigravity::StopCharacter() {
 }
 
 glm::vec2 Antigravity::GetCharacterPosition() const {
-    const glm::vec3 at = GetNode().InverseTransformPoint(characterTransform->GetWorldPosition());
-    return {at.x, at.y};
+    return InPlayArea(*characterTransform);
 }
 
 void Antigravity::AddSlab(GravityFlight& flight, const engine::Node& slab) const {

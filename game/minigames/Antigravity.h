@@ -61,8 +61,6 @@ public:
     // The character touched a slab: it may flip again.
     void OnCharacterCollide() override;
     void OnDamage() override;
-    void OnLose() override;
-    void OnExit() override;
     MinigameInput GetScriptedInput(bool toLose) const override;
 
     // The difficulty table alone (nothing of the game calls it).
@@ -96,7 +94,7 @@ private:
     void TickGameLoop(float deltaTime);
     void ProcessInput();
     void HandleJump();
-    void StopCharacter();
+    void StopCharacter() override;
     void ShowPull();
     // Hands one slab's box, in the play area, to the scripted player's look ahead.
     void AddSlab(GravityFlight& flight, const engine::Node& slab) const;

@@ -4,10 +4,8 @@
 #include <string>
 
 #include "engine/content/ContentError.h"
-#include "engine/core/Random.h"
 #include "engine/physics2d/RigidBody2D.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/World.h"
 #include "game/core/Data.h"
 #include "game/cutscenes/Storyboard.h"
 #include "game/player/Player.h"
@@ -46,16 +44,7 @@ Collector::Difficulty Collector::DifficultyFor(int difficulty) {
     }
 }
 
-void Collector::DescribeFields(engine::FieldVisitor& fields) {
-    MinigameBase::DescribeFields(fields);
-    fields("characterTransform", characterTransform);
-    fields("characterRigidbody", characterRigidbody);
-    fields("spawnPoint", spawnPoint);
-    fields("characterSpeed", characterSpeed);
-    fields("winObstacle", winObstacle);
-    fields("collectToWin", collectToWin);
-    fields("winSpawnPoints", winSpawnPoints);
-}
+Collector::Collector() : MinigameCollectBase("Collected") {}
 
 void Collector::OnCreate() {
     MinigameBase::OnCreate();
@@ -78,7 +67,7 @@ void Collector::LinkPlayer(Player& player, ScreenWithMinigame& screen) {
 void Collector::SetupLevel() {
     characterTransform->SetLocalPosition({spawnPoint.x, spawnPoint.y, 0.0F});
     StopCharacter();
-    collected_ = 0;
+    ResetCount();
     finishing_ = false;
     const Data* data = Data::GetInstance();
     ApplyDifficulty(data != nullptr ? data->GetDifficulty() : 1);
@@ -91,59 +80,20 @@ void Collector::ApplyDifficulty(int difficulty) {
     characterSpeed = level.characterSpeed;
 }
 
-void Collector::UpdateTask() {
-    SetTaskText("Collected: " + std::to_string(collected_) + "/" + std::to_string(collectToWin));
-    if (collected_ < collectToWin) {
-        RepositionObstacle();
-    }
-}
-
-void Collector::RepositionObstacle() {
-    const int count = static_cast<int>(winSpawnPoints.size());
-    const glm::vec2 spot = winSpawnPoints[static_cast<std::size_t>(GetWorld().GetRandom().Range(0, count))];
-    winObstacle->SetLocalPosition({spot.x, spot.y, 0.0F});
-}
-
 bool Collector::Tick(float deltaTime) {
     if (!MinigameBase::Tick(deltaTime) || !IsControlsEnabled()) {
         return false;
     }
-    HandleMove(deltaTime);
+    // The last star is in: the character waits for the dialogue.
+    if (!finishing_) {
+        HandleMove(deltaTime);
+    }
     return true;
-}
-
-void Collector::HandleMove(float deltaTime) {
-    if (finishing_) {
-        return;
-    }
-    const glm::vec2 move = MoveAxes() * deltaTime;
-    if (move != glm::vec2(0.0F)) {
-        push_ += move * characterSpeed;
-    }
-}
-
-void Collector::OnPhysicsStep(float dt) {
-    (void)dt;
-    // Kept until the step, so that stopping the character also drops what the frame had asked for.
-    if (push_ != glm::vec2(0.0F)) {
-        characterRigidbody->AddForce(push_);
-        push_ = glm::vec2(0.0F);
-    }
-}
-
-void Collector::StopCharacter() {
-    push_ = glm::vec2(0.0F);
-    characterRigidbody->SetVelocity({0.0F, 0.0F});
 }
 
 void Collector::OnWin() {
     // A star touched while no level runs (paused and flying out) or after the last one counts nothing.
-    if (!IsPlaying() || finishing_) {
-        return;
-    }
-    collected_ += 1;
-    UpdateTask();
-    if (collected_ < collectToWin) {
+    if (finishing_ || !Collect()) {
         return;
     }
     StopCharacter();
@@ -172,12 +122,12 @@ void Collector::OnEnd() {
 }
 
 void Collector::OnExit() {
-    StopCharacter();
     // Escape while the dialogue shows: the game is won already, only the dialogue is still to read.
     if (finishing_) {
+        StopCharacter();
         return;
     }
-    MinigameBase::OnExit();
+    MinigameCollectBase::OnExit();
 }
 
 void Collector::SetVirtualInputShown(bool shown) {
@@ -191,16 +141,6 @@ void Collector::SetVirtualInputShown(bool shown) {
     } else {
         input->HideVirtualInput(true);
     }
-}
-
-glm::vec2 Collector::GetCharacterPosition() const {
-    const glm::vec3 at = characterTransform->GetLocalPosition();
-    return {at.x, at.y};
-}
-
-glm::vec2 Collector::GetTargetPosition() const {
-    const glm::vec3 at = winObstacle->GetLocalPosition();
-    return {at.x, at.y};
 }
 
 MinigameInput Collector::GetScriptedInput(bool toLose) const {

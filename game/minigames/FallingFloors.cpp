@@ -243,34 +243,17 @@ void FallingFloors::OnObstacleCollide(engine::Node& obstacle) {
 }
 
 void FallingFloors::OnDamage() {
-    // After a win or a loss the character may still fall into the pit while the view flies out.
-    if (!IsPlaying()) {
-        return;
-    }
-    currentLifes -= 1;
-    if (currentLifes <= 0) {
-        OnLose();
-    }
-}
-
-void FallingFloors::OnLose() {
-    StopCharacter();
-    MinigameBase::OnLose();
-}
-
-void FallingFloors::OnExit() {
-    StopCharacter();
-    MinigameBase::OnExit();
+    // The pit or the spikes; after a win or a loss the character may still fall into the pit while the
+    // view flies out, which costs nothing.
+    TakeLife();
 }
 
 glm::vec2 FallingFloors::GetCharacterPosition() const {
-    const glm::vec3 at = GetNode().InverseTransformPoint(characterTransform->GetWorldPosition());
-    return {at.x, at.y};
+    return InPlayArea(*characterTransform);
 }
 
 glm::vec2 FallingFloors::GetFloorPosition(std::size_t index) const {
-    const glm::vec3 at = GetNode().InverseTransformPoint(floors[index]->GetWorldPosition());
-    return {at.x, at.y};
+    return InPlayArea(*floors[index]);
 }
 
 glm::vec2 FallingFloors::GetCharacterVelocity() const {

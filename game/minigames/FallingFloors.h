@@ -52,8 +52,6 @@ public:
     // A platform went through the bottom line.
     void OnObstacleCollide(engine::Node& obstacle) override;
     void OnDamage() override;
-    void OnLose() override;
-    void OnExit() override;
     MinigameInput GetScriptedInput(bool toLose) const override;
 
     // The difficulty table and the platforms' spacing, without the rest of a level's setup.
@@ -107,7 +105,7 @@ private:
     // Holds the character still and out of every contact while no level is played (the countdown, a
     // pause, the flight out after a loss), so that nothing happens to it while the player cannot steer.
     void HoldCharacter(bool hold);
-    void StopCharacter();
+    void StopCharacter() override;
     int FloorIndex(const engine::Node& node) const;
     float RandomOffset();
     FloorView ViewOf(std::size_t index) const;

@@ -219,6 +219,21 @@ void MinigameBase::FollowTarget(float deltaTime) {
         cameraTransform->GetLocalPosition(), goal, cameraVelocity, smoothTime, deltaTime, kMaxFollowSpeed));
 }
 
+void MinigameBase::TakeLife() {
+    if (!IsPlaying()) {
+        return;
+    }
+    currentLifes -= 1;
+    if (currentLifes <= 0) {
+        OnLose();
+    }
+}
+
+glm::vec2 MinigameBase::InPlayArea(const engine::Node& node) const {
+    const glm::vec3 at = GetNode().InverseTransformPoint(node.GetWorldPosition());
+    return {at.x, at.y};
+}
+
 bool MinigameBase::TakeJump() {
     if (input_ == nullptr) {
         return false;
@@ -233,6 +248,7 @@ glm::vec2 MinigameBase::MoveAxes() const {
 }
 
 void MinigameBase::OnExit() {
+    StopCharacter();
     if (screen_ != nullptr) {
         screen_->OnExitMinigame(player_);
     }
@@ -276,6 +292,7 @@ void MinigameBase::OnResume() {
 }
 
 void MinigameBase::OnLose() {
+    StopCharacter();
     isGameOver_ = true;
     SetTitleText(kGameOver);
     Trace("lose");

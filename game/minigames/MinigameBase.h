@@ -153,6 +153,13 @@ protected:
     // then nothing; timed by the game's own evaluator, so that its IsEvaluate tells the countdown runs.
     // `started` runs when the start word has had its second.
     void RunCountdown(ValueEvaluator& evaluator, const char* startWord, std::function<void()> started = {});
+    // A loss or leaving stops the game's own character first; the base has none.
+    virtual void StopCharacter() {}
+    // A hit while a level runs costs a life, and the last one loses; a hit while none runs (lost, won,
+    // or the view flying out after a pause) costs nothing.
+    void TakeLife();
+    // A point of the world in the play area's own space (the game's node).
+    glm::vec2 InPlayArea(const engine::Node& node) const;
     // Reads and clears the jump press of the linked input.
     bool TakeJump();
     glm::vec2 MoveAxes() const;

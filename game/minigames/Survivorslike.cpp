@@ -4,11 +4,8 @@
 #include <string>
 
 #include "engine/content/ContentError.h"
-#include "engine/core/Random.h"
 #include "engine/physics2d/Collider2D.h"
-#include "engine/physics2d/RigidBody2D.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/World.h"
 
 namespace game {
 namespace {
@@ -28,19 +25,8 @@ float Reach(const engine::Node& node) {
 
 }  // namespace
 
-Survivorslike::Survivorslike() = default;
+Survivorslike::Survivorslike() : MinigameCollectBase("Killed") {}
 Survivorslike::~Survivorslike() = default;
-
-void Survivorslike::DescribeFields(engine::FieldVisitor& fields) {
-    MinigameBase::DescribeFields(fields);
-    fields("characterTransform", characterTransform);
-    fields("characterRigidbody", characterRigidbody);
-    fields("spawnPoint", spawnPoint);
-    fields("characterSpeed", characterSpeed);
-    fields("winObstacle", winObstacle);
-    fields("collectToWin", collectToWin);
-    fields("winSpawnPoints", winSpawnPoints);
-}
 
 void Survivorslike::OnCreate() {
     MinigameBase::OnCreate();
@@ -62,10 +48,10 @@ void Survivorslike::OnCreate() {
 
 void Survivorslike::LinkPlayer(Player& player, ScreenWithMinigame& screen) {
     // A visit cut short (the scream) leaves its last push behind; the body lost its speed with it.
-    push_ = glm::vec2(0.0F);
+    ForgetPush();
     if (IsGameOver()) {
         // A new screen's game is a fresh hunt: the kills of the last one do not carry over.
-        collected = 0;
+        ResetCount();
         UpdateTask();
         characterTransform->SetLocalPosition({spawnPoint.x, spawnPoint.y, 0.0F});
         StopCharacter();
@@ -73,19 +59,6 @@ void Survivorslike::LinkPlayer(Player& player, ScreenWithMinigame& screen) {
         SetTitleText("");
     }
     MinigameBase::LinkPlayer(player, screen);
-}
-
-void Survivorslike::UpdateTask() {
-    SetTaskText("Killed: " + std::to_string(collected) + "/" + std::to_string(collectToWin));
-    if (collected < collectToWin) {
-        RepositionObstacle();
-    }
-}
-
-void Survivorslike::RepositionObstacle() {
-    const int count = static_cast<int>(winSpawnPoints.size());
-    const glm::vec2 spot = winSpawnPoints[static_cast<std::size_t>(GetWorld().GetRandom().Range(0, count))];
-    winObstacle->SetLocalPosition({spot.x, spot.y, 0.0F});
 }
 
 bool Survivorslike::Tick(float deltaTime) {
@@ -103,55 +76,13 @@ void Survivorslike::ProcessInput(float deltaTime) {
     HandleMove(deltaTime);
 }
 
-void Survivorslike::HandleMove(float deltaTime) {
-    const glm::vec2 move = MoveAxes() * deltaTime;
-    if (move != glm::vec2(0.0F)) {
-        // Each frame's push adds up until the next physics step takes it, so the push does not depend on
-        // the frame rate: a second of frames adds up to a second of force.
-        push_ += move * characterSpeed;
-    }
-}
-
-void Survivorslike::OnPhysicsStep(float deltaTime) {
-    (void)deltaTime;
-    if (push_ != glm::vec2(0.0F)) {
-        characterRigidbody->AddForce(push_);
-        push_ = glm::vec2(0.0F);
-    }
-}
-
-void Survivorslike::StopCharacter() {
-    // A push not yet taken by a step would start the hunter again.
-    push_ = glm::vec2(0.0F);
-    characterRigidbody->SetVelocity(glm::vec2(0.0F));
-}
-
 void Survivorslike::OnWin() {
-    // A touch while no hunt runs (won, or the view flying out after a pause) is no kill.
-    if (!IsPlaying()) {
-        return;
-    }
-    collected += 1;
-    UpdateTask();
-    if (collected >= collectToWin) {
+    // A touch while no hunt runs (won, or the view flying out after a pause) is no kill: Collect counts
+    // only while a level runs.
+    if (Collect()) {
         StopCharacter();
         MinigameBase::OnWin();
     }
-}
-
-void Survivorslike::OnExit() {
-    StopCharacter();
-    MinigameBase::OnExit();
-}
-
-glm::vec2 Survivorslike::GetCharacterPosition() const {
-    const glm::vec3 at = characterTransform->GetLocalPosition();
-    return {at.x, at.y};
-}
-
-glm::vec2 Survivorslike::GetTargetPosition() const {
-    const glm::vec3 at = winObstacle->GetLocalPosition();
-    return {at.x, at.y};
 }
 
 glm::vec3 Survivorslike::GetCameraGoal() const {
