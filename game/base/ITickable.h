@@ -11,9 +11,9 @@ class TickList;
 class ITickable {
 public:
     ITickable() = default;
-    // A copy is a new object, on no list until it joins one.
-    ITickable(const ITickable& other) noexcept;
-    ITickable& operator=(const ITickable& other) noexcept;
+    // Membership is the object's own, not a value to copy.
+    ITickable(const ITickable&) = delete;
+    ITickable& operator=(const ITickable&) = delete;
     virtual ~ITickable();
 
     virtual void Tick(float deltaTime) = 0;

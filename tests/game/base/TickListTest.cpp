@@ -209,20 +209,5 @@ TEST(TickListMembership, TheListGoingFirstLetsItsMembersGo) {
     EXPECT_TRUE(second.Contains(letter));
 }
 
-TEST(TickListMembership, ACopyOfATickingObjectIsNotTicking) {
-    std::string log;
-    TickList list;
-    Letter original('a', log);
-    list.Add(original);
-
-    const Letter copy(original);
-    EXPECT_FALSE(copy.IsTicking());
-    Letter assigned('b', log);
-    assigned = original;
-    EXPECT_FALSE(assigned.IsTicking());
-    EXPECT_TRUE(original.IsTicking());
-    EXPECT_EQ(list.Items(), (std::vector<ITickable*>{&original}));
-}
-
 }  // namespace
 }  // namespace game
