@@ -67,7 +67,7 @@ TEST(AudioClipTest, LoadsIntoTheFormatAskedFor) {
     EXPECT_EQ(clip->SampleRate(), 16000);
     EXPECT_NEAR(clip->Duration(), 400.0 / 8000.0, 2.0 / 8000.0);
     // The two channels' mean, in the middle where no filter edge reaches.
-    EXPECT_NEAR(clip->Samples()[clip->FrameCount() / 2], (72 - 68) * 256 / 2, 512);
+    EXPECT_NEAR(clip->Samples()[clip->FrameCount() / 2], (72 - 68) * 256.0 / 2.0, 512);
 }
 
 TEST(AudioClipTest, UnreadableFilesGiveNoClipAndOneWarning) {

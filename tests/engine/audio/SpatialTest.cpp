@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Distances, SpatialDistanceTest,
 
 TEST(SpatialTest, GainNeverRisesWithDistance) {
     float previous = 1.0F;
-    for (float distance = 0.0F; distance <= 21.0F; distance += 0.05F) {
+    for (int step = 0; step <= 420; ++step) {
+        const float distance = 0.05F * static_cast<float>(step);
         const float gain = Spatialise(kFacingForward, {0.0F, 0.0F, distance}, kRange).distanceGain;
         ASSERT_LE(gain, previous + 1e-6F) << "at " << distance;
         previous = gain;
