@@ -7,6 +7,7 @@
 #include "engine/audio/SoundEmitter.h"
 #include "engine/input/InputActions.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -74,6 +75,7 @@
 #include "game/ui/GameUI.h"
 #include "game/ui/InteractionWindow.h"
 #include "game/ui/MainMenuCamera.h"
+#include "game/ui/OptionsUI.h"
 #include "game/ui/PopupWindow.h"
 #include "game/ui/SettingsUI.h"
 #include "game/ui/Subtitles.h"
@@ -183,6 +185,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<InteractionWindow>("InteractionWindow");
     registry.Register<PopupWindow>("PopupWindow");
     registry.Register<SettingsUI>("SettingsUI");
+    registry.Register<OptionsUI>("OptionsUI");
     registry.Register<PlayerController>("PlayerController");
     registry.Register<SlotUI>("SlotUI");
     registry.Register<Stamina>("Stamina");

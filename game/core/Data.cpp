@@ -22,6 +22,32 @@
 namespace game {
 
 using Settings = Data::Constants::Settings;
+using Options = Data::Constants::Options;
+
+namespace {
+
+// The stored float, or `fallback` (with a warning) when it lies outside [low, high].
+float RangedFloat(const engine::Preferences& prefs, const char* key, float fallback, float low, float high) {
+    const float value = prefs.GetFloat(key, fallback);
+    if (!(value >= low && value <= high)) {
+        NS_LOG_WARN("preferences: '", key, "' is ", value, ", outside ", low, " to ", high, "; using ",
+                    fallback);
+        return fallback;
+    }
+    return value;
+}
+
+// A stored switch: 1 on, 0 off, anything else `fallback` with a warning.
+bool StoredSwitch(const engine::Preferences& prefs, const char* key, bool fallback) {
+    const int value = prefs.GetInt(key, fallback ? 1 : 0);
+    if (value != 0 && value != 1) {
+        NS_LOG_WARN("preferences: '", key, "' is ", value, ", neither 0 nor 1; using ", fallback ? 1 : 0);
+        return fallback;
+    }
+    return value == 1;
+}
+
+}  // namespace
 
 void Data::OnCreate() {
     RegisterInstance();
@@ -51,7 +77,19 @@ void Data::LoadSettings() {
     soundVolume_ = prefs.GetFloat(Settings::SOUND_VOLUME_VALUE, 1.0F);
     musicVolume_ = prefs.GetFloat(Settings::MUSIC_VOLUME_VALUE, 1.0F);
     cameraSensetivity_ = prefs.GetFloat(Settings::CAMERA_SENSETIVITY_VALUE, 1.0F);
+    // The stored switch holds from the start, not only once the player touches it.
+    Game::Vibration::Init(vibrationEnabled_);
+    LoadOptions();
     loaded_ = true;
+}
+
+void Data::LoadOptions() {
+    const engine::Preferences& prefs = Prefs();
+    fieldOfView_ =
+        RangedFloat(prefs, Options::FIELD_OF_VIEW, kDefaultFieldOfView, kMinFieldOfView, kMaxFieldOfView);
+    headBobScale_ = RangedFloat(prefs, Options::HEAD_BOB_SCALE, 1.0F, 0.0F, 1.0F);
+    cameraShakeScale_ = RangedFloat(prefs, Options::CAMERA_SHAKE_SCALE, 1.0F, 0.0F, 1.0F);
+    lookInverted_ = StoredSwitch(prefs, Options::INVERT_LOOK, false);
 }
 
 Tasks* Data::InitTasks() {
@@ -108,6 +146,31 @@ float Data::UpdateMusicVolume(float value) {
 float Data::UpdateSensetivity(float value) {
     cameraSensetivity_ = value;
     Prefs().SetFloat(Settings::CAMERA_SENSETIVITY_VALUE, value);
+    return value;
+}
+
+float Data::UpdateFieldOfView(float value) {
+    fieldOfView_ =
+        std::clamp(std::isfinite(value) ? value : kDefaultFieldOfView, kMinFieldOfView, kMaxFieldOfView);
+    Prefs().SetFloat(Options::FIELD_OF_VIEW, fieldOfView_);
+    return fieldOfView_;
+}
+
+float Data::UpdateHeadBobScale(float value) {
+    headBobScale_ = std::clamp(std::isfinite(value) ? value : 1.0F, 0.0F, 1.0F);
+    Prefs().SetFloat(Options::HEAD_BOB_SCALE, headBobScale_);
+    return headBobScale_;
+}
+
+float Data::UpdateCameraShakeScale(float value) {
+    cameraShakeScale_ = std::clamp(std::isfinite(value) ? value : 1.0F, 0.0F, 1.0F);
+    Prefs().SetFloat(Options::CAMERA_SHAKE_SCALE, cameraShakeScale_);
+    return cameraShakeScale_;
+}
+
+bool Data::UpdateLookInverted(bool value) {
+    lookInverted_ = value;
+    Prefs().SetInt(Options::INVERT_LOOK, value ? 1 : 0);
     return value;
 }
 

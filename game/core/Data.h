@@ -42,7 +42,20 @@ public:
         struct Save {
             static constexpr const char* OVERALL = "gnxmk8u6dj4h";
         };
+        // The Options panel's settings. A stored value that is out of its range, or not a number,
+        // falls back to its own default; the others keep theirs.
+        struct Options {
+            static constexpr const char* FIELD_OF_VIEW = "options.fieldOfView";
+            static constexpr const char* HEAD_BOB_SCALE = "options.headBobScale";
+            static constexpr const char* CAMERA_SHAKE_SCALE = "options.cameraShakeScale";
+            static constexpr const char* INVERT_LOOK = "options.invertLook";
+        };
     };
+
+    // The lens of play; the camera of the player template has always had 60.
+    static constexpr float kDefaultFieldOfView = 60.0F;
+    static constexpr float kMinFieldOfView = 60.0F;
+    static constexpr float kMaxFieldOfView = 100.0F;
 
     // The three fields of a save string that parsed.
     struct SaveFields {
@@ -79,6 +92,19 @@ public:
     float UpdateMusicVolume(float value);
     float GetCameraSensetivity() const { return cameraSensetivity_; }
     float UpdateSensetivity(float value);
+
+    // Field of view while playing, 60 to 100 degrees (clamped); the cutscenes set their own lens.
+    float GetFieldOfView() const { return fieldOfView_; }
+    float UpdateFieldOfView(float value);
+    // How much of the head bob reaches the camera and the hands, 0 (still) to 1 (clamped).
+    float GetHeadBobScale() const { return headBobScale_; }
+    float UpdateHeadBobScale(float value);
+    // How strong shakes and impulses of the view are, 0 (none) to 1 (clamped).
+    float GetCameraShakeScale() const { return cameraShakeScale_; }
+    float UpdateCameraShakeScale(float value);
+    // Moving the mouse or stick up looks down.
+    bool IsLookInverted() const { return lookInverted_; }
+    bool UpdateLookInverted(bool value);
 
     // The stored save string, "" when there is none.
     std::string GetSave() const;
@@ -117,6 +143,7 @@ public:
 
 private:
     void LoadSettings();
+    void LoadOptions();
     engine::Preferences& Prefs() const;
 
     Tasks* tasks_ = nullptr;
@@ -127,6 +154,10 @@ private:
     float soundVolume_ = 1.0F;
     float musicVolume_ = 1.0F;
     float cameraSensetivity_ = 1.0F;
+    float fieldOfView_ = kDefaultFieldOfView;
+    float headBobScale_ = 1.0F;
+    float cameraShakeScale_ = 1.0F;
+    bool lookInverted_ = false;
     bool loaded_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/render/CameraRig.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "game/core/Data.h"
 #include "game/core/Game.h"
 #include "game/minigames/MinigameBase.h"
 #include "game/monster/Monster.h"
@@ -107,6 +108,7 @@ void Player::Init() {
     initialised_ = true;
     traceStarted_ = false;
     Subscribe();
+    ApplyPlayFieldOfView();
 }
 
 PlayerInput* Player::GetInput() const {
@@ -451,10 +453,20 @@ void Player::SetFOV(float amount) {
     }
 }
 
+void Player::ApplyPlayFieldOfView() {
+    if (controller && !controller->IsControlsEnabled()) {
+        return;
+    }
+    const Data* data = Data::GetInstance();
+    SetFOV(data != nullptr ? data->GetFieldOfView() : Data::kDefaultFieldOfView);
+}
+
 void Player::Shake(float power, float time) {
-    if (impulse) {
+    const Data* data = Data::GetInstance();
+    const float scale = data != nullptr ? data->GetCameraShakeScale() : 1.0F;
+    if (impulse && scale > 0.0F) {
         impulse->SetImpulseDuration(time);
-        impulse->GenerateImpulse(power);
+        impulse->GenerateImpulse(power * scale);
     }
 }
 

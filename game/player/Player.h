@@ -156,7 +156,11 @@ public:
     void SetTaskText(const std::string& text);
     // The follow camera's field of view.
     void SetFOV(float amount);
-    // One camera shake of that force lasting `time` seconds.
+    // Gives the camera the player's chosen field of view, unless a cutscene holds the controls (its
+    // lens stays its own until it hands them back).
+    void ApplyPlayFieldOfView();
+    // One camera shake of that force lasting `time` seconds, scaled by the player's shake setting
+    // (none at 0).
     void Shake(float power, float time);
     // The hint panel (a HUD button).
     void OnHintClick();

@@ -9,6 +9,7 @@
 #include "engine/render/CameraRig.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "game/core/Data.h"
 #include "game/core/Game.h"
 #include "game/monster/Hearing.h"
 #include "game/player/Player.h"
@@ -258,8 +259,10 @@ void PlayerController::CameraRotation(float dt) {
         return;
     }
     const float multiplier = input_.keyboardMouse ? 1.0F : dt;
+    const Data* data = Data::GetInstance();
+    const float vertical = data != nullptr && data->IsLookInverted() ? -1.0F : 1.0F;
     rotationVelocity_ = look.x * RotationSpeed * multiplier;
-    cameraTargetPitch_ += look.y * RotationSpeed * multiplier;
+    cameraTargetPitch_ += look.y * vertical * RotationSpeed * multiplier;
     cameraTargetPitch_ = ClampAngle(cameraTargetPitch_, BottomClamp, TopClamp);
     if (CameraTarget) {
         CameraTarget->SetLocalRotation(glm::angleAxis(glm::radians(cameraTargetPitch_), kRight));
@@ -309,15 +312,18 @@ void PlayerController::HeadBob(float dt) {
 }
 
 void PlayerController::ApplyBob(float dt) {
+    // The bob itself runs on as it always has; the player's setting only scales what is seen of it.
+    const Data* data = Data::GetInstance();
+    const float amplitude = headBobAmplitude_ * (data != nullptr ? data->GetHeadBobScale() : 1.0F);
     engine::CameraRig* camera = PlayerCamera.get();
     if (camera != nullptr) {
         camera->SetFrequencyGain(headBobFrequency_);
-        camera->SetAmplitudeGain(headBobAmplitude_);
+        camera->SetAmplitudeGain(amplitude);
     }
     handsBobTime_ += headBobFrequency_ * dt;
     if (handsTransform && camera != nullptr) {
-        handsTransform->SetLocalPosition(camera->GetNoiseProfile().SamplePosition(handsBobTime_) *
-                                         headBobAmplitude_ * kHandsBobShare);
+        handsTransform->SetLocalPosition(camera->GetNoiseProfile().SamplePosition(handsBobTime_) * amplitude *
+                                         kHandsBobShare);
     }
 }
 

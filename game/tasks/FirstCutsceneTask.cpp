@@ -209,6 +209,7 @@ void FirstCutsceneTask::EndSequence() {
     ending_ = false;
     if (player != nullptr) {
         TakeOutOfPlay(*player, false);
+        player->ApplyPlayFieldOfView();
     }
     Monster* monster = game == nullptr ? nullptr : game->GetMonster();
     if (tvManAppearnce && tvManAppearnce->GetNode().GetChildCount() > 0) {

@@ -30,6 +30,7 @@ void UI::DescribeFields(engine::FieldVisitor& fields) {
     fields("subtitles", subtitles);
     fields("revive", revive);
     fields("settings", settings);
+    fields("options", options);
     fields("pause", pause);
     fields("credits", credits);
     fields("hint", hint);
@@ -84,9 +85,12 @@ void UI::WireButtons() {
         {"menu.settings", [this] { ShowSettings(); }},
         {"menu.credits", [this] { ShowCredits(); }},
         {"menu.exit", [this] { GetWorld().GetApp().RequestQuit(); }},
+        {"settings.options", [this] { ShowOptions(); }},
         {"settings.back", [this] { HideSettings(); }},
+        {"options.back", [this] { HideOptions(); }},
         {"pause.resume", [this] { HidePause(); }},
         {"pause.settings", [this] { ShowSettings(); }},
+        {"pause.options", [this] { ShowOptions(); }},
         {"pause.menu",
          [game] {
              if (Game* g = game())

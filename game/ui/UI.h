@@ -31,9 +31,9 @@ class Subtitles;
 // focus (or going to the background on a phone) during play opens the pause.
 //
 // The panels' buttons are wired by their names: "menu.new", "menu.continue" (disabled without a save),
-// "menu.settings", "menu.credits", "menu.exit" (desktop only), "settings.back", "pause.resume",
-// "pause.settings", "pause.menu", "credits.back", "hint.accept", "hint.close", "revive.accept" and
-// "revive.decline".
+// "menu.settings", "menu.credits", "menu.exit" (desktop only), "settings.options", "settings.back",
+// "options.back", "pause.resume", "pause.settings", "pause.options", "pause.menu", "credits.back",
+// "hint.accept", "hint.close", "revive.accept" and "revive.decline".
 class UI final : public engine::Component, public Singleton<UI> {
 public:
     // Transition phases.
@@ -54,6 +54,9 @@ public:
     void HideMenu() { SetPanel(mainMenu, false); }
     void ShowSettings() { SetPanel(settings, true); }
     void HideSettings() { SetPanel(settings, false); }
+    // The options lie over the panel they were opened from, which shows again when they close.
+    void ShowOptions() { SetPanel(options, true); }
+    void HideOptions() { SetPanel(options, false); }
     // Shows the pause panel and stops game time.
     void ShowPause();
     // Hides the pause panel and lets game time run again.
@@ -95,6 +98,7 @@ public:
     engine::ComponentRef<Subtitles> subtitles;
     engine::NodeRef revive;
     engine::NodeRef settings;
+    engine::NodeRef options;
     engine::NodeRef pause;
     engine::NodeRef credits;
     engine::NodeRef hint;

@@ -116,13 +116,30 @@ TEST(DataSettings, OnlyAStoredOneSwitchesOn) {
     }
 }
 
-TEST(DataSettings, TheVibratorFollowsOnlyTheSwitchNotTheStartUp) {
-    game::Game::Vibration::Init(false);
+TEST(DataSettings, TheStoredVibrationSwitchHoldsFromTheStart) {
+    struct Case {
+        const char* name;
+        std::optional<int> stored;
+        bool on;
+    };
+    for (const Case& c : {Case{"on", 1, true}, Case{"off", 0, false}, Case{"absent", std::nullopt, true}}) {
+        SCOPED_TRACE(c.name);
+        game::Game::Vibration::Init(!c.on);  // what an earlier run of this process left
+        SessionFixture session;
+        if (c.stored) {
+            session.Session().GetPreferences().SetInt("oSeFHKH6oiwj", *c.stored);
+        }
+        session.Load();
+        EXPECT_EQ(game::Game::Vibration::IsEnabled(), c.on);
+    }
+}
+
+TEST(DataSettings, TheVibratorFollowsTheSwitch) {
     SessionFixture session;
     session.Session().GetPreferences().SetInt("oSeFHKH6oiwj", 1);
     session.Load();
     session.Frames(1);
-    EXPECT_FALSE(game::Game::Vibration::IsEnabled());
+    EXPECT_TRUE(game::Game::Vibration::IsEnabled());
 
     EXPECT_TRUE(TheData().UpdateVibrationEnabled(true));
     EXPECT_TRUE(game::Game::Vibration::IsEnabled());

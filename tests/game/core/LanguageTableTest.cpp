@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -121,6 +124,25 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"ArgumentsAreNotScannedAgain", "{0}", {"{1} {{", "b"}, "{1} {{"},
         FormatCase{"EmptyPattern", "", {"a"}, ""}),
     FormatName);
+
+// The game's own tables load to their last line: a key written twice would end the loading there and
+// leave every later text showing its key.
+TEST(ShippedLanguageTables, EveryLineWithAKeyIsRead) {
+    for (const char* code : {"en", "ru"}) {
+        SCOPED_TRACE(code);
+        std::ifstream file(std::filesystem::path(NS_SOURCE_DIR) / "content/Resources/Language" /
+                           (std::string(code) + ".txt"));
+        ASSERT_TRUE(file) << code;
+        std::stringstream text;
+        text << file.rdbuf();
+        std::size_t keyed = 0;
+        std::istringstream lines(text.str());
+        for (std::string line; std::getline(lines, line);) {
+            keyed += line.find('=') != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(LanguageTable::ParseStrings(text.str()).size(), keyed);
+    }
+}
 
 }  // namespace
 }  // namespace game

@@ -115,7 +115,10 @@ TEST(MainMenu, EveryNamedControlOfTheReadmeIsInTheContent) {
           "pause.resume",   "pause.settings",       "pause.menu",           "credits.back",
           "hint.accept",    "hint.close",           "revive.accept",        "revive.decline",
           "hud.hint",       "touch.jump",           "touch.crouch",         "touch.interact",
-          "touch.use",      "touch.drop",           "touch.pause"}) {
+          "touch.use",      "touch.drop",           "touch.pause",          "settings.options",
+          "pause.options",  "options.fov",          "options.headbob",      "options.shake",
+          "options.invert", "options.vibration",    "options.language.en",  "options.language.ru",
+          "options.back"}) {
         EXPECT_NE(engine::UiSystem::FindControl(session.World(), name), nullptr) << name;
     }
 }
