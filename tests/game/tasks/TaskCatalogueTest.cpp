@@ -10,14 +10,17 @@
 
 #include "engine/animation/Timeline.h"
 #include "engine/audio/SoundEmitter.h"
+#include "engine/render/CameraRig.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "game/core/Data.h"
 #include "game/core/Game.h"
 #include "game/core/Sounds.h"
 #include "game/cutscenes/Storyboard.h"
 #include "game/monster/Monster.h"
 #include "game/monster/PatrolPath.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerController.h"
 #include "game/player/PlayerInput.h"
 #include "game/tasks/BroomingTask.h"
 #include "game/tasks/CompleteMinigamesTask.h"
@@ -362,6 +365,10 @@ TEST_F(Catalogue, TheFirstCutsceneHoldsThePlayerThenTheTVManStepsOutAndChasesFor
     TheTasks().RegisterTask(6, false);
     auto& scene = *dynamic_cast<game::FirstCutsceneTask*>(TheTasks().GetTask(6));
     game::Player& player = *TheGame().GetPlayer();
+    // A player who plays with a wide view: the scene keeps its own lens, and the wide view comes back.
+    game::Data::GetInstance()->UpdateFieldOfView(90.0F);
+    player.ApplyPlayFieldOfView();
+    const engine::CameraRig& rig = *player.GetNode().GetComponent<game::PlayerController>()->GetCamera();
     EnterZone();
     EXPECT_TRUE(scene.IsPlaying());
     EXPECT_FALSE(player.GetInput()->IsEnabled());
@@ -370,13 +377,19 @@ TEST_F(Catalogue, TheFirstCutsceneHoldsThePlayerThenTheTVManStepsOutAndChasesFor
     EXPECT_FALSE(player.IsSubscribed());
     const engine::Node& figure = scene.tvManAppearnce->GetNode().GetChild(0);
     std::vector<int> stages;
+    float widestInTheScene = 0.0F;
     for (int frame = 0; frame < 320 && scene.IsPlaying(); ++frame) {
         session.Frames(1);
+        if (scene.IsPlaying()) {
+            widestInTheScene = std::max(widestInTheScene, rig.GetFieldOfView());
+        }
         if (stages.empty() || stages.back() != scene.GetState()) {
             stages.push_back(scene.GetState());
         }
     }
     EXPECT_EQ(stages, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_LE(widestInTheScene, 60.0F);
+    EXPECT_FLOAT_EQ(rig.GetFieldOfView(), 90.0F);
     EXPECT_EQ(CurrentIds(), std::vector<int>{7});
     EXPECT_TRUE(player.GetInput()->IsEnabled());
     EXPECT_TRUE(player.IsSubscribed());
