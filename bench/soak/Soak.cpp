@@ -75,18 +75,23 @@ engine::InputAction Action(std::string name, std::vector<std::string> words = {}
     return action;
 }
 
+// A stray press and, for a held control, its release after a moment: a person lets go of what they
+// press, and a control left held for good would be a fault of the soak, not of the game.
+struct StrayPress {
+    engine::InputAction press;
+    std::optional<engine::InputAction> release;
+};
+
 // The stray presses: what a restless person does that a run must survive.
-std::vector<engine::InputAction> StrayPresses() {
-    return {Action("jump"),
-            Action("crouch", {"on"}),
-            Action("crouch", {"off"}),
-            Action("sprint", {"on"}),
-            Action("sprint", {"off"}),
-            Action("look", {}, {120.0F, 0.0F}),
-            Action("look", {}, {-120.0F, 40.0F}),
-            Action("slot", {}, {1.0F}),
-            Action("slot", {}, {2.0F}),
-            Action("slot", {}, {3.0F})};
+std::vector<StrayPress> StrayPresses() {
+    return {{Action("jump"), std::nullopt},
+            {Action("crouch", {"on"}), Action("crouch", {"off"})},
+            {Action("sprint", {"on"}), Action("sprint", {"off"})},
+            {Action("look", {}, {120.0F, 0.0F}), std::nullopt},
+            {Action("look", {}, {-120.0F, 40.0F}), std::nullopt},
+            {Action("slot", {}, {1.0F}), std::nullopt},
+            {Action("slot", {}, {2.0F}), std::nullopt},
+            {Action("slot", {}, {3.0F}), std::nullopt}};
 }
 
 std::optional<SoakOptions> ReadOptions(int argc, char** argv) {
@@ -140,8 +145,11 @@ int main(int argc, char** argv) {
 
     constexpr double kDt = 0.05;
     std::mt19937 random(options->seed);
-    const std::vector<engine::InputAction> presses = StrayPresses();
+    const std::vector<StrayPress> presses = StrayPresses();
     std::uniform_int_distribution<std::size_t> pick(0, presses.size() - 1);
+    std::uniform_real_distribution<double> holdFor(0.2, 1.5);
+    std::optional<engine::InputAction> pendingRelease;
+    double releaseAt = 0.0;
     std::bernoulli_distribution pressNow(options->pressesPerMinute / 60.0 * kDt);
     const auto feed = [&session](const engine::InputAction& action) { return session.ApplyInput(action); };
 
@@ -172,11 +180,21 @@ int main(int argc, char** argv) {
             nextReport += options->reportSeconds;
         }
         player->BeforeFrame();
-        if (pressNow(random)) {
-            if (std::optional<std::string> fault = session.ApplyInput(presses[pick(random)])) {
+        const auto stray = [&](const engine::InputAction& action) {
+            if (std::optional<std::string> fault = session.ApplyInput(action)) {
                 std::printf("press refused: %s\n", fault->c_str());
                 ++faults;
             }
+        };
+        if (pendingRelease && played >= releaseAt) {
+            stray(*pendingRelease);
+            pendingRelease.reset();
+        }
+        if (!pendingRelease && pressNow(random)) {
+            const StrayPress& press = presses[pick(random)];
+            stray(press.press);
+            pendingRelease = press.release;
+            releaseAt = played + holdFor(random);
         }
         session.Frame(kDt);
         played += kDt;
