@@ -239,9 +239,11 @@ int Game::RestoreSave(bool load) {
 
 void Game::OnActivateTask(Task& task) {
     const int id = task.GetTaskID();
-    if (id >= 23) {
-        if (GameElements* elements = GameElements::GetInstance()) {
+    if (GameElements* elements = GameElements::GetInstance()) {
+        if (id >= 23) {
             elements->EnableBoxesInStore();
+        } else {
+            elements->HideBoxesInStore();
         }
     }
     if (id >= 9) {
@@ -260,6 +262,9 @@ void Game::ActivateTVMan(Task& task) {
     monster->Init();
     if (task.GetTaskID() < 6) {
         monster->Disable();
+        if (GameElements* elements = GameElements::GetInstance()) {
+            elements->RestoreWallWithTVMan();
+        }
         return;
     }
     if (GameElements* elements = GameElements::GetInstance()) {

@@ -20,6 +20,10 @@ public:
 
     void EnableBoxesInStore() { Switch(boxesInStore, true); }
     void DisableWallWithTVMan() { Switch(wallWithTVMan, false); }
+    // The scene is not loaded again for a new run: a run that starts before the boxes or the TV man's
+    // coming out puts them as the night begins, whatever an earlier run left.
+    void HideBoxesInStore() { Switch(boxesInStore, false); }
+    void RestoreWallWithTVMan() { Switch(wallWithTVMan, true); }
 
     engine::NodeRef boxesInStore;
     engine::NodeRef wallWithTVMan;

@@ -144,17 +144,22 @@ TEST_F(GameTickList, ADoorDestroyedDuringThePassIsNeitherTickedNorKept) {
     EXPECT_EQ(Frame(), (std::vector<std::string>{"d"}));
 }
 
-// What a continued run at a task id arms.
+// What a continued run at a task id arms, on its own or after an earlier run at another task in the same
+// program (the scene is not loaded again between runs).
 struct ArmCase {
     int taskId;
     bool lightsOff;
     bool monsterEnabled;
     bool boxesShown;
     glm::vec3 spawn;
+    int earlierRun = -1;
 };
 
 void PrintTo(const ArmCase& c, std::ostream* out) {
     *out << "task " << c.taskId;
+    if (c.earlierRun >= 0) {
+        *out << " after a run at " << c.earlierRun;
+    }
 }
 
 class GameArmsTheTask : public ::testing::TestWithParam<ArmCase> {};
@@ -164,6 +169,11 @@ TEST_P(GameArmsTheTask, ContinuingAtTheTaskSetsLightsMonsterBoxesAndSpawn) {
     game_tests::TestContent content(game_tests::kTaskChain);
     SessionFixture session(content.Path());
     session.Load();
+    if (c.earlierRun >= 0) {
+        game::Data::GetInstance()->UpdateSave(">>><<" + std::to_string(c.earlierRun) + "<<");
+        ASSERT_TRUE(StartRun(session, true));
+        TheGame().ToMainMenu(true);
+    }
     // The office light already off: a run below 9 must leave the lights exactly as they are.
     Path(session, "World/Lights/Office").SetActive(false);
     game::Data::GetInstance()->UpdateSave(">>><<" + std::to_string(c.taskId) + "<<");
@@ -195,7 +205,9 @@ TEST_P(GameArmsTheTask, ContinuingAtTheTaskSetsLightsMonsterBoxesAndSpawn) {
 INSTANTIATE_TEST_SUITE_P(SavedTasks, GameArmsTheTask,
                          ::testing::Values(ArmCase{3, false, false, false, {-3, 0, 2}},
                                            ArmCase{14, true, true, false, {3, 0, 5}},
-                                           ArmCase{23, true, true, true, {6, 0, -1}}));
+                                           ArmCase{23, true, true, true, {6, 0, -1}},
+                                           ArmCase{3, false, false, false, {-3, 0, 2}, 23},
+                                           ArmCase{14, true, true, false, {3, 0, 5}, 23}));
 
 TEST(GameAwareness, NeverNegativeAndAboveTwentyEveryCallSendsTheMonster) {
     game_tests::TestContent content(game_tests::kTaskChain);
