@@ -72,12 +72,14 @@
 #include "game/tasks/Hints.h"
 #include "game/tasks/PickupItemTask.h"
 #include "game/tasks/Tasks.h"
+#include "game/ui/CaptionsOptionsUI.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/InteractionWindow.h"
 #include "game/ui/MainMenuCamera.h"
 #include "game/ui/OptionsUI.h"
 #include "game/ui/PopupWindow.h"
 #include "game/ui/SettingsUI.h"
+#include "game/ui/SoundCaptions.h"
 #include "game/ui/Subtitles.h"
 #include "game/ui/Tablet.h"
 #include "game/ui/TabletItem.h"
@@ -186,6 +188,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<PopupWindow>("PopupWindow");
     registry.Register<SettingsUI>("SettingsUI");
     registry.Register<OptionsUI>("OptionsUI");
+    registry.Register<CaptionsOptionsUI>("CaptionsOptionsUI");
     registry.Register<PlayerController>("PlayerController");
     registry.Register<SlotUI>("SlotUI");
     registry.Register<Stamina>("Stamina");
@@ -196,6 +199,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Tasks>("Tasks");
     registry.Register<MainMenuCamera>("MainMenuCamera");
     registry.Register<Subtitles>("Subtitles");
+    registry.Register<SoundCaptions>("SoundCaptions");
     registry.Register<TaskWindow>("TaskWindow");
     registry.Register<UI>("UI");
     registry.Register<DroppedItem>("DroppedItem");

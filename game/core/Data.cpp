@@ -23,6 +23,7 @@ namespace game {
 
 using Settings = Data::Constants::Settings;
 using Options = Data::Constants::Options;
+using Captions = Data::Constants::Captions;
 
 namespace {
 
@@ -45,6 +46,17 @@ bool StoredSwitch(const engine::Preferences& prefs, const char* key, bool fallba
         return fallback;
     }
     return value == 1;
+}
+
+// A stored whole number in [low, high], or `fallback` (with a warning) otherwise.
+int RangedInt(const engine::Preferences& prefs, const char* key, int fallback, int low, int high) {
+    const int value = prefs.GetInt(key, fallback);
+    if (value < low || value > high) {
+        NS_LOG_WARN("preferences: '", key, "' is ", value, ", outside ", low, " to ", high, "; using ",
+                    fallback);
+        return fallback;
+    }
+    return value;
 }
 
 }  // namespace
@@ -80,6 +92,7 @@ void Data::LoadSettings() {
     // The stored switch holds from the start, not only once the player touches it.
     Game::Vibration::Init(vibrationEnabled_);
     LoadOptions();
+    LoadCaptions();
     loaded_ = true;
 }
 
@@ -90,6 +103,13 @@ void Data::LoadOptions() {
     headBobScale_ = RangedFloat(prefs, Options::HEAD_BOB_SCALE, 1.0F, 0.0F, 1.0F);
     cameraShakeScale_ = RangedFloat(prefs, Options::CAMERA_SHAKE_SCALE, 1.0F, 0.0F, 1.0F);
     lookInverted_ = StoredSwitch(prefs, Options::INVERT_LOOK, false);
+}
+
+void Data::LoadCaptions() {
+    const engine::Preferences& prefs = Prefs();
+    captionSize_ = RangedInt(prefs, Captions::SIZE, kMediumCaptions, kSmallCaptions, kLargeCaptions);
+    captionPlate_ = StoredSwitch(prefs, Captions::PLATE, true);
+    soundCaptions_ = StoredSwitch(prefs, Captions::SOUNDS, false);
 }
 
 Tasks* Data::InitTasks() {
@@ -171,6 +191,24 @@ float Data::UpdateCameraShakeScale(float value) {
 bool Data::UpdateLookInverted(bool value) {
     lookInverted_ = value;
     Prefs().SetInt(Options::INVERT_LOOK, value ? 1 : 0);
+    return value;
+}
+
+int Data::UpdateCaptionSize(int value) {
+    captionSize_ = std::clamp(value, kSmallCaptions, kLargeCaptions);
+    Prefs().SetInt(Captions::SIZE, captionSize_);
+    return captionSize_;
+}
+
+bool Data::UpdateCaptionPlate(bool value) {
+    captionPlate_ = value;
+    Prefs().SetInt(Captions::PLATE, value ? 1 : 0);
+    return value;
+}
+
+bool Data::UpdateSoundCaptions(bool value) {
+    soundCaptions_ = value;
+    Prefs().SetInt(Captions::SOUNDS, value ? 1 : 0);
     return value;
 }
 

@@ -50,6 +50,13 @@ public:
             static constexpr const char* CAMERA_SHAKE_SCALE = "options.cameraShakeScale";
             static constexpr const char* INVERT_LOOK = "options.invertLook";
         };
+        // The Captions page: the subtitles' size step and plate, and the captions of sounds. Each
+        // falls back to its own default alone when damaged.
+        struct Captions {
+            static constexpr const char* SIZE = "captions.size";
+            static constexpr const char* PLATE = "captions.plate";
+            static constexpr const char* SOUNDS = "captions.sounds";
+        };
     };
 
     // The lens of play; the camera of the player template has always had 60.
@@ -106,6 +113,20 @@ public:
     bool IsLookInverted() const { return lookInverted_; }
     bool UpdateLookInverted(bool value);
 
+    // The subtitles' size step: 0 small, 1 medium (as the content draws them), 2 large (clamped).
+    static constexpr int kSmallCaptions = 0;
+    static constexpr int kMediumCaptions = 1;
+    static constexpr int kLargeCaptions = 2;
+    int GetCaptionSize() const { return captionSize_; }
+    int UpdateCaptionSize(int value);
+    // The dark plate behind the subtitles and the sound captions.
+    bool HasCaptionPlate() const { return captionPlate_; }
+    bool UpdateCaptionPlate(bool value);
+    // Significant sounds of the world (his steps, a door out of sight, the chase) get a caption line;
+    // off by default, as a horror game's unseen noises are meant to be heard, not read.
+    bool AreSoundCaptionsOn() const { return soundCaptions_; }
+    bool UpdateSoundCaptions(bool value);
+
     // The stored save string, "" when there is none.
     std::string GetSave() const;
     // Sets the save string (written to storage by Save).
@@ -144,6 +165,7 @@ public:
 private:
     void LoadSettings();
     void LoadOptions();
+    void LoadCaptions();
     engine::Preferences& Prefs() const;
 
     Tasks* tasks_ = nullptr;
@@ -158,6 +180,9 @@ private:
     float headBobScale_ = 1.0F;
     float cameraShakeScale_ = 1.0F;
     bool lookInverted_ = false;
+    int captionSize_ = kMediumCaptions;
+    bool captionPlate_ = true;
+    bool soundCaptions_ = false;
     bool loaded_ = false;
 };
 

@@ -7,6 +7,8 @@
 #include "engine/core/Trace.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "game/ui/SoundCaptions.h"
+#include "game/ui/UI.h"
 
 namespace game {
 namespace {
@@ -113,6 +115,10 @@ void Sounds::PlayAt(const engine::Node& at, std::string_view clip, float volume,
     engine::AudioSystem::OneShot shot{SoundsGroup(), volume, true, at.GetWorldPosition(),
                                       engine::SpatialRange{kNearDistance, reach}};
     Play(at.GetWorld(), clip, shot);
+    // Every sound of the world passes here, so the caption line hears them all in one place.
+    if (const UI* ui = UI::GetInstance(); ui != nullptr && ui->soundCaptions) {
+        ui->soundCaptions->Hear(clip, shot.position);
+    }
 }
 
 void Sounds::PlayOwn(engine::World& world, std::string_view clip, float volume) {

@@ -5,7 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/ui/WindowFitting.h"
+#include "game/core/Data.h"
 
 namespace game {
 
@@ -18,6 +18,8 @@ void Subtitles::DescribeFields(engine::FieldVisitor& fields) {
 void Subtitles::OnCreate() {
     RegisterInstance();
     SetAlpha(0.0F);
+    box_.Bind(label.get(), background.get(), kMargin);
+    box_.Apply(CaptionStyle::Stored(Data::GetInstance()));
 }
 
 void Subtitles::SetAlpha(float alpha) {
@@ -37,7 +39,7 @@ void Subtitles::Show(const std::string& text, float seconds) {
     if (label) {
         label->SetText(text);
     }
-    FitBackground(label.get(), background.get(), kMargin);
+    box_.Fit();
     evaluator_.Stop();
     evaluator_.Evaluate(0.0F, 1.0F, kFadeSeconds, 0)
         .AddStep(1.0F, 1.0F, seconds, -1)

@@ -11,6 +11,7 @@
 #include "engine/scene/Fields.h"
 #include "game/base/Singleton.h"
 #include "game/base/ValueEvaluator.h"
+#include "game/ui/CaptionBox.h"
 
 namespace engine {
 class CanvasGroup;
@@ -52,6 +53,9 @@ public:
     const std::string& GetCurrentText() const { return current_.text; }
     std::size_t QueuedCount() const { return entries_.size(); }
     float GetAlpha() const { return alpha_; }
+    // The player's size step and plate, applied to the caption on screen at once.
+    void ApplyStyle(const CaptionStyle& style) { box_.Apply(style); }
+    const CaptionStyle& GetStyle() const { return box_.GetStyle(); }
 
     engine::ComponentRef<engine::Text> label;
     engine::ComponentRef<engine::RectTransform> background;
@@ -63,6 +67,7 @@ private:
     std::deque<SubtitleEntry> entries_;
     SubtitleEntry current_;
     ValueEvaluator evaluator_;
+    CaptionBox box_;
     bool isShow_ = false;
     float alpha_ = 0.0F;
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Data.h"
 #include "game/core/Game.h"
+#include "game/ui/SoundCaptions.h"
 #include "game/ui/Subtitles.h"
 
 namespace game {
@@ -28,9 +29,11 @@ void UI::DescribeFields(engine::FieldVisitor& fields) {
     fields("transitionText", transitionText);
     fields("ending", ending);
     fields("subtitles", subtitles);
+    fields("soundCaptions", soundCaptions);
     fields("revive", revive);
     fields("settings", settings);
     fields("options", options);
+    fields("captionsOptions", captionsOptions);
     fields("pause", pause);
     fields("credits", credits);
     fields("hint", hint);
@@ -88,6 +91,8 @@ void UI::WireButtons() {
         {"settings.options", [this] { ShowOptions(); }},
         {"settings.back", [this] { HideSettings(); }},
         {"options.back", [this] { HideOptions(); }},
+        {"options.captions", [this] { ShowCaptionsOptions(); }},
+        {"captions.back", [this] { HideCaptionsOptions(); }},
         {"pause.resume", [this] { HidePause(); }},
         {"pause.settings", [this] { ShowSettings(); }},
         {"pause.options", [this] { ShowOptions(); }},
@@ -223,6 +228,9 @@ void UI::OnHideRevive(bool acceptRevive) {
 void UI::Tick(float deltaTime) {
     if (subtitles) {
         subtitles->Tick(deltaTime);
+    }
+    if (soundCaptions) {
+        soundCaptions->Tick(deltaTime);
     }
     if (!transitionEvaluator_.IsEvaluate()) {
         return;

@@ -18,6 +18,7 @@ class Text;
 namespace game {
 
 class SettingsUI;
+class SoundCaptions;
 class Subtitles;
 
 // The full-screen panels (main menu, settings, pause, credits, hint, revive, ending) and the black
@@ -32,8 +33,8 @@ class Subtitles;
 //
 // The panels' buttons are wired by their names: "menu.new", "menu.continue" (disabled without a save),
 // "menu.settings", "menu.credits", "menu.exit" (desktop only), "settings.options", "settings.back",
-// "options.back", "pause.resume", "pause.settings", "pause.options", "pause.menu", "credits.back",
-// "hint.accept", "hint.close", "revive.accept" and "revive.decline".
+// "options.back", "options.captions", "captions.back", "pause.resume", "pause.settings", "pause.options",
+// "pause.menu", "credits.back", "hint.accept", "hint.close", "revive.accept" and "revive.decline".
 class UI final : public engine::Component, public Singleton<UI> {
 public:
     // Transition phases.
@@ -57,6 +58,9 @@ public:
     // The options lie over the panel they were opened from, which shows again when they close.
     void ShowOptions() { SetPanel(options, true); }
     void HideOptions() { SetPanel(options, false); }
+    // The Captions page lies over the options in the same way.
+    void ShowCaptionsOptions() { SetPanel(captionsOptions, true); }
+    void HideCaptionsOptions() { SetPanel(captionsOptions, false); }
     // Shows the pause panel and stops game time.
     void ShowPause();
     // Hides the pause panel and lets game time run again.
@@ -96,9 +100,11 @@ public:
     engine::ComponentRef<engine::Text> transitionText;
     engine::NodeRef ending;
     engine::ComponentRef<Subtitles> subtitles;
+    engine::ComponentRef<SoundCaptions> soundCaptions;  // the caption line for sounds, beside them
     engine::NodeRef revive;
     engine::NodeRef settings;
     engine::NodeRef options;
+    engine::NodeRef captionsOptions;
     engine::NodeRef pause;
     engine::NodeRef credits;
     engine::NodeRef hint;
