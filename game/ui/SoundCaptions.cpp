@@ -93,7 +93,7 @@ void SoundCaptions::OnCreate() {
     sinceShown_.assign(kinds.size(), std::numeric_limits<float>::infinity());
     shown_.reserve(kinds.size());
     line_.reserve(kLineCapacity);
-    sightMask_ = sightMask_;
+    sightMask_ = engine::LayerMask::FromNames(GetWorld(), sightLayers);
     box_.Bind(label.get(), background.get(), kMargin);
     box_.Apply(CaptionStyle::Stored(data));
     SetAlpha(0.0F);

@@ -149,12 +149,12 @@ TEST_F(CaptionsRun, HisStepsPastTheWallOnThePlayersLeftAreCaptionedLeftOnceEvery
 
 TEST_F(CaptionsRun, TheChaseStartingIsCaptionedAsItStarts) {
     ContinueAt(13);
-    // The west corridor: he walks down it from the north toward the player, who looks up it.
+    // The west corridor: he stands in it a few steps north of the player, who looks up it.
     walker.Player().SetPosition({-7.0F, 0.0F, -8.0F});
     walker.Turn(0.0F, 0.0F);
-    Monster().SetPosition({-7.0F, 0.0F, 1.5F});
+    Monster().SetPosition({-7.0F, 0.0F, -2.0F});
     Monster().SetPatrolPath(Round("WestCorridor"));
-    ASSERT_TRUE(game.FramesUntil([this] { return Monster().IsChasing(); }, static_cast<int>(6.0 / kDt), kDt));
+    ASSERT_TRUE(game.FramesUntil([this] { return Monster().IsChasing(); }, static_cast<int>(3.0 / kDt), kDt));
     game.Frames(1, kDt);
     const std::vector<nlohmann::json> chase = CaptionsOf("captions_chase");
     ASSERT_EQ(chase.size(), 1U);
