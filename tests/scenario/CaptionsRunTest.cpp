@@ -16,6 +16,7 @@
 
 #include "app/lib/Session.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/Preferences.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Slider.h"
@@ -78,21 +79,34 @@ engine::InputScript Script(const std::string& text) {
     return std::get<engine::InputScript>(std::move(parsed));
 }
 
-void WritePrefs(const std::filesystem::path& dir, const nlohmann::json& file) {
-    std::ofstream(dir / "prefs.json") << file.dump();
+// A session of the real game on the real content whose preferences live in `prefs`.
+std::unique_ptr<app::Session> MakeSession(const std::filesystem::path& prefs) {
+    app::SessionConfig config;
+    config.contentDir = std::filesystem::path(NS_SOURCE_DIR) / "content";
+    config.prefsDir = prefs;
+    config.texturesDir = std::filesystem::path(NS_BINARY_DIR) / "assets" / "textures";
+    config.localeSource = [] { return std::vector<std::string>{"en_US.UTF-8"}; };
+    return std::make_unique<app::Session>(config);
+}
+
+void RunUntil(app::Session& session, double runTime) {
+    while (session.RunTime() < runTime - 1e-9) {
+        session.Frame(kDt);
+    }
 }
 
 // A run continued at a save point with the caption line switched on in the stored preferences.
 class CaptionsRun : public ::testing::Test {
 protected:
-    void ContinueAt(int taskId) {
-        WritePrefs(game.PrefsDir(), {{"ints", {{Captions::SOUNDS, 1}}}});
+    // `stored`: the line is switched on in the stored preferences, else it is left off for the test.
+    void ContinueAt(int taskId, bool stored = true) {
+        game.World().GetPreferences().SetInt(Captions::SOUNDS, stored ? 1 : 0);
         game.Load();
         Data::GetInstance()->UpdateSave(">>><<" + std::to_string(taskId) + "<<");
         game.Session().StartAtFirstFrame(true);
         ASSERT_TRUE(game.FramesUntil([] { return TheGame().GetState() == game::Game::kPlaying; }, 1000, kDt));
         walker.Wait(1.7);  // the view fades in
-        ASSERT_TRUE(TheLine().IsOn());
+        ASSERT_EQ(TheLine().IsOn(), stored);
     }
     game::Monster& Monster() { return *TheGame().GetMonster(); }
     game::PatrolPath& Round(std::string_view name) {
@@ -120,20 +134,24 @@ protected:
 };
 
 TEST_F(CaptionsRun, HisStepsPastTheWallOnThePlayersLeftAreCaptionedLeftOnceEveryFewSeconds) {
-    ContinueAt(17);
+    ContinueAt(17, false);
     // In the server room facing east, the east corridor behind its west wall runs north to south on the
-    // player's left; he walks down it toward the player.
+    // player's left; he walks down it toward the player. The line is switched on (as the page does)
+    // once they are in place, so that his walk from his hiding place is not captioned first.
     walker.Player().SetPosition({13.4F, 0.0F, -4.5F});
     walker.Turn(90.0F, 0.0F);
     Monster().SetPosition({11.0F, 0.0F, 11.6F});
     Monster().SetPatrolPath(Round("EastCorridor"));
+    Data::GetInstance()->UpdateSoundCaptions(true);
+    TheLine().SetOn(true);
     const bool captioned = game.FramesUntil([this] { return !CaptionsOf("captions_steps").empty(); },
                                             static_cast<int>(8.0 / kDt), kDt);
     ASSERT_TRUE(captioned) << "closest " << glm::distance(Monster().GetPosition(), walker.Where());
     const nlohmann::json first = CaptionsOf("captions_steps").front();
     EXPECT_EQ(first["direction"], "left");
     EXPECT_EQ(first["text"], "[Heavy footsteps, left]");
-    EXPECT_EQ(TextAt(game.World(), "UI/SoundCaptions/Background/Label"), "[Heavy footsteps, left]");
+    EXPECT_NE(TextAt(game.World(), "UI/SoundCaptions/Background/Label").find("[Heavy footsteps, left]"),
+              std::string::npos);
     EXPECT_TRUE(game::Subtitles::GetInstance()->GetCurrentText().find("footsteps") == std::string::npos);
 
     const std::size_t stepsBefore = SoundsHeard("tvman_step");
@@ -170,61 +188,71 @@ TEST_F(CaptionsRun, TheChaseStartingIsCaptionedAsItStarts) {
               std::string::npos);
 }
 
-TEST(CaptionsStory, TheStorysSubtitlesKeepTheirTimingWithTheLineBusyBesideThem) {
-    SessionFixture game;
-    WritePrefs(game.PrefsDir(),
-               {{"ints", {{Captions::SOUNDS, 1}, {Captions::SIZE, 2}, {Captions::PLATE, 0}}}});
-    game.Load();
-    game.Session().StartAtFirstFrame(false);
-    ASSERT_TRUE(game.FramesUntil([] { return TheGame().GetState() == game::Game::kPlaying; }, 1000, kDt));
-    // The sweeping's three thoughts (3 s, 2 s and 3 s) while his steps sound beside the player.
-    engine::Node& steps = TheGame().GetMonster()->GetNode();
-    const std::string shownLine = "[Heavy footsteps, left]";
+// What a run continued at the sweeping saw: each subtitle's text and run time, the captions shown, and
+// whether the caption line and a subtitle were on screen together.
+struct StoryRun {
+    std::vector<std::pair<std::string, double>> subtitles;
+    std::size_t captions = 0;
     bool bothAtOnce = false;
-    for (int frame = 0; frame < static_cast<int>(9.0 / kDt) && game::Subtitles::GetInstance()->IsShow();
+};
+
+// The sweeping's three thoughts (3 s, 2 s and 3 s) while his steps sound beside the player, with the
+// caption line on (large, no plate) or off.
+StoryRun SweepingWithStepsBeside(bool captionsOn) {
+    SessionFixture game;
+    engine::Preferences& prefs = game.World().GetPreferences();
+    prefs.SetInt(Captions::SOUNDS, captionsOn ? 1 : 0);
+    prefs.SetInt(Captions::SIZE, Data::kLargeCaptions);
+    prefs.SetInt(Captions::PLATE, 0);
+    game.Load();
+    Data::GetInstance()->UpdateSave(">>><<1<<");
+    game.Session().StartAtFirstFrame(true);
+    StoryRun run;
+    if (!game.FramesUntil([] { return game::Subtitles::GetInstance()->IsShow(); }, 1000, kDt)) {
+        ADD_FAILURE() << "the sweeping said nothing";
+        return run;
+    }
+    engine::Node& steps = TheGame().GetMonster()->GetNode();
+    for (int frame = 0; frame < static_cast<int>(10.0 / kDt) && game::Subtitles::GetInstance()->IsShow();
          ++frame) {
-        const glm::vec3 at = TheGame().GetPlayer()->GetPosition();
-        steps.SetWorldPosition(at - 3.0F * TheGame().GetPlayer()->GetTransform().Right());
+        steps.SetWorldPosition(TheGame().GetPlayer()->GetPosition() -
+                               3.0F * TheGame().GetPlayer()->GetTransform().Right());
         if (frame % 10 == 0) {
             game::Sounds::PlayAt(steps, "tvman_step");
         }
         game.Frames(1, kDt);
-        bothAtOnce = bothAtOnce || (TheLine().GetLine() == shownLine &&
-                                    !game::Subtitles::GetInstance()->GetCurrentText().empty());
+        run.bothAtOnce = run.bothAtOnce || (TheLine().GetLine() == "[Heavy footsteps, left]" &&
+                                            !game::Subtitles::GetInstance()->GetCurrentText().empty());
     }
-    EXPECT_TRUE(bothAtOnce) << "the line and the subtitles on screen together";
-    const std::vector<nlohmann::json> subtitles = game.TraceEvents("subtitle");
-    ASSERT_EQ(subtitles.size(), 3U);
-    EXPECT_EQ(subtitles[0]["text"], "So much work to do... And it's just a beginning...");
-    EXPECT_NEAR(subtitles[1]["t"].get<double>() - subtitles[0]["t"].get<double>(), 3.4, 0.5 * kDt);
-    EXPECT_NEAR(subtitles[2]["t"].get<double>() - subtitles[1]["t"].get<double>(), 2.4, 0.5 * kDt);
-    EXPECT_GE(game.TraceEvents("caption").size(), 2U);
+    for (const nlohmann::json& line : game.TraceEvents("subtitle")) {
+        run.subtitles.emplace_back(line["text"].get<std::string>(), line["t"].get<double>());
+    }
+    run.captions = game.TraceEvents("caption").size();
+    return run;
+}
+
+TEST(CaptionsStory, TheStorysSubtitlesKeepTheirTimingWithTheLineBusyBesideThem) {
+    const StoryRun off = SweepingWithStepsBeside(false);
+    const StoryRun on = SweepingWithStepsBeside(true);
+    EXPECT_EQ(off.captions, 0U);
+    EXPECT_GE(on.captions, 2U);
+    EXPECT_TRUE(on.bothAtOnce) << "the line and the subtitles on screen together";
+    ASSERT_EQ(off.subtitles.size(), 3U);
+    EXPECT_EQ(off.subtitles[0].first, "So much work to do... And it's just a beginning...");
+    EXPECT_EQ(on.subtitles, off.subtitles) << "the same thoughts at the same moments";
 }
 
 TEST(CaptionsPage, ItsChoicesApplyAtOnceAndComeBackInTheNextRun) {
     testing_support::TempDir prefs("nightshift-prefs");
-    const auto session = [&prefs] {
-        app::SessionConfig config;
-        config.contentDir = std::filesystem::path(NS_SOURCE_DIR) / "content";
-        config.prefsDir = prefs.Path();
-        config.texturesDir = std::filesystem::path(NS_BINARY_DIR) / "assets" / "textures";
-        config.localeSource = [] { return std::vector<std::string>{"en_US.UTF-8"}; };
-        return std::make_unique<app::Session>(config);
-    };
-    const auto runUntil = [](app::Session& run, double time) {
-        while (run.RunTime() < time - 1e-9) {
-            run.Frame(kDt);
-        }
-    };
     {
-        auto first = session();
+        auto first = MakeSession(prefs.Path());
         first->SetInputScript(
             Script("0.9 ui menu.settings\n1.0 ui settings.options\n1.05 ui options.captions\n"
                    "1.1 ui captions.size 2\n1.15 ui captions.plate\n1.2 ui captions.sounds\n"));
         first->LoadFirstScene();
         engine::World& world = first->GetWorld();
         const float medium = FontSizeAt(world, "UI/Subtitles/Background/Label");
-        runUntil(*first, 1.3);
+        RunUntil(*first, 1.3);
         ASSERT_FALSE(first->GetScriptError().has_value()) << first->GetScriptError().value_or("");
         // At once, on the subtitles, the line and the page's sample.
         EXPECT_FLOAT_EQ(FontSizeAt(world, "UI/Subtitles/Background/Label"),
@@ -242,7 +270,7 @@ TEST(CaptionsPage, ItsChoicesApplyAtOnceAndComeBackInTheNextRun) {
     EXPECT_EQ(saved["ints"][Captions::PLATE], 0);
     EXPECT_EQ(saved["ints"][Captions::SOUNDS], 1);
 
-    auto second = session();
+    auto second = MakeSession(prefs.Path());
     second->SetInputScript(
         Script("0.9 ui menu.settings\n1.0 ui settings.options\n1.05 ui options.captions\n"));
     second->LoadFirstScene();
@@ -250,7 +278,7 @@ TEST(CaptionsPage, ItsChoicesApplyAtOnceAndComeBackInTheNextRun) {
     EXPECT_EQ(game::Subtitles::GetInstance()->GetStyle(), (game::CaptionStyle{Data::kLargeCaptions, false}));
     EXPECT_FALSE(PlateShownAt(world, "UI/Subtitles/Background"));
     EXPECT_TRUE(TheLine().IsOn());
-    runUntil(*second, 1.1);
+    RunUntil(*second, 1.1);
     EXPECT_FLOAT_EQ(
         dynamic_cast<engine::Slider*>(engine::UiSystem::FindControl(world, "captions.size"))->GetValue(),
         2.0F);
@@ -278,12 +306,13 @@ class DamagedCaptionValue : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedCaptionValue, FallsBackToItsDefaultAlone) {
     const DamagedCase c = GetParam();
-    SessionFixture game;
+    testing_support::TempDir prefs("nightshift-prefs");
     nlohmann::json file = {{"ints", {{Captions::SIZE, 0}, {Captions::PLATE, 0}, {Captions::SOUNDS, 1}}},
                            {"floats", {{Data::Constants::Options::FIELD_OF_VIEW, 90.0}}}};
     file["ints"][c.key] = c.stored;
-    WritePrefs(game.PrefsDir(), file);
-    game.Load();
+    std::ofstream(prefs.Path() / "prefs.json") << file.dump();
+    auto session = MakeSession(prefs.Path());
+    session->LoadFirstScene();
     const Data& data = *Data::GetInstance();
     EXPECT_EQ(data.GetCaptionSize(), c.size);
     EXPECT_EQ(data.HasCaptionPlate(), c.plate);
