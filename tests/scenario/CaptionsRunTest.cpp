@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "app/lib/Session.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Preferences.h"
@@ -158,7 +156,7 @@ TEST_F(CaptionsRun, HisStepsPastTheWallOnThePlayersLeftAreCaptionedLeftOnceEvery
     walker.Wait(TheLine().repeatSeconds - 0.1);
     EXPECT_GE(SoundsHeard("tvman_step") - stepsBefore, 3U) << "he kept walking";
     EXPECT_EQ(CaptionsOf("captions_steps").size(), 1U) << "one caption, not one a step";
-    for (const std::string state : {"Chasing", "Jumpscare"}) {
+    for (const char* state : {"Chasing", "Jumpscare"}) {
         for (const nlohmann::json& line : game.TraceEvents("monster_state")) {
             EXPECT_NE(line["to"], state) << "the wall hides the player";
         }
