@@ -118,6 +118,17 @@ void InputSystem::Pointer(PointerInput::Phase phase, int id, glm::vec2 position)
     OnPointer.Invoke(PointerInput{phase, id, position});
 }
 
+bool InputSystem::Captured(const std::optional<Binding>& control) {
+    if (!capture_) {
+        return false;
+    }
+    // Disarmed first: the handler may arm the next capture.
+    const CaptureHandler handler = std::move(capture_);
+    capture_ = nullptr;
+    handler(control);
+    return true;
+}
+
 void InputSystem::KeyDown(Key key) {
     const DeviceCall call(*this);
     if (call.Records()) {
@@ -127,6 +138,10 @@ void InputSystem::KeyDown(Key key) {
         return;  // unknown, or a held key repeating
     }
     keys_.set(Index(key));
+    if (Captured(Binding::OfKey(key))) {
+        capturedKeys_.set(Index(key));
+        return;
+    }
     Use(kKeyboardMouseScheme);
     edges_.push_back({Binding::Kind::Key, static_cast<int>(key), true, {}});
     if (const auto direction = ArrowOf(key)) {
@@ -145,6 +160,10 @@ void InputSystem::KeyUp(Key key) {
         return;
     }
     keys_.reset(Index(key));
+    if (capturedKeys_[Index(key)]) {
+        capturedKeys_.reset(Index(key));
+        return;
+    }
     edges_.push_back({Binding::Kind::Key, static_cast<int>(key), false, {}});
 }
 
@@ -185,6 +204,10 @@ void InputSystem::MouseButtonDown(MouseButton button, glm::vec2 position) {
         }
         return;
     }
+    if (Captured(Binding::OfMouseButton(button))) {
+        capturedMouseButtons_.set(Index(button));
+        return;
+    }
     Use(kKeyboardMouseScheme);
     edges_.push_back({Binding::Kind::MouseButton, static_cast<int>(button), true, {}});
     if (!cursorLocked_ && button == MouseButton::Left) {
@@ -205,6 +228,10 @@ void InputSystem::MouseButtonUp(MouseButton button, glm::vec2 position) {
         if (button == MouseButton::Left) {
             TouchUp(kMouseFinger, position);
         }
+        return;
+    }
+    if (capturedMouseButtons_[Index(button)]) {
+        capturedMouseButtons_.reset(Index(button));
         return;
     }
     edges_.push_back({Binding::Kind::MouseButton, static_cast<int>(button), false, {}});
@@ -243,6 +270,10 @@ void InputSystem::GamepadButtonDown(int id, GamepadButton button) {
         return;
     }
     found->second.buttons.set(Index(button));
+    if (Captured(Binding::OfGamepadButton(button))) {
+        capturedPadButtons_.set(Index(button));
+        return;
+    }
     Use(kGamepadScheme);
     edges_.push_back({Binding::Kind::GamepadButton, static_cast<int>(button), true, {}});
     if (const auto direction = DpadOf(button)) {
@@ -262,6 +293,10 @@ void InputSystem::GamepadButtonUp(int id, GamepadButton button) {
         return;
     }
     found->second.buttons.reset(Index(button));
+    if (capturedPadButtons_[Index(button)]) {
+        capturedPadButtons_.reset(Index(button));
+        return;
+    }
     edges_.push_back({Binding::Kind::GamepadButton, static_cast<int>(button), false, {}});
 }
 
@@ -311,6 +346,8 @@ void InputSystem::TouchDown(int finger, glm::vec2 position) {
         return;
     }
     fingersDown_.push_back(finger);
+    // A finger has no control to bind: the capture ends and the touch goes on to the interface.
+    Captured(std::nullopt);
     Use(kTouchScheme);
     Pointer(PointerInput::Phase::Down, finger, position);
 }

@@ -90,6 +90,15 @@ public:
     bool IsCursorLocked() const { return cursorLocked_; }
     void SetCursorLockHandler(std::function<void(bool)> handler) { cursorLockHandler_ = std::move(handler); }
 
+    // The next key, mouse button or gamepad button pressed goes to the handler alone, as a binding of
+    // that control (the rebinding of a control): no action, navigation or pointer hears it, nor its
+    // release. A finger put down instead hands nullopt (a touch screen has no control to bind).
+    // Arming again replaces the handler; CancelCapture drops it.
+    using CaptureHandler = std::function<void(const std::optional<Binding>&)>;
+    void CaptureNextControl(CaptureHandler handler) { capture_ = std::move(handler); }
+    void CancelCapture() { capture_ = nullptr; }
+    bool IsCapturing() const { return static_cast<bool>(capture_); }
+
     // While set, every device event (not the scripts' actions by name) is written to the recorder as it
     // comes; an event a device call makes of another (the mouse standing in for a finger) is not
     // written twice. Null stops it.
@@ -144,6 +153,8 @@ private:
         std::array<bool, 4> navigationHeld{};  // the left stick past half way: up, down, left, right
     };
 
+    // Hands a pressed control to an armed capture; true when it took it.
+    bool Captured(const std::optional<Binding>& control);
     // A device of the scheme was used: switches to it when allowed; false when it does not count.
     bool Use(std::string_view scheme);
     std::string_view StartScheme() const;
@@ -170,6 +181,11 @@ private:
     std::function<void(bool)> cursorLockHandler_;
     InputRecorder* recorder_ = nullptr;
     int deviceDepth_ = 0;
+    CaptureHandler capture_;
+    // The captured controls, whose releases nobody hears.
+    std::bitset<static_cast<std::size_t>(Key::Count)> capturedKeys_;
+    std::bitset<static_cast<std::size_t>(MouseButton::Count)> capturedMouseButtons_;
+    std::bitset<static_cast<std::size_t>(GamepadButton::Count)> capturedPadButtons_;
 };
 
 }  // namespace engine

@@ -76,6 +76,7 @@
 #include "game/ui/GameUI.h"
 #include "game/ui/InteractionWindow.h"
 #include "game/ui/MainMenuCamera.h"
+#include "game/ui/ControlsOptionsUI.h"
 #include "game/ui/OptionsUI.h"
 #include "game/ui/PopupWindow.h"
 #include "game/ui/SettingsUI.h"
@@ -189,6 +190,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<SettingsUI>("SettingsUI");
     registry.Register<OptionsUI>("OptionsUI");
     registry.Register<CaptionsOptionsUI>("CaptionsOptionsUI");
+    registry.Register<ControlsOptionsUI>("ControlsOptionsUI");
     registry.Register<PlayerController>("PlayerController");
     registry.Register<SlotUI>("SlotUI");
     registry.Register<Stamina>("Stamina");

@@ -103,6 +103,7 @@ void Data::LoadOptions() {
     headBobScale_ = RangedFloat(prefs, Options::HEAD_BOB_SCALE, 1.0F, 0.0F, 1.0F);
     cameraShakeScale_ = RangedFloat(prefs, Options::CAMERA_SHAKE_SCALE, 1.0F, 0.0F, 1.0F);
     lookInverted_ = StoredSwitch(prefs, Options::INVERT_LOOK, false);
+    controls_.Load(prefs);
 }
 
 void Data::LoadCaptions() {

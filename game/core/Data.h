@@ -8,6 +8,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "game/core/ControlSettings.h"
 #include "game/base/Singleton.h"
 
 namespace engine {
@@ -126,6 +127,10 @@ public:
     // off by default, as a horror game's unseen noises are meant to be heard, not read.
     bool AreSoundCaptionsOn() const { return soundCaptions_; }
     bool UpdateSoundCaptions(bool value);
+    // Hold or toggle, and the bindings; changed through GetPreferences() and saved by Save.
+    ControlSettings& GetControls() { return controls_; }
+    const ControlSettings& GetControls() const { return controls_; }
+    engine::Preferences& GetPreferences() const { return Prefs(); }
 
     // The stored save string, "" when there is none.
     std::string GetSave() const;
@@ -183,6 +188,7 @@ private:
     int captionSize_ = kMediumCaptions;
     bool captionPlate_ = true;
     bool soundCaptions_ = false;
+    ControlSettings controls_;
     bool loaded_ = false;
 };
 

@@ -1,11 +1,16 @@
 #include "game/player/PlayerActionMap.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+
 namespace game {
 namespace {
 
 using engine::Binding;
 using engine::GamepadButton;
 using engine::Key;
+using Slot = ControlBindings::Slot;
 using Type = engine::ActionMap::Type;
 
 // Degrees a second a fully tilted look stick turns the view (the controller scales non-mouse look by
@@ -16,49 +21,58 @@ constexpr float kStickLookSpeed = 180.0F;
 // the frame time): a 1920-pixel sweep turns the view about half round.
 constexpr float kMouseLookDegreesPerPixel = 0.1F;
 
+// The slot's keys and button on the action.
+void BindSlot(engine::ActionMap::Action& action, const ControlBindings& bindings, Slot slot) {
+    const ControlBindings::Controls& controls = bindings.Get(slot);
+    for (const Binding& key : controls.keys) {
+        action.Bind(key);
+    }
+    if (controls.pad) {
+        action.Bind(Binding::OfGamepadButton(*controls.pad));
+    }
+}
+
+// The walking keys as four-key bindings: the first key of each direction together, then the second,
+// and so on (a direction with fewer keys leaves its place unbound).
+void BindWalking(engine::ActionMap::Action& move, const ControlBindings& bindings) {
+    const std::array<Slot, 4> directions{Slot::Forward, Slot::Back, Slot::Left, Slot::Right};
+    std::size_t most = 0;
+    for (const Slot slot : directions) {
+        most = std::max(most, bindings.Get(slot).keys.size());
+    }
+    for (std::size_t i = 0; i < most; ++i) {
+        std::array<Key, 4> keys{};
+        for (std::size_t d = 0; d < directions.size(); ++d) {
+            const auto& held = bindings.Get(directions[d]).keys;
+            keys[d] = i < held.size() ? held[i].key : Key::Unknown;
+        }
+        move.Bind(Binding::OfKeys(keys[0], keys[1], keys[2], keys[3]));
+    }
+}
+
 }  // namespace
 
-engine::ActionMap PlayerActionMap() {
+engine::ActionMap PlayerActionMap(const ControlBindings& bindings) {
     engine::ActionMap map;
-    map.Add("Move", Type::Value)
-        .Bind(Binding::OfKeys(Key::W, Key::S, Key::A, Key::D))
-        .Bind(Binding::OfKeys(Key::Up, Key::Down, Key::Left, Key::Right))
-        .Bind(Binding::OfStick(engine::GamepadStick::Left));
+    engine::ActionMap::Action& move = map.Add("Move", Type::Value);
+    BindWalking(move, bindings);
+    move.Bind(Binding::OfStick(engine::GamepadStick::Left));
     map.Add("Look", Type::PassThrough)
         .Bind(Binding::OfMouseDelta(glm::vec2(kMouseLookDegreesPerPixel)))
         .Bind(Binding::OfStick(engine::GamepadStick::Right, {kStickLookSpeed, -kStickLookSpeed}));
-    map.Add("Sprint", Type::Button, true)
-        .Bind(Binding::OfKey(Key::LeftShift))
-        .Bind(Binding::OfKey(Key::RightShift))
-        .Bind(Binding::OfGamepadButton(GamepadButton::LeftStick));
-    map.Add("Jump", Type::Button, true)
-        .Bind(Binding::OfKey(Key::Space))
-        .Bind(Binding::OfGamepadButton(GamepadButton::South));
-    map.Add("Crouch", Type::Button)
-        .Bind(Binding::OfKey(Key::C))
-        .Bind(Binding::OfKey(Key::LeftCtrl))
-        .Bind(Binding::OfKey(Key::RightCtrl))
-        .Bind(Binding::OfGamepadButton(GamepadButton::East));
-    map.Add("Interact", Type::Button, true)
-        .Bind(Binding::OfKey(Key::E))
-        .Bind(Binding::OfGamepadButton(GamepadButton::West));
-    map.Add("Use", Type::Button)
-        .Bind(Binding::OfKey(Key::F))
-        .Bind(Binding::OfGamepadButton(GamepadButton::North));
-    map.Add("SlotDrop", Type::Button)
-        .Bind(Binding::OfKey(Key::Q))
-        .Bind(Binding::OfGamepadButton(GamepadButton::LeftShoulder));
-    const Key slotKeys[4] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4};
-    const GamepadButton slotButtons[4] = {GamepadButton::DpadUp, GamepadButton::DpadRight,
-                                          GamepadButton::DpadDown, GamepadButton::DpadLeft};
-    for (int i = 0; i < 4; ++i) {
-        map.Add("SlotSelect" + std::to_string(i + 1), Type::Button)
-            .Bind(Binding::OfKey(slotKeys[i]))
-            .Bind(Binding::OfGamepadButton(slotButtons[i]));
+    BindSlot(map.Add("Sprint", Type::Button, true), bindings, Slot::Sprint);
+    BindSlot(map.Add("Jump", Type::Button, true), bindings, Slot::Jump);
+    // The release stands a held crouch up.
+    BindSlot(map.Add("Crouch", Type::Button, true), bindings, Slot::Crouch);
+    BindSlot(map.Add("Interact", Type::Button, true), bindings, Slot::Interact);
+    BindSlot(map.Add("Use", Type::Button), bindings, Slot::Use);
+    BindSlot(map.Add("SlotDrop", Type::Button), bindings, Slot::Drop);
+    const std::array<Slot, 4> slots{Slot::Slot1, Slot::Slot2, Slot::Slot3, Slot::Slot4};
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        BindSlot(map.Add("SlotSelect" + std::to_string(i + 1), Type::Button), bindings, slots[i]);
     }
-    map.Add("Hint", Type::Button)
-        .Bind(Binding::OfKey(Key::H))
-        .Bind(Binding::OfGamepadButton(GamepadButton::Back));
+    BindSlot(map.Add("Hint", Type::Button), bindings, Slot::Hint);
+    // The pause is never rebound: a player can always reach the menu.
     map.Add("Escape", Type::Button)
         .Bind(Binding::OfKey(Key::Escape))
         .Bind(Binding::OfGamepadButton(GamepadButton::Start));

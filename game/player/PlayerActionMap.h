@@ -2,11 +2,12 @@
 #define GAME_PLAYER_PLAYERACTIONMAP_H
 
 #include "engine/input/ActionMap.h"
+#include "game/player/ControlBindings.h"
 
 namespace game {
 
-// The player's actions and their bindings, used when the player's input-action component comes
-// without a map of its own:
+// The player's actions with the given bindings (ControlBindings lists the defaults), used when the
+// player's input-action component comes without a map of its own:
 //
 //   action         KeyboardMouse                 Gamepad
 //   Move           W A S D, arrows               left stick
@@ -18,10 +19,11 @@ namespace game {
 //   Use            F                             Y (north)
 //   SlotDrop       Q                             left shoulder
 //   SlotSelect1-4  1 to 4                        d-pad up, right, down, left
-//   Escape         Escape                        Start
+//   Hint           H                             Back
+//   Escape         Escape                        Start (never rebound)
 //
-// Jump, Sprint and Interact report releases as well as presses.
-engine::ActionMap PlayerActionMap();
+// Jump, Sprint, Crouch and Interact report releases as well as presses.
+engine::ActionMap PlayerActionMap(const ControlBindings& bindings = ControlBindings::Defaults());
 
 }  // namespace game
 

@@ -117,6 +117,8 @@ void PlayerController::Subscribe() {
     if (playerInput_ != nullptr && !listening_) {
         playerInput_->OnJumpClick.Add(this, &PlayerController::OnJumpClick);
         playerInput_->OnCrouchClick.Add(this, &PlayerController::OnCrouchClick);
+        playerInput_->OnCrouchHold.Add(this, &PlayerController::OnCrouchHold);
+        playerInput_->OnSprintPress.Add(this, &PlayerController::OnSprintPress);
         listening_ = true;
     }
 }
@@ -130,6 +132,8 @@ void PlayerController::Unsubscribe() {
         if (listening_) {
             playerInput_->OnJumpClick.Remove(this, &PlayerController::OnJumpClick);
             playerInput_->OnCrouchClick.Remove(this, &PlayerController::OnCrouchClick);
+            playerInput_->OnCrouchHold.Remove(this, &PlayerController::OnCrouchHold);
+            playerInput_->OnSprintPress.Remove(this, &PlayerController::OnSprintPress);
             listening_ = false;
         }
     }
@@ -277,8 +281,9 @@ void PlayerController::HeadCheck() {
                            kUp * kHeadProbeLift;
     isSomethingAboveHead_ =
         GetWorld().GetPhysics().CheckSphere(head, kHeadProbeRadius, headMask_, engine::QueryTriggers::Ignore);
-    // Leaving a low place stands the player up by itself; crouching in the open stays crouched.
-    if (isCrouching_ && isSomethingAboveHeadBefore_ && !isSomethingAboveHead_) {
+    // Leaving a low place stands the player up by itself; crouching in the open, or holding the
+    // crouch key, stays crouched.
+    if (isCrouching_ && !crouchHeld_ && isSomethingAboveHeadBefore_ && !isSomethingAboveHead_) {
         CancelCrouch();
     }
 }
@@ -347,11 +352,36 @@ void PlayerController::OnCrouchClick() {
         return;
     }
     isCrouching_ = !isCrouching_;
+    crouchHeld_ = false;
     AnimateHeightTo(isCrouching_ ? crouchCharacterHeight : kStandingHeight);
+}
+
+void PlayerController::OnCrouchHold(bool down) {
+    if (!down) {
+        const bool held = crouchHeld_;
+        crouchHeld_ = false;
+        if (held && isCrouching_ && !isSomethingAboveHead_) {
+            CancelCrouch();
+        }
+        return;
+    }
+    if (!isControlsEnabled_ || isSomethingAboveHead_ || isCrouching_) {
+        return;
+    }
+    isCrouching_ = true;
+    crouchHeld_ = true;
+    AnimateHeightTo(crouchCharacterHeight);
+}
+
+void PlayerController::OnSprintPress() {
+    if (isControlsEnabled_ && isCrouching_ && !crouchHeld_ && !isSomethingAboveHead_) {
+        CancelCrouch();
+    }
 }
 
 void PlayerController::CancelCrouch() {
     isCrouching_ = false;
+    crouchHeld_ = false;
     AnimateHeightTo(kStandingHeight);
 }
 

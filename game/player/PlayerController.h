@@ -96,6 +96,11 @@ public:
     // The crouch input: toggles crouching (animated), refused while the controls are off or under a low
     // ceiling.
     void OnCrouchClick();
+    // A held crouch: down at the press (refused as the click is), up at the release unless something
+    // is above the head (the player then stands up by itself on leaving the low place).
+    void OnCrouchHold(bool down);
+    // A sprint press stands up a toggled crouch, where there is room.
+    void OnSprintPress();
 
     // The input as last read. Without a PlayerInput on the node nothing overwrites it, and whoever
     // drives the controller writes it here.
@@ -176,6 +181,7 @@ private:
     float fallTimeoutDelta_ = 0.15F;
     bool isControlsEnabled_ = false;
     bool isCrouching_ = false;
+    bool crouchHeld_ = false;  // crouched by a held crouch key
     bool initialised_ = false;
     ValueEvaluator crouchEvaluator_;
 };

@@ -38,23 +38,43 @@ void PlayerInput::OnStart() {
         return;
     }
     if (actions->GetActionMap().Empty()) {
-        actions->SetActionMap(PlayerActionMap());
+        actions->SetActionMap(data_ != nullptr ? PlayerActionMap(data_->GetControls().GetBindings())
+                                               : PlayerActionMap());
     }
-    actions->SetHandler("Move", [this](const engine::ActionValue& v) { OnMove(v.vector); });
-    actions->SetHandler("Look", [this](const engine::ActionValue& v) { OnLook(v.vector); });
-    actions->SetHandler("Jump", [this](const engine::ActionValue& v) { OnJump(v.pressed); });
-    actions->SetHandler("Sprint", [this](const engine::ActionValue& v) { OnSprint(v.pressed); });
-    actions->SetHandler("Escape", [this](const engine::ActionValue&) { OnEscape(); });
-    actions->SetHandler("Hint", [this](const engine::ActionValue&) { OnHint(); });
-    actions->SetHandler("Crouch", [this](const engine::ActionValue&) { OnCrouch(); });
-    actions->SetHandler("Use", [this](const engine::ActionValue&) { OnUse(); });
-    actions->SetHandler("Interact", [this](const engine::ActionValue& v) { OnInteract(v.pressed); });
-    actions->SetHandler("SlotDrop", [this](const engine::ActionValue&) { OnSlotDrop(); });
+    HookActions(*actions);
+}
+
+void PlayerInput::ApplyBindings(const ControlBindings& bindings) {
+    if (engine::InputActions* actions = GetInputActions()) {
+        actions->SetActionMap(PlayerActionMap(bindings));
+        HookActions(*actions);
+    }
+}
+
+void PlayerInput::HookActions(engine::InputActions& actions) {
+    actions.SetHandler("Move", [this](const engine::ActionValue& v) { OnMove(v.vector); });
+    actions.SetHandler("Look", [this](const engine::ActionValue& v) { OnLook(v.vector); });
+    actions.SetHandler("Jump", [this](const engine::ActionValue& v) { OnJump(v.pressed); });
+    actions.SetHandler("Sprint", [this](const engine::ActionValue& v) { OnSprint(v.pressed); });
+    actions.SetHandler("Escape", [this](const engine::ActionValue&) { OnEscape(); });
+    actions.SetHandler("Hint", [this](const engine::ActionValue&) { OnHint(); });
+    actions.SetHandler("Crouch", [this](const engine::ActionValue& v) { OnCrouchAction(v.pressed); });
+    actions.SetHandler("Use", [this](const engine::ActionValue&) { OnUse(); });
+    actions.SetHandler("Interact", [this](const engine::ActionValue& v) { OnInteract(v.pressed); });
+    actions.SetHandler("SlotDrop", [this](const engine::ActionValue&) { OnSlotDrop(); });
     for (int slot = 0; slot < 4; ++slot) {
-        actions->SetHandler("SlotSelect" + std::to_string(slot + 1),
-                            [this, slot](const engine::ActionValue&) { OnSlotSelect(slot); });
+        actions.SetHandler("SlotSelect" + std::to_string(slot + 1),
+                           [this, slot](const engine::ActionValue&) { OnSlotSelect(slot); });
     }
-    actions->SetControlsChangedHandler([this] { OnControlsChanged(); });
+    actions.SetControlsChangedHandler([this] { OnControlsChanged(); });
+}
+
+bool PlayerInput::SprintToggles() const {
+    return data_ != nullptr && data_->GetControls().IsSprintToggle();
+}
+
+bool PlayerInput::CrouchToggles() const {
+    return data_ == nullptr || data_->GetControls().IsCrouchToggle();
 }
 
 bool PlayerInput::WorldStill() const {
@@ -69,6 +89,10 @@ float PlayerInput::Sensitivity() const {
 void PlayerInput::OnMove(glm::vec2 value) {
     if (enabled_) {
         moveAmount = value;
+        // A toggled sprint ends where the run does.
+        if (value == glm::vec2(0.0F) && SprintToggles()) {
+            sprinting_ = false;
+        }
     }
 }
 
@@ -90,8 +114,16 @@ void PlayerInput::OnJump(bool pressed) {
 }
 
 void PlayerInput::OnSprint(bool pressed) {
-    if (enabled_) {
+    if (!enabled_) {
+        return;
+    }
+    if (!SprintToggles()) {
         sprinting_ = pressed;
+    } else if (pressed) {
+        sprinting_ = !sprinting_;
+    }
+    if (pressed) {
+        OnSprintPress.Invoke();
     }
 }
 
@@ -110,6 +142,19 @@ void PlayerInput::OnHint() {
 void PlayerInput::OnCrouch() {
     if (enabled_ && !WorldStill()) {
         OnCrouchClick.Invoke();
+    }
+}
+
+void PlayerInput::OnCrouchAction(bool pressed) {
+    if (CrouchToggles()) {
+        if (pressed) {
+            OnCrouch();
+        }
+    } else if (!pressed) {
+        // Let go even while the world stands still, so a held crouch never sticks.
+        OnCrouchHold.Invoke(false);
+    } else if (enabled_ && !WorldStill()) {
+        OnCrouchHold.Invoke(true);
     }
 }
 

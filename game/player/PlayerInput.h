@@ -15,6 +15,7 @@ class InputActions;
 
 namespace game {
 
+class ControlBindings;
 class Data;
 class TouchInput;
 
@@ -25,6 +26,11 @@ class TouchInput;
 // by the camera sensitivity of the settings, read afresh at every use, whichever device it comes from.
 // The jump click is raised when jump is pressed; its release only clears the flag. While game time
 // stands still (the pause, an advert) interact, use, drop, the slots, crouch and the hint key do nothing.
+//
+// Sprint and crouch follow the Controls page: held, or toggled. A toggled sprint goes on at a press and
+// off at the next, or when the movement stops; a toggled crouch turns at each press (OnCrouchClick). A
+// held crouch goes down at the press and up at the release (OnCrouchHold). A sprint press is told
+// (OnSprintPress) so that it stands up a toggled crouch. The touch panel's buttons keep their own ways.
 //
 // The cursor is locked (hidden, relative mouse) only while a run is being played unpaused with the
 // hub enabled and `cursorLocked` set, so the mouse can always work the menus, the pause and the revive
@@ -48,7 +54,10 @@ public:
     void OnEscape();
     // The hint offer from the keyboard or gamepad, as the HUD's hint button gives it on screen.
     void OnHint();
+    // The touch panel's crouch, and a toggled crouch's press: raises OnCrouchClick.
     void OnCrouch();
+    // The crouch action's press or release, by the Controls page's hold or toggle.
+    void OnCrouchAction(bool pressed);
     void OnUse();
     // Not gated by the switch: raises OnInteractClick without a value or with a press (not while the
     // world stands still).
@@ -57,6 +66,9 @@ public:
     // OnSlotSelect1 to OnSlotSelect4: the slot index 0 to 3.
     void OnSlotSelect(int slot);
     void OnControlsChanged() {}
+    // Gives the input-action component the player's action map with these bindings (the page's
+    // rebinding takes effect at once).
+    void ApplyBindings(const ControlBindings& bindings);
 
     // Setters for the touch panel; each does nothing while disabled.
     void MoveInput(glm::vec2 newMoveDirection);
@@ -88,6 +100,8 @@ public:
     engine::Event<> OnEscapeClick;
     engine::Event<> OnHintKeyClick;
     engine::Event<> OnCrouchClick;
+    engine::Event<bool> OnCrouchHold;
+    engine::Event<> OnSprintPress;
     engine::Event<> OnUseItemClick;
     engine::Event<> OnInteractClick;
     engine::Event<> OnSlotDropClick;
@@ -96,6 +110,9 @@ public:
     engine::ComponentRef<TouchInput> _virtualInput;
 
 private:
+    void HookActions(engine::InputActions& actions);
+    bool SprintToggles() const;
+    bool CrouchToggles() const;
     float Sensitivity() const;
     bool WorldStill() const;
     void UpdateCursor();

@@ -44,6 +44,8 @@ void OptionsUI::DescribeFields(engine::FieldVisitor& fields) {
     fields("vibrationValue", vibrationValue);
     fields("languageButtons", languageButtons);
     fields("languages", languages);
+    fields("controlsButton", controlsButton);
+    fields("controlsPage", controlsPage);
 }
 
 void OptionsUI::OnCreate() {
@@ -74,6 +76,13 @@ void OptionsUI::Wire() {
     }
     if (vibrationButton) {
         vibrationButton->onClick.AddWithId(key, [this] { OnVibrationToggle(); });
+    }
+    if (controlsButton) {
+        controlsButton->onClick.AddWithId(key, [this] {
+            if (controlsPage) {
+                controlsPage->SetActive(true);
+            }
+        });
     }
     for (std::size_t i = 0; i < languageButtons.size() && i < languages.size(); ++i) {
         if (!languageButtons[i]) {

@@ -25,6 +25,7 @@ class Data;
 // inverted vertical look ("options.invert"), vibration ("options.vibration") and the language (one
 // button per code of `languages`, "options.language.en" and on, the chosen one green). Each change
 // is applied at once, stored and saved. Every time it shows, its controls take the stored values.
+// "options.controls" opens the Controls page (`controlsPage`) over it.
 class OptionsUI final : public engine::Component {
 public:
     static constexpr glm::vec4 kChosenColor{0.0F, 1.0F, 0.0F, 1.0F};
@@ -56,6 +57,8 @@ public:
     engine::ComponentRef<engine::Text> vibrationValue;
     std::vector<engine::ComponentRef<engine::UiImage>> languageButtons;
     std::vector<std::string> languages;
+    engine::ComponentRef<engine::Button> controlsButton;
+    engine::NodeRef controlsPage;
 
 private:
     void Wire();

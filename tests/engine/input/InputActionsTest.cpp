@@ -2,6 +2,9 @@
 // coming and going, the pause and what scripts press.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -224,6 +227,78 @@ TEST(InputDevices, KeyNamesReadBackInAnyCase) {
     EXPECT_EQ(engine::KeyFromName("Esc"), Key::Escape);
     EXPECT_EQ(engine::KeyFromName("w"), Key::W);
     EXPECT_FALSE(engine::KeyFromName("Hyper").has_value());
+}
+
+// Rebinding waits for one control: the press goes to the capture alone, with its release; the press
+// after it counts as ever.
+struct CaptureCase {
+    const char* name;
+    std::function<void(InputSystem&)> press;
+    std::function<void(InputSystem&)> release;
+    std::optional<Binding::Kind> captured;  // nullopt: a finger ended the wait with nothing
+};
+
+void PrintTo(const CaptureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Capture : public Actions, public ::testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(Capture, TheNextControlGoesToTheCaptureAloneWithItsRelease) {
+    const CaptureCase& c = GetParam();
+    input.GamepadAdded(3);
+    std::vector<std::optional<Binding>> captures;
+    int navigations = 0;
+    int submits = 0;
+    int pointers = 0;
+    input.OnNavigate.AddWithId(engine::CallbackId::Key(&navigations),
+                               [&](engine::NavigateDirection) { ++navigations; });
+    input.OnSubmit.AddWithId(engine::CallbackId::Key(&submits), [&] { ++submits; });
+    input.OnPointer.AddWithId(engine::CallbackId::Key(&pointers), [&](const engine::PointerInput&) { ++pointers; });
+    input.CaptureNextControl([&](const std::optional<Binding>& control) { captures.push_back(control); });
+    c.press(input);
+    c.release(input);
+    EXPECT_FALSE(input.IsCapturing());
+    ASSERT_EQ(captures.size(), 1U);
+    if (c.captured) {
+        ASSERT_TRUE(captures[0].has_value());
+        EXPECT_EQ(captures[0]->kind, *c.captured);
+        EXPECT_EQ(Update(), (std::vector<std::string>{}));  // no action heard the press or the release
+        EXPECT_EQ(navigations + submits + pointers, 0);
+    } else {
+        EXPECT_FALSE(captures[0].has_value());
+        EXPECT_EQ(pointers, 2);  // the finger still reaches the interface
+    }
+    // Disarmed: the same control works again.
+    c.press(input);
+    EXPECT_EQ(captures.size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, Capture,
+    ::testing::Values(
+        CaptureCase{"AKeyThatWouldNavigate", [](InputSystem& in) { in.KeyDown(Key::Up); },
+                    [](InputSystem& in) { in.KeyUp(Key::Up); }, Binding::Kind::Key},
+        CaptureCase{"ABoundKey", [](InputSystem& in) { in.KeyDown(Key::C); },
+                    [](InputSystem& in) { in.KeyUp(Key::C); }, Binding::Kind::Key},
+        CaptureCase{"AMouseButtonThatWouldClick",
+                    [](InputSystem& in) { in.MouseButtonDown(engine::MouseButton::Left, {5, 5}); },
+                    [](InputSystem& in) { in.MouseButtonUp(engine::MouseButton::Left, {5, 5}); },
+                    Binding::Kind::MouseButton},
+        CaptureCase{"APadButtonThatWouldSubmit", [](InputSystem& in) { in.GamepadButtonDown(3, GamepadButton::South); },
+                    [](InputSystem& in) { in.GamepadButtonUp(3, GamepadButton::South); },
+                    Binding::Kind::GamepadButton},
+        CaptureCase{"AFinger", [](InputSystem& in) { in.TouchDown(0, {5, 5}); },
+                    [](InputSystem& in) { in.TouchUp(0, {5, 5}); }, std::nullopt}),
+    [](const ::testing::TestParamInfo<CaptureCase>& row) { return std::string(row.param.name); });
+
+TEST_F(Actions, ACancelledCaptureLetsThePressThrough) {
+    bool captured = false;
+    input.CaptureNextControl([&](const std::optional<Binding>&) { captured = true; });
+    input.CancelCapture();
+    input.KeyDown(Key::C);
+    EXPECT_FALSE(captured);
+    EXPECT_EQ(Update(), (std::vector<std::string>{"Crouch on"}));
 }
 
 }  // namespace
