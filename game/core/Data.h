@@ -8,8 +8,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "game/core/ControlSettings.h"
 #include "game/base/Singleton.h"
+#include "game/core/ControlSettings.h"
 
 namespace engine {
 class Preferences;

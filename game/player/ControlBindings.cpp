@@ -260,7 +260,8 @@ ControlBindings ControlBindings::Parse(std::string_view text) {
     // A control stored for two actions: the later one falls back, giving up what others hold.
     for (std::size_t i = 0; i < kSlotCount; ++i) {
         const auto shared = [&](const Binding& control) {
-            return std::any_of(bindings.slots_.begin(), bindings.slots_.begin() + static_cast<std::ptrdiff_t>(i),
+            return std::any_of(bindings.slots_.begin(),
+                               bindings.slots_.begin() + static_cast<std::ptrdiff_t>(i),
                                [&](const Controls& earlier) { return Has(earlier, control); });
         };
         const std::vector<Binding> all = AllOf(bindings.slots_[i]);

@@ -41,9 +41,20 @@ namespace game {
 class ControlBindings {
 public:
     enum class Slot {
-        Forward, Back, Left, Right,
-        Sprint, Crouch, Jump, Interact, Use, Drop,
-        Slot1, Slot2, Slot3, Slot4,
+        Forward,
+        Back,
+        Left,
+        Right,
+        Sprint,
+        Crouch,
+        Jump,
+        Interact,
+        Use,
+        Drop,
+        Slot1,
+        Slot2,
+        Slot3,
+        Slot4,
         Hint,
         Count
     };

@@ -31,7 +31,8 @@ std::string Shown(const ControlBindings::Controls& controls) {
         text = "-";
     }
     text += "  /  ";
-    text += controls.pad ? ControlBindings::ControlName(engine::Binding::OfGamepadButton(*controls.pad)) : "-";
+    text +=
+        controls.pad ? ControlBindings::ControlName(engine::Binding::OfGamepadButton(*controls.pad)) : "-";
     return text;
 }
 
@@ -170,7 +171,8 @@ void ControlsOptionsUI::OnControlCaptured(Slot slot, const std::optional<engine:
         return;
     }
     const std::string name = ControlBindings::ControlName(*control);
-    const ControlBindings::BindResult result = data_->GetControls().Bind(data_->GetPreferences(), slot, *control);
+    const ControlBindings::BindResult result =
+        data_->GetControls().Bind(data_->GetPreferences(), slot, *control);
     using Refusal = ControlBindings::Refusal;
     switch (result.refusal) {
         case Refusal::None:

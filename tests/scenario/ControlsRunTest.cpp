@@ -12,6 +12,7 @@
 
 #include "app/lib/Session.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/ControlSettings.h"
@@ -36,9 +37,11 @@ constexpr double kDt = 0.05;
 constexpr const char* kMessage = "UI/ControlsOptions/Message";
 
 // From the main menu to the Controls page.
-constexpr const char* kToThePage = "0.9 ui menu.settings\n0.95 ui settings.options\n1.0 ui options.controls\n";
+constexpr const char* kToThePage =
+    "0.9 ui menu.settings\n0.95 ui settings.options\n1.0 ui options.controls\n";
 // From the page back to the menu and into a new game, played from about 3.9 s on.
-constexpr const char* kToPlay = "1.4 ui controls.back\n1.45 ui options.back\n1.5 ui settings.back\n1.55 ui menu.new\n";
+constexpr const char* kToPlay =
+    "1.4 ui controls.back\n1.45 ui options.back\n1.5 ui settings.back\n1.55 ui menu.new\n";
 
 engine::InputScript Script(const std::string& text) {
     auto parsed = engine::InputScript::Parse(text, "controls.txt");
@@ -64,7 +67,7 @@ void RunUntil(app::Session& session, double runTime) {
     }
 }
 
-std::string TextAt(const app::Session& session, std::string_view path) {
+std::string TextAt(app::Session& session, std::string_view path) {
     const engine::Node* node = session.GetWorld().FindPath(path);
     const engine::Text* text = node != nullptr ? node->GetComponent<engine::Text>() : nullptr;
     return text != nullptr ? text->GetText() : std::string("<none at ") + std::string(path) + ">";
@@ -126,11 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"HeldSprintEndsAtTheRelease", "",
                  "4.0 move 0 1\n4.0 key LeftShift down\n4.8 key LeftShift up\n", 2.0F, true, 2.0F, false},
         ModeCase{"ToggledSprintLastsUntilTheWalkStops", "1.1 ui controls.sprintToggle\n",
-                 "4.0 move 0 1\n4.0 key LeftShift down\n4.1 key LeftShift up\n4.8 move 0 0\n", 2.0F, true, 2.0F,
-                 false},
+                 "4.0 move 0 1\n4.0 key LeftShift down\n4.1 key LeftShift up\n4.8 move 0 0\n", 2.0F, true,
+                 2.0F, false},
         ModeCase{"ToggledSprintEndsAtTheNextPress", "1.1 ui controls.sprintToggle\n",
-                 "4.0 move 0 1\n4.0 key RightShift down\n4.1 key RightShift up\n4.8 key RightShift down\n", 2.0F,
-                 true, 2.0F, false}),
+                 "4.0 move 0 1\n4.0 key RightShift down\n4.1 key RightShift up\n4.8 key RightShift down\n",
+                 2.0F, true, 2.0F, false}),
     [](const ::testing::TestParamInfo<ModeCase>& row) { return std::string(row.param.name); });
 
 TEST(ControlsRun, AReboundKeyMovesThePlayerAndTheOldOneDoesNot) {
@@ -174,12 +177,12 @@ TEST_P(ConflictingBind, IsRefusedNamingTheActionThatHasIt) {
     const ConflictCase c = GetParam();
     SessionFixture fixture;
     app::Session& session = fixture.Session();
-    session.SetInputScript(Script(std::string(kToThePage) + "1.05 ui controls.bind.jump\n1.1 " + c.press +
-                                  "\n"));
+    session.SetInputScript(
+        Script(std::string(kToThePage) + "1.05 ui controls.bind.jump\n1.2 " + c.press + "\n"));
     fixture.Load();
     RunUntil(session, 1.06);
     EXPECT_EQ(TextAt(session, kMessage), "Press a key or button for Jump");
-    RunUntil(session, 1.15);
+    RunUntil(session, 1.25);
     ASSERT_FALSE(session.GetScriptError().has_value()) << session.GetScriptError().value_or("");
     EXPECT_EQ(TextAt(session, kMessage), c.message);
     const ControlSettings& controls = Data::GetInstance()->GetControls();
@@ -190,11 +193,12 @@ TEST_P(ConflictingBind, IsRefusedNamingTheActionThatHasIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, ConflictingBind,
-    ::testing::Values(ConflictCase{"AnotherActionsKey", "key E down", "E is already bound to Interact"},
-                      ConflictCase{"AWalkingKey", "key Up down", "Up is already bound to Move forward"},
-                      ConflictCase{"AnotherActionsPadButton", "pad B down", "Pad B is already bound to Crouch"},
-                      ConflictCase{"ThePausesEscape", "key Escape down", "Escape is already bound to Pause"},
-                      ConflictCase{"ThePausesStart", "pad Start down", "Pad Start is already bound to Pause"}),
+    ::testing::Values(
+        ConflictCase{"AnotherActionsKey", "key E down", "E is already bound to Interact"},
+        ConflictCase{"AWalkingKey", "key Up down", "Up is already bound to Move forward"},
+        ConflictCase{"AnotherActionsPadButton", "pad B down", "Pad B is already bound to Crouch"},
+        ConflictCase{"ThePausesEscape", "key Escape down", "Escape is already bound to Pause"},
+        ConflictCase{"ThePausesStart", "pad Start down", "Pad Start is already bound to Pause"}),
     [](const ::testing::TestParamInfo<ConflictCase>& row) { return std::string(row.param.name); });
 
 TEST(ControlsRun, BindingsAndModesComeBackInTheNextRun) {
@@ -244,8 +248,8 @@ TEST(ControlsRun, ADamagedStoredEntryFallsBackAloneAndResetRestoresEveryDefault)
     session->LoadFirstScene();
     RunUntil(*session, 1.05);
     const ControlSettings& controls = Data::GetInstance()->GetControls();
-    EXPECT_TRUE(controls.IsSprintToggle());   // kept
-    EXPECT_TRUE(controls.IsCrouchToggle());   // 7 is no switch: its default
+    EXPECT_TRUE(controls.IsSprintToggle());  // kept
+    EXPECT_TRUE(controls.IsCrouchToggle());  // 7 is no switch: its default
     EXPECT_EQ(TextAt(*session, "UI/ControlsOptions/BindForward/Value"), "I  /  -");
     EXPECT_EQ(TextAt(*session, "UI/ControlsOptions/BindSprint/Value"), "LeftShift, RightShift  /  Pad LS");
     // Jump took Y from use (use's own entry is not stored, so it is use's default that gives way).
@@ -285,11 +289,11 @@ TEST(ControlsRun, EveryControlIsReachableAndTheGamepadWalksTheColumns) {
         }
         ui.Navigate(engine::NavigateDirection::Down);
     }
-    EXPECT_EQ(left, (std::vector<std::string>{"controls.sprintToggle", "controls.crouchToggle",
-                                              "controls.bind.forward", "controls.bind.back",
-                                              "controls.bind.left", "controls.bind.right",
-                                              "controls.bind.sprint", "controls.bind.crouch",
-                                              "controls.bind.jump", "controls.reset"}));
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"controls.sprintToggle", "controls.crouchToggle",
+                                        "controls.bind.forward", "controls.bind.back", "controls.bind.left",
+                                        "controls.bind.right", "controls.bind.sprint", "controls.bind.crouch",
+                                        "controls.bind.jump", "controls.reset"}));
     std::vector<std::string> names{"controls.sprintToggle", "controls.crouchToggle", "controls.reset",
                                    "controls.back"};
     for (std::size_t i = 0; i < ControlBindings::kSlotCount; ++i) {

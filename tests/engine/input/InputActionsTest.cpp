@@ -254,7 +254,8 @@ TEST_P(Capture, TheNextControlGoesToTheCaptureAloneWithItsRelease) {
     input.OnNavigate.AddWithId(engine::CallbackId::Key(&navigations),
                                [&](engine::NavigateDirection) { ++navigations; });
     input.OnSubmit.AddWithId(engine::CallbackId::Key(&submits), [&] { ++submits; });
-    input.OnPointer.AddWithId(engine::CallbackId::Key(&pointers), [&](const engine::PointerInput&) { ++pointers; });
+    input.OnPointer.AddWithId(engine::CallbackId::Key(&pointers),
+                              [&](const engine::PointerInput&) { ++pointers; });
     input.CaptureNextControl([&](const std::optional<Binding>& control) { captures.push_back(control); });
     c.press(input);
     c.release(input);
@@ -276,20 +277,30 @@ TEST_P(Capture, TheNextControlGoesToTheCaptureAloneWithItsRelease) {
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, Capture,
-    ::testing::Values(
-        CaptureCase{"AKeyThatWouldNavigate", [](InputSystem& in) { in.KeyDown(Key::Up); },
-                    [](InputSystem& in) { in.KeyUp(Key::Up); }, Binding::Kind::Key},
-        CaptureCase{"ABoundKey", [](InputSystem& in) { in.KeyDown(Key::C); },
-                    [](InputSystem& in) { in.KeyUp(Key::C); }, Binding::Kind::Key},
-        CaptureCase{"AMouseButtonThatWouldClick",
-                    [](InputSystem& in) { in.MouseButtonDown(engine::MouseButton::Left, {5, 5}); },
-                    [](InputSystem& in) { in.MouseButtonUp(engine::MouseButton::Left, {5, 5}); },
-                    Binding::Kind::MouseButton},
-        CaptureCase{"APadButtonThatWouldSubmit", [](InputSystem& in) { in.GamepadButtonDown(3, GamepadButton::South); },
-                    [](InputSystem& in) { in.GamepadButtonUp(3, GamepadButton::South); },
-                    Binding::Kind::GamepadButton},
-        CaptureCase{"AFinger", [](InputSystem& in) { in.TouchDown(0, {5, 5}); },
-                    [](InputSystem& in) { in.TouchUp(0, {5, 5}); }, std::nullopt}),
+    ::testing::Values(CaptureCase{"AKeyThatWouldNavigate", [](InputSystem& in) { in.KeyDown(Key::Up); },
+                                  [](InputSystem& in) { in.KeyUp(Key::Up); }, Binding::Kind::Key},
+                      CaptureCase{"ABoundKey", [](InputSystem& in) { in.KeyDown(Key::C); },
+                                  [](InputSystem& in) { in.KeyUp(Key::C); }, Binding::Kind::Key},
+                      CaptureCase{"AMouseButtonThatWouldClick",
+                                  [](InputSystem& in) {
+                                      in.MouseButtonDown(engine::MouseButton::Left, {5, 5});
+                                  },
+                                  [](InputSystem& in) {
+                                      in.MouseButtonUp(engine::MouseButton::Left, {5, 5});
+                                  },
+                                  Binding::Kind::MouseButton},
+                      CaptureCase{"APadButtonThatWouldSubmit",
+                                  [](InputSystem& in) { in.GamepadButtonDown(3, GamepadButton::South); },
+                                  [](InputSystem& in) { in.GamepadButtonUp(3, GamepadButton::South); },
+                                  Binding::Kind::GamepadButton},
+                      CaptureCase{"AFinger",
+                                  [](InputSystem& in) {
+                                      in.TouchDown(0, {5, 5});
+                                  },
+                                  [](InputSystem& in) {
+                                      in.TouchUp(0, {5, 5});
+                                  },
+                                  std::nullopt}),
     [](const ::testing::TestParamInfo<CaptureCase>& row) { return std::string(row.param.name); });
 
 TEST_F(Actions, ACancelledCaptureLetsThePressThrough) {

@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Refusal::None, std::nullopt},
         BindCase{"ItsOwnSecondKey", Slot::Crouch, Binding::OfKey(Key::LeftCtrl), Refusal::None, std::nullopt},
         BindCase{"AnotherActionsKey", Slot::Jump, Binding::OfKey(Key::E), Refusal::Taken, Slot::Interact},
-        BindCase{"AnotherDirectionsArrow", Slot::Back, Binding::OfKey(Key::Up), Refusal::Taken, Slot::Forward},
+        BindCase{"AnotherDirectionsArrow", Slot::Back, Binding::OfKey(Key::Up), Refusal::Taken,
+                 Slot::Forward},
         BindCase{"AnotherActionsPadButton", Slot::Hint, Binding::OfGamepadButton(GamepadButton::DpadUp),
                  Refusal::Taken, Slot::Slot1},
         BindCase{"Escape", Slot::Hint, Binding::OfKey(Key::Escape), Refusal::TakenByPause, std::nullopt},
@@ -109,7 +110,8 @@ class Stored : public ::testing::TestWithParam<StoredCase> {};
 
 TEST_P(Stored, ADamagedEntryFallsBackAloneAndTheOthersKeepTheirs) {
     const StoredCase& c = GetParam();
-    const ControlBindings bindings = ControlBindings::Parse(std::string("forward=I|;") + c.stored + ";hint=G|RS");
+    const ControlBindings bindings =
+        ControlBindings::Parse(std::string("forward=I|;") + c.stored + ";hint=G|RS");
     std::vector<Key> keys;
     for (const Binding& key : bindings.Get(c.slot).keys) {
         keys.push_back(key.key);
