@@ -61,6 +61,7 @@ TEST_P(MenuLabels, EveryLabelShowsItsTranslationAlsoOnPanelsShownLater) {
     ui.ShowCredits();
     ui.ShowHint();
     game::UI::GetInstance()->GetNode().Find("Revive")->SetActive(true);
+    game::UI::GetInstance()->GetNode().Find("ControlsOptions")->SetActive(true);
     session.Frames(1);
     const std::vector<game::ShouldBeTranslated*> labels = Translated(session);
     ASSERT_GT(labels.size(), 30U);
@@ -108,17 +109,63 @@ TEST(MainMenu, EveryNamedControlOfTheReadmeIsInTheContent) {
     SessionFixture session;
     session.Load();
     ASSERT_TRUE(game_tests::StartRun(session, false));
-    for (const char* name :
-         {"menu.new",       "menu.continue",        "menu.settings",        "menu.credits",
-          "menu.exit",      "settings.difficulty0", "settings.difficulty1", "settings.difficulty2",
-          "settings.sound", "settings.music",       "settings.sensitivity", "settings.back",
-          "pause.resume",   "pause.settings",       "pause.menu",           "credits.back",
-          "hint.accept",    "hint.close",           "revive.accept",        "revive.decline",
-          "hud.hint",       "touch.jump",           "touch.crouch",         "touch.interact",
-          "touch.use",      "touch.drop",           "touch.pause",          "settings.options",
-          "pause.options",  "options.fov",          "options.headbob",      "options.shake",
-          "options.invert", "options.vibration",    "options.language.en",  "options.language.ru",
-          "options.back"}) {
+    for (const char* name : {"menu.new",
+                             "menu.continue",
+                             "menu.settings",
+                             "menu.credits",
+                             "menu.exit",
+                             "settings.difficulty0",
+                             "settings.difficulty1",
+                             "settings.difficulty2",
+                             "settings.sound",
+                             "settings.music",
+                             "settings.sensitivity",
+                             "settings.back",
+                             "pause.resume",
+                             "pause.settings",
+                             "pause.menu",
+                             "credits.back",
+                             "hint.accept",
+                             "hint.close",
+                             "revive.accept",
+                             "revive.decline",
+                             "hud.hint",
+                             "touch.jump",
+                             "touch.crouch",
+                             "touch.interact",
+                             "touch.use",
+                             "touch.drop",
+                             "touch.pause",
+                             "settings.options",
+                             "pause.options",
+                             "options.fov",
+                             "options.headbob",
+                             "options.shake",
+                             "options.invert",
+                             "options.vibration",
+                             "options.language.en",
+                             "options.language.ru",
+                             "options.back",
+                             "options.controls",
+                             "controls.sprintToggle",
+                             "controls.crouchToggle",
+                             "controls.bind.forward",
+                             "controls.bind.back",
+                             "controls.bind.left",
+                             "controls.bind.right",
+                             "controls.bind.sprint",
+                             "controls.bind.crouch",
+                             "controls.bind.jump",
+                             "controls.bind.interact",
+                             "controls.bind.use",
+                             "controls.bind.drop",
+                             "controls.bind.slot1",
+                             "controls.bind.slot2",
+                             "controls.bind.slot3",
+                             "controls.bind.slot4",
+                             "controls.bind.hint",
+                             "controls.reset",
+                             "controls.back"}) {
         EXPECT_NE(engine::UiSystem::FindControl(session.World(), name), nullptr) << name;
     }
 }
