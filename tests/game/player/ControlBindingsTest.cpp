@@ -47,7 +47,8 @@ TEST_P(Bind, TakesAFreeControlAndRefusesATakenOneChangingNothing) {
     EXPECT_EQ(bindings.Holder(c.control), c.slot);
     // A key replaces the keyboard's controls, a pad button the pad's; the other device keeps its own.
     const ControlBindings::Controls& now = bindings.Get(c.slot);
-    const ControlBindings::Controls& before = ControlBindings::Defaults().Get(c.slot);
+    const ControlBindings defaults = ControlBindings::Defaults();
+    const ControlBindings::Controls& before = defaults.Get(c.slot);
     if (c.control.kind == Binding::Kind::GamepadButton) {
         EXPECT_EQ(now.keys.size(), before.keys.size());
     } else {
