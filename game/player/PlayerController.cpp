@@ -365,7 +365,16 @@ void PlayerController::OnCrouchHold(bool down) {
         }
         return;
     }
-    if (!isControlsEnabled_ || isSomethingAboveHead_ || isCrouching_) {
+    if (!isControlsEnabled_) {
+        return;
+    }
+    if (isCrouching_) {
+        // Already down (the touch button, or a hold the controls missed the release of): the key
+        // holds it now, so its release stands the player up.
+        crouchHeld_ = true;
+        return;
+    }
+    if (isSomethingAboveHead_) {
         return;
     }
     isCrouching_ = true;

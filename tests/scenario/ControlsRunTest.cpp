@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "app/lib/Session.h"
 #include "engine/input/InputScript.h"
 #include "engine/ui/Selectable.h"
@@ -158,6 +160,44 @@ TEST(ControlsRun, AReboundKeyMovesThePlayerAndTheOldOneDoesNot) {
     const glm::vec3 afterI = Game::GetInstance()->GetPlayer()->GetNode().GetWorldPosition();
     EXPECT_GT(glm::length(afterI - afterW), 1.0F);
     EXPECT_EQ(Input().moveAmount, glm::vec2(0.0F, 1.0F));
+}
+
+// A held crouch let go under something low stays down until the player is out from under it; a key
+// held over a crouch the touch button made takes it over, so its release stands the player up.
+TEST(ControlsRun, AHeldCrouchLetGoUnderTheLowShelfAndOverATouchCrouch) {
+    SessionFixture fixture;
+    fixture.Load();
+    fixture.Session().StartAtFirstFrame(false);
+    ASSERT_TRUE(fixture.FramesUntil([] { return Game::GetInstance()->GetState() == Game::kPlaying; }));
+    fixture.Frames(10);
+    Data& data = *Data::GetInstance();
+    data.GetControls().SetCrouchToggle(data.GetPreferences(), false);
+    game::Player& player = *Game::GetInstance()->GetPlayer();
+    // The low shelf in the store stands at x 7, its board from z -12.6 to -11.4, 1.05 above the floor.
+    player.SetPosition({7.0F, 0.0F, -14.2F});
+    player.SetRotation(glm::quat(1.0F, 0.0F, 0.0F, 0.0F));
+    fixture.Frames(5);
+    Input().OnCrouchAction(true);
+    fixture.Frames(25);
+    ASSERT_TRUE(Controller().IsCrouching());
+    Input().OnMove({0.0F, 1.0F});
+    ASSERT_TRUE(fixture.FramesUntil([&] { return player.GetNode().GetWorldPosition().z > -12.0F; }, 200));
+    Input().OnCrouchAction(false);
+    fixture.Frames(2);
+    EXPECT_TRUE(Controller().IsCrouching());  // the board is above
+    ASSERT_TRUE(fixture.FramesUntil([] { return !Controller().IsCrouching(); }, 200));
+    EXPECT_GT(player.GetNode().GetWorldPosition().z, -11.4F);
+    Input().OnMove({0.0F, 0.0F});
+
+    Input().OnCrouch();  // the touch panel's button
+    fixture.Frames(25);
+    ASSERT_TRUE(Controller().IsCrouching());
+    Input().OnCrouchAction(true);
+    fixture.Frames(2);
+    Input().OnCrouchAction(false);
+    fixture.Frames(25);
+    EXPECT_FALSE(Controller().IsCrouching());
+    EXPECT_FLOAT_EQ(Controller().GetCharacterHeight(), 2.0F);
 }
 
 // A control another action holds is refused with a message naming that action; nothing changes.
