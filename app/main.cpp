@@ -1,3 +1,5 @@
+#include <SDL_main.h>
+
 #include <exception>
 #include <iostream>
 #include <string>

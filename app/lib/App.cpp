@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Profile.h"
 #include "engine/input/SdlInput.h"
+#include "engine/platform/AppServices.h"
 #include "engine/platform/SdlLogRoute.h"
 #include "engine/render/FramePacing.h"
 #include "engine/render/GlWindow.h"
@@ -26,12 +27,6 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool HasDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-}
 
 fs::path ExecutableDir() {
     char* base = SDL_GetBasePath();
@@ -59,6 +54,23 @@ fs::path FindPrefsDir(const AppOptions& options) {
     fs::path dir = path != nullptr ? fs::path(path) : fs::current_path() / "prefs";
     SDL_free(path);
     return dir;
+}
+
+// The app events the game answers; SDL's other two (did enter the background, will enter the
+// foreground) follow or precede these and add nothing.
+std::optional<engine::AppEvent> AppEventOf(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+            return engine::AppEvent::Background;
+        case SDL_APP_DIDENTERFOREGROUND:
+            return engine::AppEvent::Foreground;
+        case SDL_APP_LOWMEMORY:
+            return engine::AppEvent::LowMemory;
+        case SDL_APP_TERMINATING:
+            return engine::AppEvent::Terminating;
+        default:
+            return std::nullopt;
+    }
 }
 
 // The program around a session: SDL, the window, the trace file, the input script and the pacing.
@@ -136,7 +148,7 @@ private:
     bool SetUpPlatform() {
         engine::RouteSdlLogToEngineLog();
         bool windowed = !options_.headless;
-        if (windowed && !HasDisplay()) {
+        if (windowed && !engine::HasDisplay()) {
             NS_LOG_INFO("no display found: running headless");
             windowed = false;
         }
@@ -179,13 +191,6 @@ private:
         const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
         session_->GetUi().SetScreenSize(size);
         sdlInput_->SetScreenSize(size);
-    }
-
-    void FocusChanged(bool focused) {
-        if (!focused) {
-            session_->GetInput().ReleaseAll();
-        }
-        session_->GetWorld().DispatchFocusChange(focused);
     }
 
     bool SetUpTrace() {
@@ -276,16 +281,14 @@ private:
             }
             if (event.type == SDL_WINDOWEVENT) {
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    FocusChanged(true);
+                    session_->FocusChanged(true);
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    FocusChanged(false);
+                    session_->FocusChanged(false);
                 } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     UpdateScreenSize();
                 }
-            } else if (event.type == SDL_APP_WILLENTERBACKGROUND) {
-                FocusChanged(false);
-            } else if (event.type == SDL_APP_DIDENTERFOREGROUND) {
-                FocusChanged(true);
+            } else if (const std::optional<engine::AppEvent> app = AppEventOf(event)) {
+                session_->HandleAppEvent(*app);
             } else {
                 HandleInput(event);
             }

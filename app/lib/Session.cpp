@@ -154,6 +154,12 @@ Session::Session(const SessionConfig& config) {
         storyboard->Show(action.words.at(0), {});
         return std::nullopt;
     });
+    scriptInput_->SetCommand("app", [this](const engine::InputAction& action) -> std::optional<std::string> {
+        if (const std::optional<engine::AppEvent> event = engine::AppEventFromName(action.words.at(0))) {
+            HandleAppEvent(*event);
+        }
+        return std::nullopt;
+    });
 }
 
 std::unique_ptr<engine::ContentLoader> Session::MakeContentLoader(const std::filesystem::path& contentDir) {
@@ -244,6 +250,21 @@ void Session::Frame(double rawSeconds) {
     audio_->Update(clock_.RealDeltaTime());
     renderer_->Render(*world_);
     frameStart_ = clock_.RealTime();
+}
+
+void Session::FocusChanged(bool focused) {
+    if (!focused) {
+        input_.ReleaseAll();
+    }
+    world_->DispatchFocusChange(focused);
+}
+
+void Session::HandleAppEvent(engine::AppEvent event) {
+    const bool leaving = event != engine::AppEvent::Foreground;
+    // Written first: a phone may end the app without another word once it is out of sight.
+    const bool written = leaving && preferences_.Save();
+    FocusChanged(!leaving);
+    trace_.Emit("app", {{"event", std::string(engine::AppEventName(event))}, {"written", written}});
 }
 
 std::optional<std::string> Session::ApplyInput(const engine::InputAction& action) {

@@ -21,6 +21,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/AppEvent.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/DataFiles.h"
 #include "engine/platform/HouseAdvertService.h"
@@ -99,6 +100,14 @@ public:
     // Feeds one action as an input script's line is fed, through the devices' paths (the built-in
     // player's presses); returns the fault of a bad action, as the script's would be.
     std::optional<std::string> ApplyInput(const engine::InputAction& action);
+    // The window's focus: when it goes, every held input is let go and the world hears of it (a game in
+    // play pauses).
+    void FocusChanged(bool focused);
+    // The system's word about the app's life. Going to the background, a low-memory warning and the end
+    // each write the preferences (the same atomic write) and take the focus, which pauses a game in play;
+    // coming back gives the focus back and leaves the pause to the player. The story's save stays at its
+    // save points: an app the phone ends in the background goes on from the last one. Traced as `app`.
+    void HandleAppEvent(engine::AppEvent event);
     // Runs BeginGame(load) at the start of the next frame.
     void StartAtFirstFrame(bool load) { pendingStart_ = load; }
 

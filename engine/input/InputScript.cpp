@@ -78,6 +78,17 @@ std::string ReadOnOff(Values values, InputAction& action) {
     return {};
 }
 
+// What the system says of the app's life (what phones send when the app goes out of sight and back).
+std::string ReadAppEvent(Values values, InputAction& action) {
+    for (std::string_view known : {"background", "foreground", "lowmemory", "terminating"}) {
+        if (values[0] == known) {
+            action.words.emplace_back(known);
+            return {};
+        }
+    }
+    return "'app' takes background, foreground, lowmemory or terminating, got " + Quoted(values[0]);
+}
+
 std::string ReadSlot(Values values, InputAction& action) {
     const std::optional<int> slot = ParseNumber<int>(values[0]);
     if (!slot) {
@@ -213,7 +224,7 @@ struct ActionForm {
     ValueReader read;
 };
 
-constexpr std::array<ActionForm, 17> kForms{{
+constexpr std::array<ActionForm, 18> kForms{{
     {"move", 2, 2, "X Y", ReadNumbers},
     {"look", 2, 2, "DX DY", ReadNumbers},
     {"interact", 0, 0, "no values", ReadNumbers},
@@ -231,6 +242,7 @@ constexpr std::array<ActionForm, 17> kForms{{
     {"key", 2, 2, "NAME down|up", ReadKey},
     {"pad", 2, 3, "BUTTON down|up, or left|right X Y", ReadPad},
     {"dialogue", 1, 1, "a dialogue's name", ReadName},
+    {"app", 1, 1, "background, foreground, lowmemory or terminating", ReadAppEvent},
 }};
 
 const ActionForm* FindForm(std::string_view name) {

@@ -37,6 +37,7 @@ std::string ShortText(std::string_view text);
 //   frame       -                       SECONDS (a recorded frame's length; see TakeFrame)
 //   pad         NAME, down | up         -  (a gamepad button)
 //   pad         left | right            X Y (a stick held there, -1 to 1, y up)
+//   app         background | foreground | lowmemory | terminating   -  (what the system says)
 struct InputAction {
     double time = 0.0;  // seconds of run time
     std::string name;

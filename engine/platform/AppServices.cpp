@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -73,6 +74,16 @@ RuntimePlatform PlatformFromName(std::string_view sdlPlatformName) {
     return RuntimePlatform::Other;
 }
 
+bool HasDisplay() {
+    const RuntimePlatform platform = PlatformFromName(SDL_GetPlatform());
+    if (platform == RuntimePlatform::Android || platform == RuntimePlatform::IOS) {
+        return true;
+    }
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
 std::optional<std::string> LanguageFromLocale(std::string_view locale) {
     const bool twoLetters = locale.size() >= 2 && IsAsciiLetter(locale[0]) && IsAsciiLetter(locale[1]);
     const bool ends = locale.size() == 2 || !IsAsciiLetter(locale[2]);
@@ -123,6 +134,21 @@ DisplayMode AppServices::ScreenMode() const {
 
 RuntimePlatform AppServices::Platform() const {
     return PlatformFromName(SDL_GetPlatform());
+}
+
+std::optional<float> AppServices::DisplayDensity() const {
+    if (densityGiven_) {
+        return densityGiven_;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return std::nullopt;
+    }
+    float diagonal = 0.0F;
+    if (SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) != 0 || !std::isfinite(diagonal) ||
+        diagonal <= 0.0F) {
+        return std::nullopt;
+    }
+    return diagonal;
 }
 
 std::string AppServices::SystemLanguage() const {

@@ -25,6 +25,18 @@ struct DisplayMode {
 // "ru". Nullopt when the name does not start with a two-letter language ("C", "POSIX", "", "fil").
 std::optional<std::string> LanguageFromLocale(std::string_view locale);
 
+// The insets, in window pixels, that a screen's notches and rounded corners take from each side.
+struct SafeAreaInsets {
+    float left = 0.0F;
+    float top = 0.0F;
+    float right = 0.0F;
+    float bottom = 0.0F;
+};
+
+// Whether there is a display to open a window on: phones always have theirs; a desktop has one when
+// the X11 or Wayland display variable names one.
+bool HasDisplay();
+
 // True for an http:// or https:// address (scheme in any case) with something after the scheme and no
 // control characters or spaces.
 bool IsOpenableUrl(std::string_view url);
@@ -53,6 +65,17 @@ public:
 
     RuntimePlatform Platform() const;
 
+    // The first display's density in dots per inch as the system reports it (the diagonal's); nullopt
+    // when it reports none or an unusable one (headless runs, some virtual displays). A density given by
+    // SetDisplayDensity stands in for the system's.
+    std::optional<float> DisplayDensity() const;
+    void SetDisplayDensity(std::optional<float> dotsPerInch) { densityGiven_ = dotsPerInch; }
+
+    // What the screen's notches and rounded corners take, where the platform reports it. SDL 2 reports
+    // it on no platform, so this is nullopt unless set (a platform layer that knows, or a test).
+    std::optional<SafeAreaInsets> SafeArea() const { return safeArea_; }
+    void SetSafeArea(std::optional<SafeAreaInsets> insets) { safeArea_ = insets; }
+
     // The operating system's language as a lower-case ISO 639-1 code: the first usable locale of the
     // source, else "en".
     std::string SystemLanguage() const;
@@ -77,6 +100,8 @@ public:
 private:
     LocaleSource localeSource_;
     UrlOpener urlOpener_;
+    std::optional<float> densityGiven_;
+    std::optional<SafeAreaInsets> safeArea_;
     int targetFrameRate_ = 60;
     bool quitRequested_ = false;
     bool offline_ = false;

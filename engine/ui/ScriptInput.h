@@ -34,6 +34,7 @@ struct InputAction;
 //   pad BUTTON down|up, pad left|right X Y
 //                     a button or a stick of a gamepad of the script's own, plugged in at its first use
 //   dialogue NAME     whatever the program set as the "dialogue" command (the game shows that dialogue)
+//   app EVENT         whatever the program set as the "app" command (the system's word about the app)
 // A press the interface refuses (a hidden, disabled or covered control) is a warning. Naming a
 // control or key that does not exist, or giving a button a value or a slider none, is a fault of
 // the script: Apply returns the message (with the script line) and the run should stop.

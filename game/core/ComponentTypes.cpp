@@ -23,9 +23,6 @@
 #include "game/core/Lights.h"
 #include "game/core/ShouldBeTranslated.h"
 #include "game/core/Sounds.h"
-#include "game/player/Footsteps.h"
-#include "game/world/RoomTone.h"
-#include "game/monster/StepSounds.h"
 #include "game/cutscenes/Ending.h"
 #include "game/cutscenes/StoryEntity.h"
 #include "game/cutscenes/StorySprites.h"
@@ -52,7 +49,9 @@
 #include "game/monster/Monster.h"
 #include "game/monster/PatrolPath.h"
 #include "game/monster/Scream.h"
+#include "game/monster/StepSounds.h"
 #include "game/monster/TVManWithMia.h"
+#include "game/player/Footsteps.h"
 #include "game/player/Hands.h"
 #include "game/player/Inventory.h"
 #include "game/player/InventoryUI.h"
@@ -64,6 +63,7 @@
 #include "game/player/Stamina.h"
 #include "game/player/StaminaUI.h"
 #include "game/player/TouchInput.h"
+#include "game/player/TouchLayout.h"
 #include "game/player/VirtualJoystick.h"
 #include "game/player/VirtualLook.h"
 #include "game/rendering/BlitRendererFeature.h"
@@ -78,6 +78,7 @@
 #include "game/ui/MainMenuCamera.h"
 #include "game/ui/ControlsOptionsUI.h"
 #include "game/ui/OptionsUI.h"
+#include "game/ui/PhoneOptionsUI.h"
 #include "game/ui/PopupWindow.h"
 #include "game/ui/SettingsUI.h"
 #include "game/ui/SoundCaptions.h"
@@ -100,9 +101,10 @@
 #include "game/world/DroppedItemWithText.h"
 #include "game/world/DynamicLight.h"
 #include "game/world/LampFlicker.h"
-#include "game/world/PowerCut.h"
 #include "game/world/LightTrigger.h"
 #include "game/world/OpenCollider.h"
+#include "game/world/PowerCut.h"
+#include "game/world/RoomTone.h"
 #include "game/world/SubtitlesTrigger.h"
 #include "game/world/TaskObject.h"
 #include "game/world/WhiteNoiseWall.h"
@@ -181,6 +183,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Player>("Player");
     registry.Register<PlayerInput>("PlayerInput");
     registry.Register<TouchInput>("TouchInput");
+    registry.Register<TouchLayout>("TouchLayout");
     registry.Register<VirtualJoystick>("VirtualJoystick");
     registry.Register<VirtualLook>("VirtualLook");
     registry.Register<MobileDisableAutoSwitchControls>("MobileDisableAutoSwitchControls");
@@ -191,6 +194,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<OptionsUI>("OptionsUI");
     registry.Register<CaptionsOptionsUI>("CaptionsOptionsUI");
     registry.Register<ControlsOptionsUI>("ControlsOptionsUI");
+    registry.Register<PhoneOptionsUI>("PhoneOptionsUI");
     registry.Register<PlayerController>("PlayerController");
     registry.Register<SlotUI>("SlotUI");
     registry.Register<Stamina>("Stamina");

@@ -13,6 +13,7 @@
 #include "game/base/TextFormat.h"
 #include "game/core/Game.h"
 #include "game/core/Sounds.h"
+#include "game/core/StoredSetting.h"
 #include "game/player/Inventory.h"
 #include "game/player/Player.h"
 #include "game/tasks/Task.h"
@@ -24,42 +25,6 @@ namespace game {
 using Settings = Data::Constants::Settings;
 using Options = Data::Constants::Options;
 using Captions = Data::Constants::Captions;
-
-namespace {
-
-// The stored float, or `fallback` (with a warning) when it lies outside [low, high].
-float RangedFloat(const engine::Preferences& prefs, const char* key, float fallback, float low, float high) {
-    const float value = prefs.GetFloat(key, fallback);
-    if (!(value >= low && value <= high)) {
-        NS_LOG_WARN("preferences: '", key, "' is ", value, ", outside ", low, " to ", high, "; using ",
-                    fallback);
-        return fallback;
-    }
-    return value;
-}
-
-// A stored switch: 1 on, 0 off, anything else `fallback` with a warning.
-bool StoredSwitch(const engine::Preferences& prefs, const char* key, bool fallback) {
-    const int value = prefs.GetInt(key, fallback ? 1 : 0);
-    if (value != 0 && value != 1) {
-        NS_LOG_WARN("preferences: '", key, "' is ", value, ", neither 0 nor 1; using ", fallback ? 1 : 0);
-        return fallback;
-    }
-    return value == 1;
-}
-
-// A stored whole number in [low, high], or `fallback` (with a warning) otherwise.
-int RangedInt(const engine::Preferences& prefs, const char* key, int fallback, int low, int high) {
-    const int value = prefs.GetInt(key, fallback);
-    if (value < low || value > high) {
-        NS_LOG_WARN("preferences: '", key, "' is ", value, ", outside ", low, " to ", high, "; using ",
-                    fallback);
-        return fallback;
-    }
-    return value;
-}
-
-}  // namespace
 
 void Data::OnCreate() {
     RegisterInstance();

@@ -16,6 +16,7 @@
 #include "game/core/DroppedItems.h"
 #include "game/core/GameElements.h"
 #include "game/core/Lights.h"
+#include "game/core/PhoneSettings.h"
 #include "game/core/Sounds.h"
 #include "game/cutscenes/Storyboard.h"
 #include "game/monster/Monster.h"
@@ -62,7 +63,9 @@ void Game::DescribeFields(engine::FieldVisitor& fields) {
 
 void Game::OnCreate() {
     RegisterInstance();
-    GetWorld().GetApp().SetTargetFrameRate(1000);
+    GetWorld().GetApp().SetTargetFrameRate(PhoneSettings::kUncappedFrameRate);
+    // A battery cap chosen in the options holds from the start.
+    ApplyFramerate(PhoneSettings::Load(GetWorld().GetPreferences()).TargetFrameRate());
     LoadScenes();
     if (droppedItems) {
         for (std::size_t i = 0; i < droppedItems->GetChildCount(); ++i) {

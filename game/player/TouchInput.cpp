@@ -1,5 +1,6 @@
 #include "game/player/TouchInput.h"
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -139,9 +140,9 @@ void TouchInput::Show(bool instant) {
     _canvasGroup->blocksRaycasts = true;
     if (instant) {
         evaluator_.Stop();
-        _canvasGroup->SetAlpha(1.0F);
+        _canvasGroup->SetAlpha(opacity_);
     } else {
-        FadeTo(1.0F);
+        FadeTo(opacity_);
     }
 }
 
@@ -155,6 +156,14 @@ void TouchInput::Hide(bool instant) {
         _canvasGroup->SetAlpha(0.0F);
     } else {
         FadeTo(0.0F);
+    }
+}
+
+void TouchInput::SetOpacity(float opacity) {
+    opacity_ = std::clamp(opacity, 0.0F, 1.0F);
+    if (_canvasGroup && _canvasGroup->blocksRaycasts) {
+        evaluator_.Stop();
+        _canvasGroup->SetAlpha(opacity_);
     }
 }
 

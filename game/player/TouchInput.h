@@ -55,6 +55,9 @@ public:
     // fade starts from the panel's alpha as it stands.
     void Show(bool instant);
     void Hide(bool instant);
+    // How opaque the shown panel is (the touch layout's setting), 0 to 1; a shown panel takes it at once.
+    void SetOpacity(float opacity);
+    float GetOpacity() const { return opacity_; }
     // Advances the stick, then the panel's fade.
     void Tick(float deltaTime) override;
 
@@ -80,6 +83,7 @@ private:
     engine::UiImage* interactButtonImage_ = nullptr;
     engine::UiImage* interactButtonIconImage_ = nullptr;
     ValueEvaluator evaluator_;
+    float opacity_ = 1.0F;
     bool usableInHands_ = false;
     bool canInteract_ = false;
 };

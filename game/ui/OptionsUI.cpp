@@ -46,6 +46,8 @@ void OptionsUI::DescribeFields(engine::FieldVisitor& fields) {
     fields("languages", languages);
     fields("controlsButton", controlsButton);
     fields("controlsPage", controlsPage);
+    fields("phoneButton", phoneButton);
+    fields("phonePage", phonePage);
 }
 
 void OptionsUI::OnCreate() {
@@ -81,6 +83,13 @@ void OptionsUI::Wire() {
         controlsButton->onClick.AddWithId(key, [this] {
             if (controlsPage) {
                 controlsPage->SetActive(true);
+            }
+        });
+    }
+    if (phoneButton) {
+        phoneButton->onClick.AddWithId(key, [this] {
+            if (phonePage) {
+                phonePage->SetActive(true);
             }
         });
     }

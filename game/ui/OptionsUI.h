@@ -59,6 +59,9 @@ public:
     std::vector<std::string> languages;
     engine::ComponentRef<engine::Button> controlsButton;
     engine::NodeRef controlsPage;
+    // "options.phone" opens the touch and battery page over this panel.
+    engine::ComponentRef<engine::Button> phoneButton;
+    engine::NodeRef phonePage;
 
 private:
     void Wire();
