@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
+#include <glm/common.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/platform/AppServices.h"
@@ -31,11 +31,11 @@ float TouchLayout::MinTargetPixels(std::optional<float> dotsPerInch) {
     return kMinTargetCm / kCmPerInch * density;
 }
 
-float TouchLayout::LayoutScale(float stepScale, float smallestSide, float leastSide) {
-    if (smallestSide <= 0.0F) {
+float TouchLayout::LayoutScale(float stepScale, float largestSide, float leastSide) {
+    if (largestSide <= 0.0F) {
         return stepScale;
     }
-    return std::max(stepScale, leastSide / smallestSide);
+    return std::max(stepScale, leastSide / largestSide);
 }
 
 void TouchLayout::OnStart() {
@@ -77,16 +77,17 @@ void TouchLayout::Apply(const PhoneSettings& settings) {
     const float canvasScale = canvas->GetScaleFactor();
     const std::optional<float> density = GetWorld().GetApp().DisplayDensity();
     const float pixelsPerCm = MinTargetPixels(density) / kMinTargetCm;
-    float smallest = std::numeric_limits<float>::max();
+    float largest = 0.0F;
     for (const Placement& placement : placements_) {
         if (!Stretches(placement.anchorMin, placement.anchorMax)) {
-            smallest = std::min({smallest, placement.size.x, placement.size.y});
+            largest = std::max({largest, placement.size.x, placement.size.y});
         }
     }
-    scale_ = LayoutScale(settings.SizeScale(), smallest, MinTargetPixels(density) / canvasScale);
+    const float leastSide = MinTargetPixels(density) / canvasScale;
+    scale_ = LayoutScale(settings.SizeScale(), largest, leastSide);
     const glm::vec4 insets = Insets(settings, pixelsPerCm, canvasScale);
     for (const Placement& placement : placements_) {
-        Place(placement, settings, canvas->GetRect().Size(), insets);
+        Place(placement, settings, canvas->GetRect().Size(), insets, leastSide);
     }
 }
 
@@ -98,7 +99,7 @@ glm::vec4 TouchLayout::Insets(const PhoneSettings& settings, float pixelsPerCm, 
 }
 
 void TouchLayout::Place(const Placement& placement, const PhoneSettings& settings, glm::vec2 canvas,
-                        glm::vec4 insets) const {
+                        glm::vec4 insets, float leastSide) const {
     engine::RectTransform& rect = *placement.rect;
     if (Stretches(placement.anchorMin, placement.anchorMax)) {
         // The stick's and the look pad's halves.
@@ -125,7 +126,7 @@ void TouchLayout::Place(const Placement& placement, const PhoneSettings& setting
     }
     offset.x += placedCorner.x == 0.0F ? insets.x : -insets.z;
     offset.y += placedCorner.y == 0.0F ? insets.y : -insets.w;
-    const glm::vec2 size = placement.size * scale_;
+    const glm::vec2 size = glm::max(placement.size * scale_, glm::vec2(leastSide));
     rect.SetAnchorMin(placedAnchor);
     rect.SetAnchorMax(placedAnchor);
     rect.SetPivot(pivot);

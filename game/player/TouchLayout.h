@@ -33,9 +33,10 @@ public:
     // The least side of a touch target in screen pixels at a display density (a phone's when none, or
     // no usable one, is given).
     static float MinTargetPixels(std::optional<float> dotsPerInch);
-    // How much the buttons are scaled: the size step's scale, raised until the smallest side (in canvas
-    // units) reaches the least one.
-    static float LayoutScale(float stepScale, float smallestSide, float leastSide);
+    // How much the buttons' places and sizes are scaled: the size step's scale, raised until the largest
+    // button's side (in canvas units) reaches the least one. A smaller button grows on to the least side
+    // where it stands, so the cluster keeps its spacing.
+    static float LayoutScale(float stepScale, float largestSide, float leastSide);
 
     // Takes the controls' places from the content and lays them out from the stored settings.
     void OnStart() override;
@@ -59,8 +60,8 @@ private:
         glm::vec2 size{0.0F};
     };
     void Record();
-    void Place(const Placement& placement, const PhoneSettings& settings, glm::vec2 canvas,
-               glm::vec4 insets) const;
+    void Place(const Placement& placement, const PhoneSettings& settings, glm::vec2 canvas, glm::vec4 insets,
+               float leastSide) const;
     // The margins (left, bottom, right, top) in canvas units.
     glm::vec4 Insets(const PhoneSettings& settings, float pixelsPerCm, float canvasScale) const;
 

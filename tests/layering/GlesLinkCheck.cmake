@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # The game draws with OpenGL ES 3.0 alone: every GL function the binary takes from a shared library is
 # one that GLES3/gl3.h declares, it links no desktop GL library, and it asks no loader for functions by
 # name (which would let a desktop call past the header). Run with -DBINARY= -DHEADER= -DNM= -DREADELF=.

@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Only engine/platform asks which platform the program runs on; everything else asks it (AppServices)
 # and so runs unchanged on phones and desktops. Run with -DSOURCE_DIR=.
 set(questions "__ANDROID__|_WIN32|__APPLE__|__linux__|__unix__|TARGET_OS_|SDL_GetPlatform|SDL_PLATFORM_|getenv\\(\"(WAYLAND_)?DISPLAY\"\\)")

@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/Data.h"
@@ -77,7 +78,7 @@ game::Player& ThePlayer() {
 }
 
 engine::Node& TouchPanel() {
-    return *ThePlayer().GetNode().FindPath("Touch");
+    return *ThePlayer().GetNode().Find("Touch");
 }
 
 // The on-screen rectangle of a touch control, in pixels.
@@ -183,7 +184,7 @@ TEST(PhoneRun, TheTouchButtonsAreAtLeastTheLeastTargetAtEveryDensity) {
     layout.Apply();
     EXPECT_FLOAT_EQ(layout.GetScale(), PhoneSettings::kSizeScales[0]);
     // A margin keeps every button that far from the screen's edges; the platform's margin wins.
-    const engine::Node& pause = *TouchPanel().FindPath("Pause");
+    const engine::Node& pause = *TouchPanel().Find("Pause");
     const engine::Rect before = OnScreen(pause);
     PhoneSettings settings = PhoneSettings::Load(session->GetPreferences());
     settings.safeAreaCm = 1.0F;
@@ -206,15 +207,30 @@ TEST(PhoneRun, ThePageSetsTheFrameCapAndTheValuesComeBackInTheNextRun) {
     {
         auto session = MakeSession(prefs.Path(), false);
         session->SetInputScript(
-            Script("0.9 ui menu.settings\n1.0 ui settings.options\n1.05 ui options.phone\n"
-                   "1.1 ui battery.frameCap\n1.2 ui battery.frameCap\n"
-                   "1.3 ui battery.frameCap\n1.4 ui battery.frameCap\n"
-                   "1.45 ui touch.size 2\n1.5 ui touch.opacity 0.6\n"
-                   "1.55 ui touch.leftHanded\n1.6 ui touch.safeArea 0.5\n"));
+            Script("0.9 ui menu.settings\n1.0 ui settings.options\n1.1 ui options.phone\n"
+                   "1.2 ui battery.frameCap\n1.3 ui battery.frameCap\n"
+                   "1.4 ui battery.frameCap\n1.5 ui battery.frameCap\n"
+                   "1.55 ui touch.size 2\n1.6 ui touch.opacity 0.6\n"
+                   "1.65 ui touch.leftHanded\n1.7 ui touch.safeArea 0.5\n"));
         session->LoadFirstScene();
         EXPECT_EQ(session->GetAppServices().TargetFrameRate(), 1000);  // no cap stored: as it always was
+        RunUntil(*session, 1.02);
+        {
+            // The page's one button on the Options panel, beside back: by the gamepad and a press.
+            engine::UiSystem& ui = session->GetUi();
+            ui.Navigate(engine::NavigateDirection::Up);
+            for (int step = 0;
+                 step < 8 && ui.GetSelected() != nullptr && ui.GetSelected()->control != "options.back";
+                 ++step) {
+                ui.Navigate(engine::NavigateDirection::Down);
+            }
+            ui.Navigate(engine::NavigateDirection::Left);
+            ASSERT_NE(ui.GetSelected(), nullptr);
+            EXPECT_EQ(ui.GetSelected()->control, "options.phone");
+            EXPECT_TRUE(ui.IsReachable(*ui.GetSelected()));
+        }
         for (const auto& [at, rate] :
-             std::vector<std::pair<double, int>>{{1.15, 30}, {1.25, 60}, {1.35, 1000}, {1.42, 30}}) {
+             std::vector<std::pair<double, int>>{{1.25, 30}, {1.35, 60}, {1.45, 1000}, {1.52, 30}}) {
             RunUntil(*session, at);
             EXPECT_EQ(session->GetAppServices().TargetFrameRate(), rate) << at;
         }
@@ -228,7 +244,13 @@ TEST(PhoneRun, ThePageSetsTheFrameCapAndTheValuesComeBackInTheNextRun) {
         }
         EXPECT_EQ(visited, (std::vector<std::string>{"touch.size", "touch.opacity", "touch.leftHanded",
                                                      "touch.safeArea", "battery.frameCap", "phone.back"}));
-        RunUntil(*session, 1.7);
+        for (const char* name : {"touch.size", "touch.opacity", "touch.leftHanded", "touch.safeArea",
+                                 "battery.frameCap", "phone.back"}) {
+            const engine::Selectable* control = engine::UiSystem::FindControl(session->GetWorld(), name);
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_TRUE(ui.IsReachable(*control)) << name;  // a press at its centre reaches it
+        }
+        RunUntil(*session, 1.8);
         ASSERT_FALSE(session->GetScriptError().has_value()) << session->GetScriptError().value_or("");
     }
     const nlohmann::json saved = StoredFile(prefs.Path());

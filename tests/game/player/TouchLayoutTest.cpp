@@ -1,5 +1,5 @@
 // The touch layout's size rule: the least touch target is 0.96 cm at the display's density (a phone's
-// when none is reported), and the buttons grow until the smallest reaches it.
+// when none is reported), and the buttons' cluster grows until its largest button reaches it.
 #include "game/player/TouchLayout.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ScaleCase {
     const char* name;
     float step;
-    float smallest;
+    float largest;
     float least;
     float scale;
 };
@@ -59,21 +59,21 @@ void PrintTo(const ScaleCase& c, std::ostream* out) {
 
 class TouchLayoutScale : public ::testing::TestWithParam<ScaleCase> {};
 
-TEST_P(TouchLayoutScale, KeepsTheStepUnlessTheSmallestButtonWouldBeTooSmall) {
+TEST_P(TouchLayoutScale, KeepsTheStepUnlessTheLargestButtonWouldBeTooSmall) {
     const ScaleCase c = GetParam();
-    const float scale = TouchLayout::LayoutScale(c.step, c.smallest, c.least);
+    const float scale = TouchLayout::LayoutScale(c.step, c.largest, c.least);
     EXPECT_FLOAT_EQ(scale, c.scale);
-    if (c.smallest > 0.0F) {
-        EXPECT_GE(c.smallest * scale, c.least - 1e-3F);
+    if (c.largest > 0.0F) {
+        EXPECT_GE(c.largest * scale, c.least - 1e-3F);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scales, TouchLayoutScale,
-    ::testing::Values(ScaleCase{"SmallStepLargeEnough", 0.8F, 150.0F, 100.0F, 0.8F},
-                      ScaleCase{"SmallStepRaised", 0.8F, 150.0F, 150.0F, 1.0F},
-                      ScaleCase{"LargeStepKept", 1.25F, 150.0F, 60.0F, 1.25F},
-                      ScaleCase{"DenseSmallScreenRaisesLargeStep", 1.25F, 150.0F, 300.0F, 2.0F},
+    ::testing::Values(ScaleCase{"SmallStepLargeEnough", 0.8F, 190.0F, 100.0F, 0.8F},
+                      ScaleCase{"SmallStepRaised", 0.8F, 190.0F, 190.0F, 1.0F},
+                      ScaleCase{"LargeStepKept", 1.25F, 190.0F, 60.0F, 1.25F},
+                      ScaleCase{"DenseSmallScreenRaisesLargeStep", 1.25F, 190.0F, 380.0F, 2.0F},
                       ScaleCase{"NoButtons", 1.0F, 0.0F, 300.0F, 1.0F}),
     [](const ::testing::TestParamInfo<ScaleCase>& row) { return std::string(row.param.name); });
 
