@@ -23,7 +23,8 @@ class Data;
 // The Options panel, opened over the settings or the pause panel: the field of view of play
 // ("options.fov"), head bob and camera shake down to off ("options.headbob", "options.shake"),
 // inverted vertical look ("options.invert"), vibration ("options.vibration") and the language (one
-// button per code of `languages`, "options.language.en" and on, the chosen one green). Each change
+// button per code of `languages`, "options.language.en" and on, the chosen one green), and the touch
+// and battery page ("options.phone", opening `phonePage` over this panel). Each change
 // is applied at once, stored and saved. Every time it shows, its controls take the stored values.
 // "options.controls" opens the Controls page (`controlsPage`) over it.
 class OptionsUI final : public engine::Component {
