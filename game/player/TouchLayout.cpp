@@ -118,7 +118,8 @@ void TouchLayout::Place(const Placement& placement, const PhoneSettings& setting
     glm::vec2 placedCorner = corner;
     glm::vec2 placedAnchor = anchor;
     glm::vec2 pivot = placement.pivot;
-    if (settings.leftHanded) {
+    // The thumbs' buttons change sides; the pause keeps its top corner, clear of the task text.
+    if (settings.leftHanded && corner.y == 0.0F) {
         placedCorner.x = canvas.x - corner.x;
         offset.x = -offset.x;
         placedAnchor.x = 1.0F - anchor.x;

@@ -17,7 +17,8 @@ namespace game {
 struct PhoneSettings;
 
 // Lays the touch panel out as the player set it, on the panel's node: the size step, the opacity, a
-// left-handed mirror (the stick's and the look pad's halves swap, the buttons go to the other side), a
+// left-handed mirror (the stick's and the look pad's halves swap, the buttons of the lower half go to
+// the other side while the pause keeps its top corner), a
 // margin clear of notches and rounded corners (the platform's, where it reports one, else the setting's
 // centimetres) and no button smaller than the least touch target at the display's density. Each
 // control is placed from where the content put it, so a layout applied again gives the same; a button

@@ -103,7 +103,7 @@ void PrintTo(const HandCase& c, std::ostream* out) {
 
 class TouchHands : public ::testing::TestWithParam<HandCase> {};
 
-TEST_P(TouchHands, TheStickIsOnTheChosenHalfAndTheButtonsOnTheOther) {
+TEST_P(TouchHands, TheStickIsOnTheChosenHalfAndTheThumbsButtonsOnTheOther) {
     const HandCase c = GetParam();
     TempDir prefs("nightshift-prefs");
     std::ofstream(prefs.Path() / "prefs.json")
@@ -126,14 +126,15 @@ TEST_P(TouchHands, TheStickIsOnTheChosenHalfAndTheButtonsOnTheOther) {
     RunUntil(*session, 4.35);
     EXPECT_EQ(input.moveAmount, glm::vec2(0.0F));               // the look pad moves nobody
     EXPECT_NE(controller.GetNode().GetWorldRotation().y, yaw);  // it turns the view
-    // Every button on the side away from the stick.
+    // Every thumb's button on the side away from the stick; the pause stays in its top corner, clear of
+    // the task text at the top left.
     std::vector<engine::Button*> buttons;
     TouchPanel().GetComponentsInChildren<engine::Button>(buttons, true);
     ASSERT_FALSE(buttons.empty());
     for (const engine::Button* button : buttons) {
         const float centre = OnScreen(button->GetNode()).Center().x;
         SCOPED_TRACE(button->control);
-        EXPECT_EQ(centre < 960.0F, c.leftHanded);
+        EXPECT_EQ(centre < 960.0F, c.leftHanded && button->control != "touch.pause");
     }
 }
 
