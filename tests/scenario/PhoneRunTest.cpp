@@ -217,7 +217,8 @@ TEST(PhoneRun, ThePageSetsTheFrameCapAndTheValuesComeBackInTheNextRun) {
         EXPECT_EQ(session->GetAppServices().TargetFrameRate(), 1000);  // no cap stored: as it always was
         RunUntil(*session, 1.02);
         {
-            // The page's one button on the Options panel, beside back: by the gamepad and a press.
+            // The page's one button on the Options panel, past the captions' right of back: by the
+            // gamepad and a press.
             engine::UiSystem& ui = session->GetUi();
             ui.Navigate(engine::NavigateDirection::Up);
             for (int step = 0;
@@ -225,7 +226,8 @@ TEST(PhoneRun, ThePageSetsTheFrameCapAndTheValuesComeBackInTheNextRun) {
                  ++step) {
                 ui.Navigate(engine::NavigateDirection::Down);
             }
-            ui.Navigate(engine::NavigateDirection::Left);
+            ui.Navigate(engine::NavigateDirection::Right);
+            ui.Navigate(engine::NavigateDirection::Right);
             ASSERT_NE(ui.GetSelected(), nullptr);
             EXPECT_EQ(ui.GetSelected()->control, "options.phone");
             EXPECT_TRUE(ui.IsReachable(*ui.GetSelected()));
