@@ -71,4 +71,11 @@ void SoundEmitter::Resume() {
     }
 }
 
+void SoundEmitter::SetVolume(float value) {
+    volume = value;
+    if (source_) {
+        source_->SetVolume(value);
+    }
+}
+
 }  // namespace engine

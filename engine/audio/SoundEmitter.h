@@ -29,6 +29,8 @@ public:
     void Stop();
     void Pause();
     void Resume();
+    // 0..1; a playing voice follows at once.
+    void SetVolume(float value);
     bool IsPlaying() const { return source_ && source_->IsPlaying(); }
     bool IsPaused() const { return source_ && source_->IsPaused(); }
     // Seconds into the clip; 0 when stopped.

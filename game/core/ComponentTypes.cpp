@@ -107,6 +107,7 @@
 #include "game/world/RoomTone.h"
 #include "game/world/SubtitlesTrigger.h"
 #include "game/world/TaskObject.h"
+#include "game/world/TvStatic.h"
 #include "game/world/WhiteNoiseWall.h"
 
 // The story's tasks and task objects.
@@ -230,6 +231,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<WhiteNoiseWall>("WhiteNoiseWall");
     registry.Register<DynamicLight>("DynamicLight");
     registry.Register<LampFlicker>("LampFlicker");
+    registry.Register<TvStatic>("TvStatic");
     registry.Register<PowerCut>("PowerCut");
 
     // The story's tasks and task objects.

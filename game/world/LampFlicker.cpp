@@ -3,9 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/content/ContentError.h"
 #include "engine/render/Light.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "game/core/Sounds.h"
 #include "game/world/ContentParts.h"
 
 namespace game {
@@ -14,6 +18,8 @@ namespace {
 // A stutter's beats: the light is off or on this long at a time.
 constexpr float kBeatMin = 0.04F;
 constexpr float kBeatMax = 0.12F;
+// The buzz at full loudness this close to the tube.
+constexpr float kBuzzNear = 1.0F;
 
 }  // namespace
 
@@ -26,6 +32,10 @@ void LampFlicker::DescribeFields(engine::FieldVisitor& fields) {
     fields("calmMin", calmMin);
     fields("calmMax", calmMax);
     fields("stutter", stutter);
+    fields("buzz", buzz);
+    fields("crackle", crackle);
+    fields("buzzVolume", buzzVolume);
+    fields("reach", reach);
 }
 
 void LampFlicker::OnCreate() {
@@ -47,6 +57,20 @@ void LampFlicker::OnCreate() {
     if (!(dimmest >= 0.0F && dimmest <= 1.0F)) {
         refuse("dimmest", "a share of the light, from 0 to 1");
     }
+    if (!(buzzVolume >= 0.0F && buzzVolume <= 1.0F)) {
+        refuse("buzzVolume", "a volume, from 0 to 1");
+    }
+    if (!(reach > kBuzzNear)) {
+        refuse("reach", "the sound carries farther than 1 unit");
+    }
+    engine::AudioSystem* audio = GetWorld().GetServices().audio;
+    if (audio != nullptr && !buzz.empty()) {
+        const Sounds* sounds = Sounds::GetInstance();
+        buzz_ = std::make_unique<engine::SoundSource>(audio->Device(), audio->GetClip(buzz),
+                                                      sounds != nullptr ? sounds->soundsGroup : "sounds",
+                                                      true, buzzVolume);
+        buzz_->SetSpatial(engine::SpatialRange{kBuzzNear, reach});
+    }
 }
 
 void LampFlicker::OnStart() {
@@ -55,7 +79,33 @@ void LampFlicker::OnStart() {
     calmLeft_ = random_.Range(calmMin, calmMax);
 }
 
+void LampFlicker::OnDeactivate() {
+    if (buzz_) {
+        buzz_->Stop();
+    }
+}
+
+bool LampFlicker::IsBuzzing() const {
+    return buzz_ && buzz_->IsPlaying();
+}
+
+// The tube buzzes while its light burns; a light switched off is silent.
+void LampFlicker::KeepBuzzing() {
+    if (!buzz_) {
+        return;
+    }
+    const bool burning = _light->IsActiveAndEnabled();
+    if (burning && !buzz_->IsPlaying()) {
+        buzz_->SetVolume(lit_ ? buzzVolume : buzzVolume * dimmest);
+        buzz_->SetPosition(GetNode().GetWorldPosition());
+        buzz_->Play();
+    } else if (!burning && buzz_->IsPlaying()) {
+        buzz_->Stop();
+    }
+}
+
 void LampFlicker::OnFrame(float dt) {
+    KeepBuzzing();
     if (stutterLeft_ <= 0.0F) {
         calmLeft_ -= dt;
         if (calmLeft_ > 0.0F) {
@@ -78,8 +128,15 @@ void LampFlicker::OnFrame(float dt) {
 }
 
 void LampFlicker::Burn(bool lit) {
+    const bool drops = lit_ && !lit;
     lit_ = lit;
     _light->SetIntensity(lit ? bright_ : bright_ * dimmest);
+    if (buzz_) {
+        buzz_->SetVolume(lit ? buzzVolume : buzzVolume * dimmest);
+    }
+    if (drops && !crackle.empty() && _light->IsActiveAndEnabled()) {
+        Sounds::PlayAt(GetNode(), crackle, 1.0F, reach);
+    }
 }
 
 }  // namespace game

@@ -3,11 +3,14 @@
 #include <array>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentError.h"
 #include "engine/render/Light.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 #include "game/core/Game.h"
 #include "game/core/Lights.h"
+#include "game/core/Sounds.h"
 
 namespace game {
 namespace {
@@ -23,6 +26,8 @@ PowerCut::~PowerCut() = default;
 void PowerCut::DescribeFields(engine::FieldVisitor& fields) {
     fields("seconds", seconds);
     fields("dimmest", dimmest);
+    fields("crackle", crackle);
+    fields("reach", reach);
 }
 
 void PowerCut::OnCreate() {
@@ -36,6 +41,9 @@ void PowerCut::OnCreate() {
     }
     if (!(dimmest >= 0.0F && dimmest <= 1.0F)) {
         refuse("dimmest", "a share of the light, from 0 to 1");
+    }
+    if (!(reach > 0.0F)) {
+        refuse("reach", "the crackle carries farther than 0 units");
     }
 }
 
@@ -97,10 +105,31 @@ void PowerCut::OnFrame(float dt) {
 }
 
 void PowerCut::Burn(bool lit) {
+    if (lit_ && !lit) {
+        Crackle();
+    }
     lit_ = lit;
     for (const Lamp& lamp : lamps_) {
         lamp.light->SetIntensity(lit ? lamp.bright : lamp.bright * dimmest);
     }
+}
+
+void PowerCut::Crackle() const {
+    const engine::AudioSystem* audio = GetWorld().GetServices().audio;
+    if (crackle.empty() || audio == nullptr || !audio->HasListener() || lamps_.empty()) {
+        return;
+    }
+    const glm::vec3 ears = audio->GetListener().position;
+    const Lamp* nearest = &lamps_.front();
+    float best = glm::distance(ears, nearest->light->GetNode().GetWorldPosition());
+    for (const Lamp& lamp : lamps_) {
+        const float distance = glm::distance(ears, lamp.light->GetNode().GetWorldPosition());
+        if (distance < best) {
+            best = distance;
+            nearest = &lamp;
+        }
+    }
+    Sounds::PlayAt(nearest->light->GetNode(), crackle, 1.0F, reach);
 }
 
 // Back to full: the groups come back on later in the night as they were.

@@ -1,6 +1,7 @@
 #ifndef GAME_WORLD_POWERCUT_H
 #define GAME_WORLD_POWERCUT_H
 
+#include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -19,8 +20,11 @@ class Player;
 // and the cut switches its own node off. A run left (or a new one begun) during the stutter leaves the
 // lamps as they were.
 //
+// Each drop crackles from the stuttering lamp nearest the player's ears.
+//
 // Content fields: "seconds" (1.2: how long the lamps stutter), "dimmest" (0.05: the share of their
-// light a drop leaves).
+// light a drop leaves), "crackle" ("lamp_crackle": the clip; empty for none), "reach" (10: how far
+// it carries).
 class PowerCut final : public engine::Component {
 public:
     PowerCut();
@@ -37,6 +41,8 @@ public:
 
     float seconds = 1.2F;
     float dimmest = 0.05F;
+    std::string crackle = "lamp_crackle";
+    float reach = 10.0F;
 
 private:
     struct Lamp {
@@ -45,6 +51,7 @@ private:
     };
     void Burn(bool lit);
     void Restore();
+    void Crackle() const;
 
     std::vector<Lamp> lamps_;
     const Player* run_ = nullptr;  // the run's player when the grid gave way

@@ -19,6 +19,7 @@ void RoomTone::DescribeFields(engine::FieldVisitor& fields) {
     fields("size", size);
     fields("reach", reach);
     fields("surface", surface);
+    fields("lights", lights);
 }
 
 void RoomTone::OnCreate() {
@@ -59,7 +60,9 @@ void RoomTone::OnLateFrame(float /*dt*/) {
         return;
     }
     const engine::AudioSystem& audio = GetWorld().GetAudio();
-    const float share = audio.HasListener() ? ShareAt(DistanceTo(audio.GetListener().position)) : 0.0F;
+    const bool powered = !lights || lights->IsActiveInHierarchy();
+    const float share =
+        powered && audio.HasListener() ? ShareAt(DistanceTo(audio.GetListener().position)) : 0.0F;
     if (share <= 0.0F) {
         if (source_->IsPlaying()) {
             source_->Stop();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 class SoundSource;
@@ -22,7 +23,11 @@ namespace game {
 // The room also tells what its floor is made of (`surface`: "tiles", "concrete", "metal"), which the
 // player's steps sound like. Its node carries the tag "Room" so that the steps can find it.
 //
-// Content fields: "clip", "volume" (0.5), "size" (the box, in units), "reach" (3), "surface" ("tiles").
+// A tone of the lights (the strip lights' hum) names their group in `lights`: the tone is silent while
+// that group is switched off, as in the power cut.
+//
+// Content fields: "clip", "volume" (0.5), "size" (the box, in units), "reach" (3), "surface" ("tiles"),
+// "lights" (none: the tone does not hang on any lights).
 class RoomTone final : public engine::Component {
 public:
     static constexpr const char* kTag = "Room";
@@ -48,6 +53,7 @@ public:
     glm::vec3 size{4.0F, 3.0F, 4.0F};
     float reach = 3.0F;
     std::string surface = "tiles";
+    engine::NodeRef lights;
 
 private:
     std::unique_ptr<engine::SoundSource> source_;

@@ -71,6 +71,7 @@ void TVWithWire::Tick(float deltaTime) {
 }
 
 void TVWithWire::SetWeight(float weight) {
+    pluggedIn_ = weight >= 1.0F;
     if (wireIK) {
         wireIK->SetWeight(weight);
     }

@@ -39,6 +39,8 @@ public:
     // Moves the plug on while the evaluator runs.
     void Tick(float deltaTime) override;
     bool IsPlugging() const { return evaluator_.IsEvaluate(); }
+    // Its plug is all the way in the socket.
+    bool IsPluggedIn() const { return pluggedIn_; }
 
     engine::ComponentRef<engine::ChainIK> wireIK;
     int pluggedFromTask = -1;
@@ -50,6 +52,7 @@ private:
 
     ValueEvaluator evaluator_;
     bool settlePending_ = false;
+    bool pluggedIn_ = false;
 };
 
 }  // namespace game

@@ -1,15 +1,18 @@
 // The building's triggers and ambient pieces: subtitle volumes speaking on every entry, the lamp that
 // dies once, the circuit that drops the stun baton, the white-noise wall's strength by the player's
-// distance and the lamps that are dim by the player.
+// distance and the lamps that are dim by the player; the failing lamps' buzz and crackle, and the store's
+// TVs, whose static is seen and heard only while they are plugged in and have power.
 #include "game/world/WhiteNoiseWall.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/audio/SoundEmitter.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
@@ -20,7 +23,10 @@
 #include "game/world/DynamicLight.h"
 #include "game/world/LampFlicker.h"
 #include "game/world/PowerCut.h"
+#include "game/world/RoomTone.h"
 #include "game/world/SubtitlesTrigger.h"
+#include "game/world/TVWithWire.h"
+#include "game/world/TvStatic.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
 namespace {
@@ -35,6 +41,10 @@ protected:
     void Put(const glm::vec3& at) {
         player().SetPosition(at);
         Seconds(0.1F);
+    }
+    std::size_t Heard(const char* clip) const {
+        const std::vector<std::string> clips = game_tests::TraceValues(session, "sound", "clip");
+        return static_cast<std::size_t>(std::count(clips.begin(), clips.end(), clip));
     }
 };
 
@@ -220,19 +230,102 @@ TEST_F(Triggers, AFailingLampBurnsSteadilyAndStuttersNowAndThen) {
     EXPECT_GT(drops, stutters) << "a stutter drops the light more than once";
 }
 
+TEST_F(Triggers, AFailingLampBuzzesWhileLitCracklesAtEachDropAndIsSilentWhenOff) {
+    engine::Node& lamp = Path(session, "World/Triggers/DyingLamp");
+    auto& light = *lamp.GetComponent<engine::Light>();
+    const auto& flicker = *lamp.GetComponent<game::LampFlicker>();
+    Put({lamp.GetWorldPosition().x, 0.0F, lamp.GetWorldPosition().z + 1.0F});
+    EXPECT_TRUE(flicker.IsBuzzing());
+    // Through one whole stutter: one crackle for each drop of the light, the buzz on throughout.
+    ASSERT_TRUE(session.FramesUntil([&] { return flicker.IsStuttering(); }, 400));
+    const std::size_t before = Heard("lamp_crackle");
+    std::size_t drops = light.GetIntensity() < flicker.GetBright() ? 1 : 0;
+    bool wasLit = drops == 0;
+    while (flicker.IsStuttering()) {
+        session.Frames(1);
+        const bool lit = light.GetIntensity() == flicker.GetBright();
+        drops += wasLit && !lit ? 1 : 0;
+        wasLit = lit;
+        ASSERT_TRUE(flicker.IsBuzzing());
+    }
+    EXPECT_GE(drops, 2U);
+    EXPECT_EQ(Heard("lamp_crackle") - before + 1, drops) << "the stutter's first drop came with it";
+    // Off, the tube is silent: its light switched off, or the lamp itself.
+    light.SetEnabled(false);
+    session.Frames(1);
+    EXPECT_FALSE(flicker.IsBuzzing());
+    light.SetEnabled(true);
+    session.Frames(1);
+    EXPECT_TRUE(flicker.IsBuzzing());
+    lamp.SetActive(false);
+    EXPECT_FALSE(flicker.IsBuzzing());
+    lamp.SetActive(true);
+    session.Frames(1);
+    EXPECT_TRUE(flicker.IsBuzzing());
+}
+
+TEST_F(Triggers, TheStoresTvsShowAndSoundStaticOnlyPluggedInWithPower) {
+    const auto& tvStatic = *Path(session, "Sound/TVStatic").GetComponent<game::TvStatic>();
+    const auto& hiss = *Path(session, "Sound/TVStatic").GetComponent<engine::SoundEmitter>();
+    engine::Node& store = Path(session, "World/Lights/Store");
+    engine::Node& generator = Path(session, "World/TaskObjects/Generator/Generator/Indicator");
+    const auto& hum = *Path(session, "Sound/Store").GetComponent<game::RoomTone>();
+    ASSERT_TRUE(store.IsActiveInHierarchy());
+    ASSERT_FALSE(generator.IsActiveInHierarchy());
+    // The night begins with every set unplugged: dark screens, no hiss, though the grid is up.
+    Put({2.0F, 0.0F, -4.0F});
+    EXPECT_TRUE(hum.IsPlaying()) << "the store's strip lights";
+    EXPECT_EQ(tvStatic.LitCount(), 0);
+    EXPECT_FALSE(hiss.IsPlaying());
+    // Each set plugged in lights up and adds its hiss.
+    float volume = 0.0F;
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        auto& tv =
+            *Path(session, "World/TaskObjects/TVs/TV" + std::to_string(i)).GetComponent<game::TVWithWire>();
+        tv.OnInteract(player());
+        Seconds(0.4F);
+        EXPECT_EQ(tvStatic.LitCount(), i - 1) << "the plug is not in yet";
+        Seconds(0.6F);
+        EXPECT_EQ(tvStatic.LitCount(), i);
+        EXPECT_TRUE(hiss.IsPlaying());
+        EXPECT_GT(hiss.volume, volume);
+        volume = hiss.volume;
+    }
+    // The grid gives way: dark and silent until the generator runs.
+    store.SetActive(false);
+    Seconds(0.1F);
+    EXPECT_EQ(tvStatic.LitCount(), 0);
+    EXPECT_FALSE(hiss.IsPlaying());
+    EXPECT_FALSE(hum.IsPlaying()) << "no hum from dark strip lights";
+    generator.SetActive(true);
+    Seconds(0.1F);
+    EXPECT_EQ(tvStatic.LitCount(), 3);
+    EXPECT_TRUE(hiss.IsPlaying());
+    EXPECT_FLOAT_EQ(hiss.volume, volume);
+    EXPECT_FALSE(hum.IsPlaying()) << "the store's lights are still off";
+}
+
 TEST_F(Triggers, TheGridGivingWayStuttersEveryLampThenTheGroupsGoDark) {
     engine::Node& cut = Path(session, "Story/PowerCut");
     engine::Node& store = Path(session, "World/Lights/Store");
     const auto& lamp = *Path(session, "World/Lights/Store/Lamp1").GetComponent<engine::Light>();
     const float bright = lamp.GetIntensity();
+    const std::size_t crackles = Heard("lamp_crackle");
     cut.SetActive(true);  // as the last TV does
     float dimmest = bright;
+    std::size_t drops = 1;  // it begins with one
+    bool wasLit = false;
     for (int frame = 0; frame < 50; ++frame) {  // 1 s of the 1.2 s stutter
         session.Frames(1);
         dimmest = std::min(dimmest, lamp.GetIntensity());
+        const bool lit = lamp.GetIntensity() == bright;
+        drops += wasLit && !lit ? 1 : 0;
+        wasLit = lit;
         ASSERT_TRUE(store.IsActiveSelf());
     }
     EXPECT_LT(dimmest, 0.5F * bright);
+    EXPECT_EQ(Heard("lamp_crackle") - crackles, drops) << "each drop crackles";
     Seconds(0.5F);
     EXPECT_FALSE(store.IsActiveSelf());
     EXPECT_FALSE(Path(session, "World/Lights/Office").IsActiveSelf());
