@@ -1,7 +1,5 @@
 #include "tools/icongen/Canvas.h"
 
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -72,11 +70,6 @@ bool Inside(const Shape& shape, float x, float y) {
     return false;
 }
 
-void WriteToString(void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
-                                               static_cast<std::size_t>(size));
-}
-
 }  // namespace
 
 Canvas::Canvas(int size, int supersample)
@@ -126,14 +119,6 @@ std::vector<std::uint8_t> Canvas::Pixels() const {
         out.push_back(byte(alpha));
     }
     return out;
-}
-
-std::string EncodePng(const std::vector<std::uint8_t>& rgba, int size) {
-    std::string bytes;
-    if (stbi_write_png_to_func(&WriteToString, &bytes, size, size, 4, rgba.data(), size * 4) == 0) {
-        bytes.clear();
-    }
-    return bytes;
 }
 
 }  // namespace icongen

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/PngBytes.h"
 #include "tools/icongen/Recipe.h"
 
 namespace icongen {
@@ -26,8 +27,8 @@ private:
     std::vector<Colour> pixels_;  // premultiplied
 };
 
-// The picture as a PNG file's bytes; empty when encoding failed.
-std::string EncodePng(const std::vector<std::uint8_t>& rgba, int size);
+// The picture as a PNG file's bytes (the tools' shared encoder).
+using recipes::EncodePng;
 
 }  // namespace icongen
 

@@ -3,9 +3,10 @@
 
 #include <array>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tools/common/RecipeError.h"
 
 namespace icongen {
 
@@ -41,16 +42,8 @@ struct RecipeBook {
     std::vector<Icon> icons;
 };
 
-// A recipe that cannot be painted; Where() is the JSON path of the fault.
-class RecipeError : public std::runtime_error {
-public:
-    RecipeError(std::string where, const std::string& message)
-        : std::runtime_error(message), where_(std::move(where)) {}
-    const std::string& Where() const { return where_; }
-
-private:
-    std::string where_;
-};
+// A recipe that cannot be made (tools/common): Where() is the JSON path of the fault.
+using RecipeError = recipes::RecipeError;
 
 // Reads {"size": 64, "supersample": 4, "icons": {"<name>": {"shapes": [...]}}}. A shape is
 // {"type": "rect", "from": [x, y], "to": [x, y], "corner": r, "rotation": degrees},

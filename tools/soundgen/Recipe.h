@@ -3,9 +3,10 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tools/common/RecipeError.h"
 
 namespace soundgen {
 
@@ -61,16 +62,8 @@ struct RecipeBook {
     std::vector<Sound> sounds;
 };
 
-// A recipe that cannot be used: `where` is the JSON pointer of the offending value.
-class RecipeError : public std::runtime_error {
-public:
-    RecipeError(std::string where, const std::string& what)
-        : std::runtime_error(what), where_(std::move(where)) {}
-    const std::string& Where() const { return where_; }
-
-private:
-    std::string where_;
-};
+// A recipe that cannot be made (tools/common): Where() is the JSON path of the fault.
+using RecipeError = recipes::RecipeError;
 
 // Reads the recipe book; throws RecipeError for a missing, unknown or out-of-range field.
 RecipeBook ParseRecipes(const nlohmann::json& document);

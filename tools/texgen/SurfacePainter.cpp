@@ -1,7 +1,5 @@
 #include "tools/texgen/SurfacePainter.h"
 
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -68,11 +66,6 @@ float Mix(float a, float b, float t) {
 
 std::uint8_t Byte(float value) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0F, 1.0F) * 255.0F));
-}
-
-void WriteToString(void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
-                                               static_cast<std::size_t>(size));
 }
 
 // Where a texel centre falls among the tiles: which tile, and how far inside it from its nearest
@@ -251,14 +244,6 @@ std::vector<std::uint8_t> SurfacePainter::Normals() const {
         }
     }
     return out;
-}
-
-std::string EncodePng(const std::vector<std::uint8_t>& rgba, int size) {
-    std::string bytes;
-    if (stbi_write_png_to_func(&WriteToString, &bytes, size, size, 4, rgba.data(), size * 4) == 0) {
-        bytes.clear();
-    }
-    return bytes;
 }
 
 }  // namespace texgen

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/PngBytes.h"
 #include "tools/texgen/SurfaceRecipe.h"
 
 namespace texgen {
@@ -38,8 +39,8 @@ private:
     std::vector<float> roughness_;
 };
 
-// The picture as a PNG file's bytes; empty when encoding failed.
-std::string EncodePng(const std::vector<std::uint8_t>& rgba, int size);
+// The picture as a PNG file's bytes (the tools' shared encoder).
+using recipes::EncodePng;
 
 }  // namespace texgen
 

@@ -4,9 +4,10 @@
 #include <array>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tools/common/RecipeError.h"
 
 namespace texgen {
 
@@ -70,16 +71,8 @@ struct SurfaceBook {
     std::vector<Surface> surfaces;
 };
 
-// A recipe that cannot be made; Where() is the JSON path of the fault.
-class RecipeError : public std::runtime_error {
-public:
-    RecipeError(std::string where, const std::string& message)
-        : std::runtime_error(message), where_(std::move(where)) {}
-    const std::string& Where() const { return where_; }
-
-private:
-    std::string where_;
-};
+// A recipe that cannot be made (tools/common): Where() is the JSON path of the fault.
+using RecipeError = recipes::RecipeError;
 
 // Reads {"size": 128, "surfaces": {"<name>": {"size": 256, "color": "#RRGGBB", "roughness": 0.8,
 // "bump": 2, "layers": [...]}}}. A layer is an object with a "type" ("tiles", "noise", "speckle",
