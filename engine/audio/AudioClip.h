@@ -10,8 +10,10 @@
 
 namespace engine {
 
-// A sound as 16-bit PCM samples, interleaved when it has several channels. Clips are shared: sources
-// and the device hold them by shared_ptr, so a clip lives while anything may still play it.
+// A sound as 16-bit PCM samples, interleaved when it has several channels, or a streamed clip: a long
+// WAV file (a theme) of which only the format and the length are in memory, played from the file as it
+// plays. Clips are shared: sources and the device hold them by shared_ptr, so a clip lives while anything
+// may still play it.
 class AudioClip {
 public:
     // Channels and sample rate a clip is wanted in.
@@ -33,11 +35,20 @@ public:
     static std::shared_ptr<const AudioClip> FromSamples(std::vector<std::int16_t> samples, int channels,
                                                         int sampleRate, std::string name = {});
 
+    // A WAV file to be played as a stream: its header is read (channels, rate, length), not its samples.
+    // Returns nullptr, with one warning naming the file, when it is missing or not a PCM WAV.
+    static std::shared_ptr<const AudioClip> OpenStream(const std::filesystem::path& file);
+
     const std::string& Name() const { return name_; }
+    bool IsStreamed() const { return !file_.empty(); }
+    // The streamed clip's file; empty for a clip in memory.
+    const std::filesystem::path& File() const { return file_; }
     int Channels() const { return channels_; }
     int SampleRate() const { return sampleRate_; }
     const std::vector<std::int16_t>& Samples() const { return samples_; }
-    std::size_t FrameCount() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    std::size_t FrameCount() const {
+        return IsStreamed() ? streamFrames_ : samples_.size() / static_cast<std::size_t>(channels_);
+    }
     // Length in seconds.
     double Duration() const;
 
@@ -48,6 +59,8 @@ private:
     int channels_;
     int sampleRate_;
     std::string name_;
+    std::filesystem::path file_;
+    std::size_t streamFrames_ = 0;
 };
 
 }  // namespace engine

@@ -29,6 +29,9 @@ struct VoiceSettings {
 
 // Where sounds play: SDL_mixer on a real sound card, or the null back end that only keeps the state.
 // Every call on an id that is 0, stale or unknown does nothing (or reports "not playing").
+//
+// A streamed clip plays on the device's one stream, never spatial: starting or resuming a stream holds
+// the one playing as a pause would (it reports paused, and Resume continues it where it was held).
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;

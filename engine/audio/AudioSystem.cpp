@@ -23,6 +23,15 @@ std::shared_ptr<const AudioClip> AudioSystem::GetClip(std::string_view name) {
     return clip;
 }
 
+std::shared_ptr<const AudioClip> AudioSystem::GetStream(std::string_view name) {
+    if (auto found = streams_.find(name); found != streams_.end()) {
+        return found->second;
+    }
+    std::shared_ptr<const AudioClip> clip = AudioClip::OpenStream(clipFolder_ / (std::string(name) + ".wav"));
+    streams_.emplace(std::string(name), clip);
+    return clip;
+}
+
 void AudioSystem::SetListener(const Listener& listener) {
     listener_ = listener;
     hasListener_ = true;

@@ -29,6 +29,9 @@ public:
     // plays it without a copy of its own). A missing or broken clip is reported once and gives nullptr
     // (its sources stay silent).
     std::shared_ptr<const AudioClip> GetClip(std::string_view name);
+    // The clip <clip folder>/<name>.wav as a stream (a long theme, played from its file), opened once.
+    // A missing or broken file is reported once and gives nullptr.
+    std::shared_ptr<const AudioClip> GetStream(std::string_view name);
 
     // A sound started and left to play out: a step, a door, a beep. `spatial` places it at `position`.
     struct OneShot {
@@ -58,6 +61,7 @@ private:
     std::unique_ptr<AudioMixer> mixer_;
     std::filesystem::path clipFolder_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> streams_;
     Listener listener_;
     bool hasListener_ = false;
 };

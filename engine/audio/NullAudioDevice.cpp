@@ -29,8 +29,9 @@ const NullAudioDevice::Voice* NullAudioDevice::Find(VoiceId voice) const {
 }
 
 void NullAudioDevice::Place(Voice& voice) const {
-    voice.mix = voice.settings.spatial ? Spatialise(listener_, voice.settings.position, voice.settings.range)
-                                       : StereoMix{};
+    voice.mix = voice.settings.spatial && !voice.clip->IsStreamed()
+                    ? Spatialise(listener_, voice.settings.position, voice.settings.range)
+                    : StereoMix{};
 }
 
 VoiceId NullAudioDevice::Start(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings) {
@@ -41,6 +42,9 @@ VoiceId NullAudioDevice::Start(std::shared_ptr<const AudioClip> clip, const Voic
         std::find_if(voices_.begin(), voices_.end(), [](const Voice& each) { return each.id == 0; });
     if (free == voices_.end()) {
         return 0;
+    }
+    if (clip->IsStreamed()) {
+        HoldStreams();
     }
     free->id = ++lastId_;
     free->clip = std::move(clip);
@@ -65,7 +69,18 @@ void NullAudioDevice::Pause(VoiceId voice) {
 
 void NullAudioDevice::Resume(VoiceId voice) {
     if (Voice* found = Find(voice)) {
+        if (found->paused && found->clip->IsStreamed()) {
+            HoldStreams();
+        }
         found->paused = false;
+    }
+}
+
+void NullAudioDevice::HoldStreams() {
+    for (Voice& voice : voices_) {
+        if (voice.id != 0 && voice.clip->IsStreamed()) {
+            voice.paused = true;
+        }
     }
 }
 

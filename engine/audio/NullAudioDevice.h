@@ -55,6 +55,8 @@ private:
     Voice* Find(VoiceId voice);
     const Voice* Find(VoiceId voice) const;
     void Place(Voice& voice) const;
+    // The one stream: a stream started or resumed holds the others.
+    void HoldStreams();
 
     std::vector<Voice> voices_;
     std::map<std::string, float, std::less<>> groupGains_;

@@ -59,6 +59,10 @@ void SdlAudioDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
     Mix_FreeChunk(chunk);
 }
 
+void SdlAudioDevice::MusicDeleter::operator()(Mix_Music* music) const {
+    Mix_FreeMusic(music);
+}
+
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
     int frequency = 0;
     Uint16 format = 0;
@@ -89,6 +93,8 @@ SdlAudioDevice::SdlAudioDevice(int frequency, std::uint16_t format, int channels
     : frequency_(frequency), format_(format), outputChannels_(channels), channels_(kChannels) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
+    Mix_HaltMusic();
+    music_.reset();
     Mix_HaltChannel(-1);
     channels_.clear();
     converted_.clear();
@@ -157,10 +163,81 @@ int SdlAudioDevice::ChannelOf(VoiceId voice) const {
     return found != channels_.end() ? static_cast<int>(found - channels_.begin()) : -1;
 }
 
-float SdlAudioDevice::GainOf(const Channel& channel) const {
-    const auto group = groupGains_.find(channel.settings.group);
+float SdlAudioDevice::GainOf(const VoiceSettings& settings) const {
+    const auto group = groupGains_.find(settings.group);
     const float groupGain = group != groupGains_.end() ? group->second : 1.0f;
-    return Clamp01(Clamp01(channel.settings.volume) * groupGain);
+    return Clamp01(Clamp01(settings.volume) * groupGain);
+}
+
+SdlAudioDevice::Stream* SdlAudioDevice::FindStream(VoiceId voice) {
+    const auto found = std::find_if(streams_.begin(), streams_.end(), [voice](const Stream& stream) {
+        return voice != 0 && stream.id == voice;
+    });
+    return found != streams_.end() ? &*found : nullptr;
+}
+
+const SdlAudioDevice::Stream* SdlAudioDevice::FindStream(VoiceId voice) const {
+    return const_cast<SdlAudioDevice*>(this)->FindStream(voice);
+}
+
+void SdlAudioDevice::HoldOnAir() {
+    if (Stream* playing = FindStream(onAir_)) {
+        playing->paused = true;
+    }
+    Mix_HaltMusic();
+    music_.reset();
+    onAir_ = 0;
+}
+
+bool SdlAudioDevice::OnAir(Stream& stream) {
+    HoldOnAir();
+    music_.reset(Mix_LoadMUS(stream.clip->File().string().c_str()));
+    if (!music_) {
+        NS_LOG_WARN("audio: cannot stream \"", stream.clip->Name(), "\" (", Mix_GetError(), ")");
+        return false;
+    }
+    Mix_VolumeMusic(static_cast<int>(std::lround(GainOf(stream.settings) * MIX_MAX_VOLUME)));
+    if (Mix_PlayMusic(music_.get(), stream.settings.loop ? -1 : 1) != 0) {
+        NS_LOG_WARN("audio: cannot stream \"", stream.clip->Name(), "\" (", Mix_GetError(), ")");
+        music_.reset();
+        return false;
+    }
+    if (stream.position > 0.0 && Mix_SetMusicPosition(stream.position) != 0) {
+        NS_LOG_DEBUG("audio: \"", stream.clip->Name(), "\" continues from its start (", Mix_GetError(), ")");
+        stream.position = 0.0;
+    }
+    stream.paused = false;
+    onAir_ = stream.id;
+    return true;
+}
+
+void SdlAudioDevice::ApplyStreamVolume() {
+    if (const Stream* playing = FindStream(onAir_)) {
+        Mix_VolumeMusic(static_cast<int>(std::lround(GainOf(playing->settings) * MIX_MAX_VOLUME)));
+    }
+}
+
+void SdlAudioDevice::UpdateStreams(double seconds) {
+    Stream* playing = FindStream(onAir_);
+    if (playing == nullptr) {
+        return;
+    }
+    if (Mix_PlayingMusic() == 0) {
+        // Played out (one that does not loop).
+        const VoiceId ended = onAir_;
+        HoldOnAir();
+        std::erase_if(streams_, [ended](const Stream& stream) { return stream.id == ended; });
+        return;
+    }
+    if (playing->paused || !(seconds > 0.0)) {
+        return;
+    }
+    const double length = playing->clip->Duration();
+    playing->position += seconds;
+    if (playing->position >= length) {
+        playing->position =
+            playing->settings.loop && length > 0.0 ? std::fmod(playing->position, length) : length;
+    }
 }
 
 void SdlAudioDevice::ApplyVolume(int channel) {
@@ -173,6 +250,14 @@ VoiceId SdlAudioDevice::Start(std::shared_ptr<const AudioClip> clip, const Voice
         return 0;
     }
     Update(0.0);
+    if (clip->IsStreamed()) {
+        streams_.push_back(Stream{++lastId_, std::move(clip), settings, 0.0, false});
+        if (!OnAir(streams_.back())) {
+            streams_.pop_back();
+            return 0;
+        }
+        return lastId_;
+    }
     DropUnusedChunks();
     Mix_Chunk* chunk = ChunkFor(clip);
     if (chunk == nullptr) {
@@ -204,6 +289,13 @@ VoiceId SdlAudioDevice::Start(std::shared_ptr<const AudioClip> clip, const Voice
 }
 
 void SdlAudioDevice::Stop(VoiceId voice) {
+    if (FindStream(voice) != nullptr) {
+        if (voice == onAir_) {
+            HoldOnAir();
+        }
+        std::erase_if(streams_, [voice](const Stream& stream) { return stream.id == voice; });
+        return;
+    }
     if (const int channel = ChannelOf(voice); channel >= 0) {
         Mix_HaltChannel(channel);
         channels_[static_cast<std::size_t>(channel)] = Channel{};
@@ -211,38 +303,76 @@ void SdlAudioDevice::Stop(VoiceId voice) {
 }
 
 void SdlAudioDevice::Pause(VoiceId voice) {
+    if (Stream* stream = FindStream(voice)) {
+        if (voice == onAir_ && !stream->paused) {
+            Mix_PauseMusic();
+        }
+        stream->paused = true;
+        return;
+    }
     if (const int channel = ChannelOf(voice); channel >= 0) {
         Mix_Pause(channel);
     }
 }
 
 void SdlAudioDevice::Resume(VoiceId voice) {
+    if (Stream* stream = FindStream(voice)) {
+        if (!stream->paused) {
+            return;
+        }
+        if (voice == onAir_) {
+            Mix_ResumeMusic();
+            stream->paused = false;
+        } else if (!OnAir(*stream)) {
+            Stop(voice);
+        }
+        return;
+    }
     if (const int channel = ChannelOf(voice); channel >= 0) {
         Mix_Resume(channel);
     }
 }
 
 bool SdlAudioDevice::IsPlaying(VoiceId voice) const {
+    if (const Stream* stream = FindStream(voice)) {
+        return !stream->paused;
+    }
     const int channel = ChannelOf(voice);
     return channel >= 0 && Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0;
 }
 
 bool SdlAudioDevice::IsPaused(VoiceId voice) const {
+    if (const Stream* stream = FindStream(voice)) {
+        return stream->paused;
+    }
     const int channel = ChannelOf(voice);
     return channel >= 0 && Mix_Playing(channel) != 0 && Mix_Paused(channel) != 0;
 }
 
 double SdlAudioDevice::Position(VoiceId voice) const {
+    if (const Stream* stream = FindStream(voice)) {
+        return stream->position;
+    }
     const int channel = ChannelOf(voice);
     return channel >= 0 ? channels_[static_cast<std::size_t>(channel)].position : 0.0;
 }
 
 float SdlAudioDevice::Gain(VoiceId voice) const {
+    if (const Stream* stream = FindStream(voice)) {
+        return GainOf(stream->settings);
+    }
     const int channel = ChannelOf(voice);
     return channel >= 0 ? GainOf(channels_[static_cast<std::size_t>(channel)]) : 0.0f;
 }
 
 void SdlAudioDevice::SetVolume(VoiceId voice, float volume) {
+    if (Stream* stream = FindStream(voice)) {
+        stream->settings.volume = volume;
+        if (voice == onAir_) {
+            ApplyStreamVolume();
+        }
+        return;
+    }
     if (const int channel = ChannelOf(voice); channel >= 0) {
         channels_[static_cast<std::size_t>(channel)].settings.volume = volume;
         ApplyVolume(channel);
@@ -251,6 +381,7 @@ void SdlAudioDevice::SetVolume(VoiceId voice, float volume) {
 
 void SdlAudioDevice::SetGroupGain(std::string_view group, float gain) {
     groupGains_.insert_or_assign(std::string(group), Clamp01(gain));
+    ApplyStreamVolume();
     for (int i = 0; i < kChannels; ++i) {
         const Channel& channel = channels_[static_cast<std::size_t>(i)];
         if (channel.id != 0 && channel.settings.group == group) {
@@ -270,6 +401,9 @@ void SdlAudioDevice::SetListener(const Listener& listener) {
 }
 
 StereoMix SdlAudioDevice::Mix(VoiceId voice) const {
+    if (FindStream(voice) != nullptr) {
+        return StereoMix{};
+    }
     const int channel = ChannelOf(voice);
     return channel >= 0 ? channels_[static_cast<std::size_t>(channel)].mix : StereoMix{0.0F, 0.0F, 0.0F};
 }
@@ -294,6 +428,7 @@ void SdlAudioDevice::ApplySpatial(int index, bool force) {
 }
 
 void SdlAudioDevice::Update(double seconds) {
+    UpdateStreams(seconds);
     for (int i = 0; i < kChannels; ++i) {
         Channel& channel = channels_[static_cast<std::size_t>(i)];
         if (channel.id == 0) {

@@ -11,13 +11,14 @@
 #include "engine/audio/AudioDevice.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;  // NOLINT(bugprone-reserved-identifier): SDL_mixer's own name for Mix_Music
 
 namespace engine {
 
 // Sound through SDL_mixer: each voice plays on one mixer channel, its channel volume being the voice's
 // volume times its group's gain. The device is stereo; a spatial voice is panned and faded by SDL_mixer's
 // own position effect (Mix_SetPanning, Mix_SetDistance). Only one may be open at a time (SDL_mixer is one per
-// process).
+// process). Streamed clips play on SDL_mixer's music stream, read from their files as they play.
 class SdlAudioDevice final : public AudioDevice {
 public:
     // Opens SDL's audio and SDL_mixer with 32 channels. Returns nullptr, with the reason in `error`,
@@ -55,6 +56,17 @@ private:
     struct ChunkDeleter {
         void operator()(Mix_Chunk* chunk) const;
     };
+    struct MusicDeleter {
+        void operator()(_Mix_Music* music) const;
+    };
+    // A streamed voice: the one on the air plays from `music_`; the others are held where they were.
+    struct Stream {
+        VoiceId id = 0;
+        std::shared_ptr<const AudioClip> clip;
+        VoiceSettings settings;
+        double position = 0.0;
+        bool paused = false;
+    };
     // A clip ready for the device. SDL_mixer plays straight from `pcm`, the clip converted to the
     // device's format, or from the clip's own samples when they are in it already (`pcm` empty), so
     // the entry lives until no channel and no one else holds the clip.
@@ -78,7 +90,16 @@ private:
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     void DropUnusedChunks();
     int ChannelOf(VoiceId voice) const;
-    float GainOf(const Channel& channel) const;
+    float GainOf(const VoiceSettings& settings) const;
+    float GainOf(const Channel& channel) const { return GainOf(channel.settings); }
+    Stream* FindStream(VoiceId voice);
+    const Stream* FindStream(VoiceId voice) const;
+    // Puts the stream on the air from `position` seconds; false when its file cannot be played.
+    bool OnAir(Stream& stream);
+    // Takes the stream on the air off it, held where it is.
+    void HoldOnAir();
+    void ApplyStreamVolume();
+    void UpdateStreams(double seconds);
     void ApplyVolume(int channel);
     // Pans and fades a spatial voice through SDL_mixer's position effect.
     void ApplySpatial(int channel, bool force);
@@ -91,6 +112,9 @@ private:
     std::map<std::string, float, std::less<>> groupGains_;
     Listener listener_;
     VoiceId lastId_ = 0;
+    std::vector<Stream> streams_;
+    VoiceId onAir_ = 0;
+    std::unique_ptr<_Mix_Music, MusicDeleter> music_;
 };
 
 }  // namespace engine

@@ -15,11 +15,13 @@ void SoundEmitter::DescribeFields(FieldVisitor& fields) {
     fields("minDistance", minDistance);
     fields("maxDistance", maxDistance);
     fields("playOnActivate", playOnActivate);
+    fields("stream", stream);
 }
 
 void SoundEmitter::OnCreate() {
     AudioSystem& audio = GetWorld().GetAudio();
-    source_ = std::make_unique<SoundSource>(audio.Device(), audio.GetClip(clip), group, loop, volume);
+    source_ = std::make_unique<SoundSource>(
+        audio.Device(), stream ? audio.GetStream(clip) : audio.GetClip(clip), group, loop, volume);
     if (spatial) {
         source_->SetSpatial(SpatialRange{minDistance, maxDistance});
         source_->SetPosition(GetNode().GetWorldPosition());

@@ -15,7 +15,8 @@ namespace engine {
 // A `spatial` emitter is a sound in the world: it is heard from its node's place, panned and faded
 // from the listener, full within `minDistance` and silent from `maxDistance`. One that `playOnActivate`
 // plays whenever its node becomes active and stops when it is deactivated (a machine's hum that starts
-// with the machine).
+// with the machine). A `stream` plays from its file as it plays instead of from memory (a long theme); the
+// device plays one stream at a time (see AudioDevice).
 class SoundEmitter final : public Component {
 public:
     void DescribeFields(FieldVisitor& fields) override;
@@ -46,6 +47,7 @@ public:
     float minDistance = 1.0F;
     float maxDistance = 20.0F;
     bool playOnActivate = false;
+    bool stream = false;
 
 private:
     std::unique_ptr<SoundSource> source_;

@@ -65,6 +65,7 @@ void Sounds::UpdateMusicVolume(float volume) {
 
 void Sounds::PlayDaughterTheme() {
     if (daughterTheme) {
+        chaseHeld_ = chaseHeld_ || (chaseTheme && chaseTheme->IsPlaying());
         daughterTheme->Play();
     }
 }
@@ -73,12 +74,17 @@ void Sounds::StopDaughterTheme() {
     if (daughterTheme) {
         daughterTheme->Stop();
     }
+    if (chaseHeld_ && chaseTheme && chaseTheme->IsPaused()) {
+        chaseTheme->Resume();
+    }
+    chaseHeld_ = false;
 }
 
 void Sounds::PlayChaseTheme(bool play) {
     if (!chaseTheme) {
         return;
     }
+    chaseHeld_ = false;
     if (!play && isChasePaused_) {
         chaseTheme->Resume();
     } else {
@@ -88,6 +94,7 @@ void Sounds::PlayChaseTheme(bool play) {
 
 void Sounds::StopChaseTheme() {
     isChasePaused_ = true;
+    chaseHeld_ = false;
     if (chaseTheme) {
         chaseTheme->Pause();
     }

@@ -16,7 +16,9 @@ class World;
 namespace game {
 
 // The game's global sounds (menu theme, chase theme, scream, blackout) and the two volume groups of the
-// mixer, whose decibel parameters are "soundsVolume" and "musicVolume".
+// mixer, whose decibel parameters are "soundsVolume" and "musicVolume". The two themes are streams, and
+// one stream plays at a time: a dialogue's theme over a chase holds the chase theme, which goes on when
+// the dialogue's theme stops.
 class Sounds final : public engine::Component, public Singleton<Sounds> {
 public:
     static constexpr const char* kSoundsParameter = "soundsVolume";
@@ -57,6 +59,7 @@ public:
 
 private:
     bool isChasePaused_ = false;
+    bool chaseHeld_ = false;  // the chase theme was playing when the menu theme took the stream
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "tools/common/LatticeHash.h"
+
 namespace icongen {
 namespace {
 
@@ -11,17 +13,9 @@ float Length(float x, float y) {
     return std::sqrt(x * x + y * y);
 }
 
-// A well-mixed 0..1 value for one speck of a noise shape, the same on every machine.
+// A well-mixed 0..1 value for one speck of a noise shape.
 float SpeckValue(int column, int row, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(column) * 0x8DA6B343U ^
-                      static_cast<std::uint32_t>(row) * 0xD8163841U ^
-                      static_cast<std::uint32_t>(seed) * 0xCB1AB31FU;
-    h ^= h >> 16U;
-    h *= 0x7FEB352DU;
-    h ^= h >> 15U;
-    h *= 0x846CA68BU;
-    h ^= h >> 16U;
-    return static_cast<float>(h >> 8U) / static_cast<float>(1U << 24U);
+    return recipes::LatticeHash(column, row, seed);
 }
 
 // Whether the point (icon units) lies inside the shape.

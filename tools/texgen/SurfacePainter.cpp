@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/common/LatticeHash.h"
+
 namespace texgen {
 namespace {
 
-// A well-mixed 0..1 value for a lattice point, the same on every machine.
 float Hash(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8DA6B343U ^
-                      static_cast<std::uint32_t>(y) * 0xD8163841U ^
-                      static_cast<std::uint32_t>(seed) * 0xCB1AB31FU;
-    h ^= h >> 16U;
-    h *= 0x7FEB352DU;
-    h ^= h >> 15U;
-    h *= 0x846CA68BU;
-    h ^= h >> 16U;
-    return static_cast<float>(h >> 8U) / static_cast<float>(1U << 24U);
+    return recipes::LatticeHash(x, y, seed);
 }
 
 int Wrap(int value, int period) {
