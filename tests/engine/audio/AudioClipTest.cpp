@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/TestSupport.h"
 
@@ -77,6 +81,54 @@ TEST(AudioClipTest, UnreadableFilesGiveNoClipAndOneWarning) {
         test::LogCapture log;
         EXPECT_EQ(AudioClip::LoadWav(file), nullptr) << file;
         EXPECT_EQ(log.Warnings(), 1u) << file;
+    }
+}
+
+// A long theme is streamed: its length and format come from the header, and no sample is kept.
+TEST(AudioClipTest, AStreamKeepsTheFormatAndLengthButNoSamples) {
+    test::TempDir dir;
+    std::string wav = EightBitStereoWav(std::vector<std::uint8_t>(8000 * 2 * 3, 128), 8000);
+    // A chunk the reader must step over before the data (an odd size, padded to an even one).
+    wav.insert(36, std::string("LIST\x03\x00\x00\x00abc\x00", 12));
+    wav.replace(4, 4, std::string("\x00\x00\x00\x00", 4));
+    test::WriteText(dir.Path() / "theme.wav", wav);
+
+    const auto clip = AudioClip::OpenStream(dir.Path() / "theme.wav");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->IsStreamed());
+    EXPECT_EQ(clip->File(), dir.Path() / "theme.wav");
+    EXPECT_EQ(clip->Name(), "theme");
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->SampleRate(), 8000);
+    EXPECT_EQ(clip->FrameCount(), 24000U);
+    EXPECT_DOUBLE_EQ(clip->Duration(), 3.0);
+    EXPECT_TRUE(clip->Samples().empty());
+    EXPECT_FALSE(AudioClip::LoadWav(dir.Path() / "theme.wav")->IsStreamed());
+}
+
+TEST(AudioClipTest, AStreamOfAnUnreadableFileGivesNoClipAndOneWarning) {
+    test::TempDir dir;
+    const std::string wav = EightBitStereoWav({128, 128, 128, 128}, 8000);
+    std::string compressed = wav;
+    compressed[20] = 2;  // not PCM
+    std::string noChannels = wav;
+    noChannels[22] = 0;
+    const std::vector<std::pair<const char*, std::string>> files{{"text.wav", "not a sound"},
+                                                                 {"cut.wav", wav.substr(0, 30)},
+                                                                 {"nodata.wav", wav.substr(0, 36)},
+                                                                 {"compressed.wav", compressed},
+                                                                 {"nochannels.wav", noChannels}};
+    for (const auto& [name, bytes] : files) {
+        test::WriteText(dir.Path() / name, bytes);
+    }
+    std::vector<std::filesystem::path> paths{dir.Path() / "missing.wav", dir.Path()};
+    for (const auto& file : files) {
+        paths.push_back(dir.Path() / file.first);
+    }
+    for (const auto& file : paths) {
+        test::LogCapture log;
+        EXPECT_EQ(AudioClip::OpenStream(file), nullptr) << file;
+        EXPECT_EQ(log.Warnings(), 1U) << file;
     }
 }
 

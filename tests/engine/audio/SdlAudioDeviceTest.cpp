@@ -10,7 +10,10 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
@@ -177,6 +180,88 @@ TEST_F(SdlAudioDeviceTest, ASoundOnTheLeftPlaysInTheLeftSpeaker) {
         EXPECT_NEAR(left / nearLevel, 0.25, 0.05) << "four times as far is a quarter as loud";
         EXPECT_GT(left, 10.0 * right);
     }
+}
+
+// A 16-bit mono WAV of a steady level, the way the sound tool writes the themes.
+void WriteToneWav(const std::filesystem::path& file, int seconds) {
+    constexpr std::uint32_t kRate = 22050;
+    const std::uint32_t bytes = kRate * 2 * static_cast<std::uint32_t>(seconds);
+    std::string out = "RIFF";
+    const auto put = [&out](std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i) {
+            out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFU));
+        }
+    };
+    put(36 + bytes, 4);
+    out += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(kRate, 4);
+    put(kRate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    out += "data";
+    put(bytes, 4);
+    for (std::uint32_t i = 0; i < bytes / 2; ++i) {
+        put(6000, 2);
+    }
+    test::WriteText(file, out);
+}
+
+// Two themes on one device: the one started last plays, the other is held where it was and goes on
+// from there when resumed; the stream is not a channel.
+// `heard` looks at the device while the last stream plays.
+void PlayOneStreamAtATime(AudioDevice& device, const std::filesystem::path& folder,
+                          const std::function<void()>& heard) {
+    WriteToneWav(folder / "menu.wav", 10);
+    WriteToneWav(folder / "chase.wav", 10);
+    SoundSource menu(device, AudioClip::OpenStream(folder / "menu.wav"), "music", true);
+    SoundSource chase(device, AudioClip::OpenStream(folder / "chase.wav"), "music", true);
+    menu.Play();
+    ASSERT_TRUE(menu.IsPlaying());
+    device.Update(1.0);
+    chase.Play();
+    EXPECT_TRUE(chase.IsPlaying());
+    EXPECT_TRUE(menu.IsPaused()) << "held by the theme started over it";
+    device.Update(0.5);
+    EXPECT_DOUBLE_EQ(menu.Time(), 1.0);
+    EXPECT_DOUBLE_EQ(chase.Time(), 0.5);
+    menu.Resume();
+    EXPECT_TRUE(menu.IsPlaying());
+    EXPECT_TRUE(chase.IsPaused());
+    device.Update(0.25);
+    EXPECT_DOUBLE_EQ(menu.Time(), 1.25);
+    menu.Stop();
+    EXPECT_FALSE(menu.IsPlaying());
+    EXPECT_TRUE(chase.IsPaused()) << "stopping one does not start another";
+    chase.Resume();
+    EXPECT_TRUE(chase.IsPlaying());
+    EXPECT_DOUBLE_EQ(chase.Time(), 0.5);
+    // A clip in memory plays beside the stream.
+    SoundSource step(device, AudioClip::FromSamples(std::vector<std::int16_t>(22050, 100), 1, 22050),
+                     "sounds");
+    step.Play();
+    EXPECT_TRUE(step.IsPlaying());
+    EXPECT_TRUE(chase.IsPlaying());
+    step.Stop();
+    heard();
+}
+
+TEST_F(SdlAudioDeviceTest, AThemeStreamsFromItsFileOneStreamAtATime) {
+    test::TempDir dir;
+    PlayOneStreamAtATime(*device, dir.Path(), [] {
+        EXPECT_NE(Mix_PlayingMusic(), 0) << "on SDL_mixer's music stream";
+        EXPECT_EQ(Mix_Playing(-1), 0) << "no channel holds it";
+        MixTap tap;
+        EXPECT_GT(tap.LeftAndRight().first, 0.0) << "the stream is heard";
+    });
+}
+
+TEST(NullAudioDeviceStreams, OneStreamPlaysAtATimeAsOnTheSoundCard) {
+    test::TempDir dir;
+    const auto device = CreateAudioDevice(AudioBackend::Null);
+    PlayOneStreamAtATime(*device, dir.Path(), [] {});
 }
 
 TEST_F(SdlAudioDeviceTest, SecondDeviceFallsBackToNullWithOneInfoLine) {

@@ -148,6 +148,30 @@ TEST_F(SoundsChaseTheme, WithoutAnEarlierPauseNothingIsResumed) {
     EXPECT_NEAR(theme().Time(), 1.0, 0.03);
 }
 
+// The themes share one stream: a dialogue's theme over a chase holds the chase theme, which goes on
+// where it was when the dialogue ends; a chase theme the game paused itself stays paused.
+TEST_F(SoundsChaseTheme, ADialogueOverAChaseHoldsItsThemeUntilTheDialogueEnds) {
+    Start();
+    engine::SoundEmitter& dialogue = *sounds().daughterTheme;
+    sounds().PlayChaseTheme(true);
+    EXPECT_TRUE(dialogue.IsPaused()) << "the menu theme gave up the stream";
+    Seconds(2);
+    sounds().PlayDaughterTheme();
+    EXPECT_TRUE(dialogue.IsPlaying());
+    EXPECT_TRUE(theme().IsPaused());
+    Seconds(1);
+    sounds().StopDaughterTheme();
+    EXPECT_FALSE(dialogue.IsPlaying());
+    EXPECT_TRUE(theme().IsPlaying());
+    EXPECT_NEAR(theme().Time(), 2.0, 0.03);
+    sounds().StopChaseTheme();
+    sounds().PlayDaughterTheme();
+    Seconds(1);
+    sounds().StopDaughterTheme();
+    EXPECT_TRUE(theme().IsPaused());
+    EXPECT_NEAR(theme().Time(), 2.0, 0.03);
+}
+
 TEST_F(SoundsChaseTheme, TheMenuThemePlaysFromStartUpUntilARunBegins) {
     Start();
     engine::SoundEmitter& menu = *sounds().daughterTheme;
