@@ -89,7 +89,9 @@ TEST(AudioClipTest, AStreamKeepsTheFormatAndLengthButNoSamples) {
     test::TempDir dir;
     std::string wav = EightBitStereoWav(std::vector<std::uint8_t>(8000 * 2 * 3, 128), 8000);
     // A chunk the reader must step over before the data (an odd size, padded to an even one).
-    wav.insert(36, std::string("LIST\x03\x00\x00\x00abc\x00", 12));
+    wav.insert(36, std::string("LIST\x03\x00\x00\x00"
+                               "abc\x00",
+                               12));
     wav.replace(4, 4, std::string("\x00\x00\x00\x00", 4));
     test::WriteText(dir.Path() / "theme.wav", wav);
 

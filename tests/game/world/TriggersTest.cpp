@@ -234,7 +234,8 @@ TEST_F(Triggers, AFailingLampBuzzesWhileLitCracklesAtEachDropAndIsSilentWhenOff)
     engine::Node& lamp = Path(session, "World/Triggers/DyingLamp");
     auto& light = *lamp.GetComponent<engine::Light>();
     const auto& flicker = *lamp.GetComponent<game::LampFlicker>();
-    Put({lamp.GetWorldPosition().x, 0.0F, lamp.GetWorldPosition().z + 1.0F});
+    const glm::vec3 under(lamp.GetWorldPosition().x, 0.0F, lamp.GetWorldPosition().z);
+    Put(under + glm::vec3(0.0F, 0.0F, 2.5F));  // near, out of the volume that puts it out
     EXPECT_TRUE(flicker.IsBuzzing());
     // Through one whole stutter: one crackle for each drop of the light, the buzz on throughout.
     ASSERT_TRUE(session.FramesUntil([&] { return flicker.IsStuttering(); }, 400));
@@ -250,18 +251,16 @@ TEST_F(Triggers, AFailingLampBuzzesWhileLitCracklesAtEachDropAndIsSilentWhenOff)
     }
     EXPECT_GE(drops, 2U);
     EXPECT_EQ(Heard("lamp_crackle") - before + 1, drops) << "the stutter's first drop came with it";
-    // Off, the tube is silent: its light switched off, or the lamp itself.
+    // Off, the tube is silent: its light switched off, or the lamp put out by the player walking under it.
     light.SetEnabled(false);
     session.Frames(1);
     EXPECT_FALSE(flicker.IsBuzzing());
     light.SetEnabled(true);
     session.Frames(1);
     EXPECT_TRUE(flicker.IsBuzzing());
-    lamp.SetActive(false);
+    Put(under);
+    ASSERT_FALSE(lamp.IsActiveSelf());
     EXPECT_FALSE(flicker.IsBuzzing());
-    lamp.SetActive(true);
-    session.Frames(1);
-    EXPECT_TRUE(flicker.IsBuzzing());
 }
 
 TEST_F(Triggers, TheStoresTvsShowAndSoundStaticOnlyPluggedInWithPower) {
