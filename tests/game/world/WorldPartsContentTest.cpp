@@ -103,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadPartCase{"a failing lamp whose calm spells end before they begin", "World/Triggers/DyingLamp",
                     "LampFlicker", "calmMax", 0.5, "at least calmMin"},
         BadPartCase{"a failing lamp that stutters for no time", "World/Triggers/DyingLamp", "LampFlicker",
-                    "stutter", 0, "more than 0 s"}));
+                    "stutter", 0, "more than 0 s"},
+        BadPartCase{"a failing lamp buzzing louder than full", "World/Triggers/DyingLamp", "LampFlicker",
+                    "buzzVolume", 1.5, "from 0 to 1"},
+        BadPartCase{
+            "the TVs' static with a screen short", "Sound/TVStatic", "TvStatic", "screens",
+            nlohmann::json::array({"World/TaskObjects/TVs/TV1/Screen", "World/TaskObjects/TVs/TV2/Screen"}),
+            "one screen for each"}));
 
 }  // namespace
