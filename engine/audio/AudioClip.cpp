@@ -104,14 +104,16 @@ std::optional<WavHeader> ReadWavHeader(std::ifstream& in) {
             header.sampleRate = static_cast<int>(LittleEndian(format.data() + 4, 4));
             header.blockAlign = static_cast<int>(LittleEndian(format.data() + 12, 2));
             hasFormat = pcm;
-            in.seekg(static_cast<std::streamoff>(size - 16 + size % 2), std::ios::cur);
+            in.seekg(static_cast<std::streamoff>(size) - 16 + static_cast<std::streamoff>(size % 2),
+                     std::ios::cur);
         } else if (std::memcmp(chunk.data(), "data", 4) == 0) {
             header.dataBytes = size;
             const bool usable = hasFormat && header.channels >= 1 && header.channels <= 8 &&
                                 header.sampleRate >= 1 && header.blockAlign >= 1;
             return usable ? std::optional<WavHeader>(header) : std::nullopt;
         } else {
-            in.seekg(static_cast<std::streamoff>(size + size % 2), std::ios::cur);
+            in.seekg(static_cast<std::streamoff>(size) + static_cast<std::streamoff>(size % 2),
+                     std::ios::cur);
         }
     }
     return std::nullopt;

@@ -87,7 +87,7 @@ TEST(AudioClipTest, UnreadableFilesGiveNoClipAndOneWarning) {
 // A long theme is streamed: its length and format come from the header, and no sample is kept.
 TEST(AudioClipTest, AStreamKeepsTheFormatAndLengthButNoSamples) {
     test::TempDir dir;
-    std::string wav = EightBitStereoWav(std::vector<std::uint8_t>(8000 * 2 * 3, 128), 8000);
+    std::string wav = EightBitStereoWav(std::vector<std::uint8_t>(std::size_t{8000} * 2 * 3, 128), 8000);
     // A chunk the reader must step over before the data (an odd size, padded to an even one).
     wav.insert(36, std::string("LIST\x03\x00\x00\x00"
                                "abc\x00",
