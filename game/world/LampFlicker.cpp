@@ -94,7 +94,9 @@ void LampFlicker::KeepBuzzing() {
     if (!buzz_) {
         return;
     }
-    const bool burning = _light->IsActiveAndEnabled();
+    // Nobody hears it before the player is in the building (there is no listener in the menu).
+    const engine::AudioSystem* audio = GetWorld().GetServices().audio;
+    const bool burning = _light->IsActiveAndEnabled() && audio != nullptr && audio->HasListener();
     if (burning && !buzz_->IsPlaying()) {
         buzz_->SetVolume(lit_ ? buzzVolume : buzzVolume * dimmest);
         buzz_->SetPosition(GetNode().GetWorldPosition());
@@ -134,7 +136,7 @@ void LampFlicker::Burn(bool lit) {
     if (buzz_) {
         buzz_->SetVolume(lit ? buzzVolume : buzzVolume * dimmest);
     }
-    if (drops && !crackle.empty() && _light->IsActiveAndEnabled()) {
+    if (drops && !crackle.empty() && IsBuzzing()) {
         Sounds::PlayAt(GetNode(), crackle, 1.0F, reach);
     }
 }

@@ -21,8 +21,8 @@ namespace game {
 // same, and the lamp takes nothing from the world's random numbers (which the TV man and the games use).
 //
 // A failing tube is heard too: it buzzes from its place while it is lit (the buzz sinks with the light
-// in a drop) and crackles each time a stutter drops it; a lamp switched off or out of the building is
-// silent.
+// in a drop) and crackles each time a stutter drops it; a lamp switched off is silent, and so is every
+// lamp before the player is in the building.
 //
 // Content fields: "_light", "dimmest" (0.08: the share of its light a drop leaves), "calmMin" (3),
 // "calmMax" (9) (seconds between stutters), "stutter" (0.7: seconds a stutter lasts), "buzz" ("lamp_buzz")
