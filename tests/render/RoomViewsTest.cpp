@@ -27,13 +27,15 @@ constexpr int kStartFrames = 30;
 constexpr int kSettleFrames = 4;
 
 // Luminance on 0..255. A room a player can read has a mean well off black and lit parts beside dark
-// ones (the spread); a white-out has a high mean. Loose enough for shadows, a vignette, grain and the
-// screens' glow, tight enough for a black room or a blown-out one.
-constexpr float kDarkest = 14.0F;
+// ones (the spread); a white-out has a high mean. The rooms' views stand between 28 and 48 with a spread
+// of 30 to 50: loose enough for shadows, a vignette, grain and the screens' glow to darken or lighten
+// them by a third, tight enough for a black room (the warehouse under its two cold tubes was 12) or a
+// blown-out one.
+constexpr float kDarkest = 18.0F;
 constexpr float kBrightest = 110.0F;
 constexpr float kFlattest = 12.0F;
 // A room where most of the picture is black reads as a black room, however bright its lamp.
-constexpr float kMostBlack = 0.7F;
+constexpr float kMostBlack = 0.5F;
 
 class RoomViewsInAWindow {
 public:
@@ -117,7 +119,8 @@ TEST(RoomViews, EveryRoomIsDarkButReadableWithEveryLampOn) {
                 black += render_test::Luminance(picture->At(x, y)) < 5.0F ? 1 : 0;
             }
         }
-        const float blackShare = static_cast<float>(black) / static_cast<float>(picture->width * picture->height);
+        const float blackShare =
+            static_cast<float>(black) / static_cast<float>(picture->width * picture->height);
         EXPECT_GT(whole.mean, kDarkest) << "too dark to read";
         EXPECT_LT(whole.mean, kBrightest) << "washed out";
         EXPECT_GT(whole.deviation, kFlattest) << "flat: no lit part beside a dark one";

@@ -20,8 +20,8 @@ inline constexpr const char* kEveryLightOnSave =
 // Writes prefs.json in `dir` holding `save` as the night to continue.
 inline void WriteSavedNight(const std::filesystem::path& dir, const std::string& save) {
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "prefs.json") << R"({"strings": {")" << game::Data::Constants::Save::OVERALL << R"(": ")" << save
-                                      << "\"}}\n";
+    std::ofstream(dir / "prefs.json")
+        << R"({"strings": {")" << game::Data::Constants::Save::OVERALL << R"(": ")" << save << "\"}}\n";
 }
 
 // The names of the level's fixed views of its rooms (the children of its Views node), in their order.
