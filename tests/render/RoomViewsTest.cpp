@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,9 @@ TEST(RoomViews, EveryRoomIsDarkButReadableWithEveryLampOn) {
     }
     RoomViewsInAWindow views;
     ASSERT_TRUE(views.HasWindow());
-    ASSERT_EQ(views.Session().GetWorld().FindPath("World/Lights/Generator")->IsActiveInHierarchy(), true)
-        << "the save should have every lamp on";
+    const engine::Node* generatorLamps = views.Session().GetWorld().FindPath("World/Lights/Generator");
+    ASSERT_NE(generatorLamps, nullptr);
+    ASSERT_TRUE(generatorLamps->IsActiveInHierarchy()) << "the save should have every lamp on";
     const std::vector<std::string> names = testing_support::RoomViewNames(views.Session().GetWorld());
     ASSERT_FALSE(names.empty()) << "the level has no views";
     for (const std::string& name : names) {
