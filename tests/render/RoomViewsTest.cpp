@@ -12,7 +12,6 @@
 #include "app/lib/ViewSpot.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/GlesRenderDevice.h"
-#include "game/core/Game.h"
 #include "tests/render/PixelTestSupport.h"
 #include "tests/support/RoomViews.h"
 #include "tests/support/TestSupport.h"
