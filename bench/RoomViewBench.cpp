@@ -54,7 +54,7 @@ void BM_RoomViewFrame(benchmark::State& state, const std::string& view) {
     window.reset();
 }
 
-const bool kRegistered = [] {
+[[maybe_unused]] const bool kRegistered = [] {
     for (const char* view : kViews) {
         benchmark::RegisterBenchmark((std::string("BM_RoomViewFrame/") + view).c_str(), BM_RoomViewFrame,
                                      std::string(view))
