@@ -257,10 +257,10 @@ TEST(Startup, AViewStandsThePlayerAtItsSpotAndAnUnknownOneNamesTheViewsThereAre)
         }
     }
     ASSERT_FALSE(last.is_null()) << run.out;
-    // Views/Office in the level: at (-8.8, 0, 4.6), turned 316 degrees.
-    EXPECT_NEAR(last["pos"][0].get<double>(), -8.8, 0.05);
-    EXPECT_NEAR(last["pos"][2].get<double>(), 4.6, 0.05);
-    EXPECT_NEAR(last["yaw"].get<double>(), 316.0, 0.5);
+    // Views/Office in the level: at (-9.6, 0, 5.6), turned 310 degrees.
+    EXPECT_NEAR(last["pos"][0].get<double>(), -9.6, 0.05);
+    EXPECT_NEAR(last["pos"][2].get<double>(), 5.6, 0.05);
+    EXPECT_NEAR(last["yaw"].get<double>(), 310.0, 0.5);
 
     const RunResult unknown = RunGame(
         "--headless --dt 0.05 --frames 60 --start new --view Roof --prefs-dir " + dir.Path().string());
