@@ -4,6 +4,7 @@
 // the building), with the HUD and both passes as the game starts. Run under a display:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/nightshift_bench
 //   --benchmark_filter='Shell|SpawnView' (SpawnViewPasses: the passes off, on at strength 0, on at strength)
+// BM_RoomViewFrame: a room's fixed view with the film look off and on.
 // Without a display: the renderer alone on the null device, and the overdraw of the opaque objects in
 // the order the renderer draws them (--benchmark_filter='NullRendererWithout|Overdraw').
 #include <benchmark/benchmark.h>
@@ -11,10 +12,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <vector>
 
 #include "app/lib/Session.h"
+#include "app/lib/ViewSpot.h"
 #include "bench/BenchSession.h"
 #include "engine/render/RenderDevice.h"
 #include "game/rendering/Postprocessing.h"
@@ -115,6 +119,48 @@ BENCHMARK(BM_SpawnViewPasses)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A room's fixed view (the level's Views, as tools/room-views.sh draws them) at 1280x720, HUD on, with the
+// night at task 5 (the generator started, every light on): the store (its TV stand's glow and the dust
+// under its lamps), the office (Mia's monitor) and the generator room (its dust). `post` is the film
+// look's quality: 0 off, 1 the vignette, 2 with the grain (the default).
+void BM_RoomViewFrame(benchmark::State& state) {
+    static constexpr std::array<const char*, 3> kViews = {"Store", "Office", "Generator"};
+    app::SessionConfig config = bench::SessionConfig();
+    auto window = bench::OpenWindow(state, "render bench", config);
+    if (!window) {
+        return;
+    }
+    {
+        std::filesystem::create_directories(config.prefsDir);
+        std::ofstream(config.prefsDir / "prefs.json")
+            << R"({"strings": {"gnxmk8u6dj4h": "0>>><<5<<2_-7_0.02_-6_0_14.999999_0>3_2.8_1.065_-11_0_0_0>)"
+               R"(6_-2_0.02_8_0_340_0>7_0_0.025_12_0_10_0>"}})";
+        app::Session session(config);
+        session.GetUi().SetScreenSize({1280.0F, 720.0F});
+        session.LoadFirstScene();
+        session.StartAtFirstFrame(true);
+        app::ViewSpot view(kViews[static_cast<std::size_t>(state.range(0))]);
+        for (int i = 0; i < 40 && !view.IsPlaced(); ++i) {
+            (void)view.BeforeFrame(session.GetWorld());
+            session.Frame(0.02);
+        }
+        if (game::Postprocessing* post = game::Postprocessing::GetInstance()) {
+            post->ApplyPostQuality(static_cast<int>(state.range(1)));
+        }
+        bench::TimeWindowFrames(state, session, *window, 60);
+        const engine::RenderStats& stats = session.GetRenderer().GetStats();
+        state.counters["draw_calls"] = stats.drawCalls;
+        state.counters["blits"] = stats.blits;
+        std::filesystem::remove(config.prefsDir / "prefs.json");
+    }
+    window.reset();
+}
+BENCHMARK(BM_RoomViewFrame)
+    ->ArgNames({"view", "post"})
+    ->ArgsProduct({{0, 1, 2}, {0, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -116,6 +116,7 @@ public:
         config.touch = options_.touch || (options_.autoplay && options_.autoplayDevice == "touch");
         config.offline = options_.offline;
         config.surfaceQuality = options_.surfaceQuality;
+        config.postQuality = options_.postQuality;
         session_ = std::make_unique<Session>(config);
         SetUpInput();
         if (!SetUpTrace() || !LoadInputScript() || !SetUpRecording(config.seed)) {

@@ -48,6 +48,8 @@ std::string UsageText() {
            "  --profile               print each frame phase's mean and worst time at exit\n"
            "  --surfaces off|low|high the building's surface pictures: none (flat colours), pictures,\n"
            "                          pictures with relief and gloss; kept in prefs.json for later runs\n"
+           "  --post off|low|high     the film look over the view: none, a vignette, a vignette and a\n"
+           "                          faint grain; kept in prefs.json for later runs\n"
            "  --help                  this text\n";
 }
 
@@ -144,6 +146,15 @@ std::variant<AppOptions, OptionsError> ParseOptions(const std::vector<std::strin
                 return OptionsError{"--surfaces takes off, low or high, not '" + *text + "'"};
             }
             options.surfaceQuality = *text == "off" ? 0 : *text == "low" ? 1 : 2;
+        } else if (option == "--post") {
+            auto text = value();
+            if (!text) {
+                return missing();
+            }
+            if (*text != "off" && *text != "low" && *text != "high") {
+                return OptionsError{"--post takes off, low or high, not '" + *text + "'"};
+            }
+            options.postQuality = *text == "off" ? 0 : *text == "low" ? 1 : 2;
         } else if (option == "--prefs-dir" || option == "--content" || option == "--trace" ||
                    option == "--input-script" || option == "--screenshot" || option == "--record" ||
                    option == "--view") {

@@ -33,6 +33,7 @@ struct AppOptions {
     bool offline = false;               // the device reports no internet reachability
     bool profile = false;               // time the frame's scopes and print them at exit
     std::optional<int> surfaceQuality;  // --surfaces off (0), low (1), high (2): kept in the preferences
+    std::optional<int> postQuality;     // --post off (0), low (1), high (2): kept in the preferences
     bool help = false;
 };
 

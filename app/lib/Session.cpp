@@ -15,6 +15,7 @@
 #include "engine/ui/UiDrawList.h"
 #include "game/base/GameError.h"
 #include "game/core/ComponentTypes.h"
+#include "game/core/Data.h"
 #include "game/core/Game.h"
 #include "game/cutscenes/Storyboard.h"
 
@@ -85,6 +86,13 @@ void Session::ApplySurfaceQuality(std::optional<int> given) {
     renderer_->SetSurfaceDetail(quality);
 }
 
+void Session::KeepPostQuality(std::optional<int> given) {
+    if (given) {
+        preferences_.SetInt(game::Data::Constants::Look::POST_QUALITY, *given);
+        preferences_.Save();
+    }
+}
+
 engine::NavMeshSettings Session::NavigationSettings() {
     engine::NavMeshSettings settings;
     settings.agentRadius = 0.35F;
@@ -110,6 +118,7 @@ Session::Session(const SessionConfig& config) {
         config.renderDevice ? config.renderDevice() : std::make_unique<engine::NullRenderDevice>(),
         renderConfig);
     ApplySurfaceQuality(config.surfaceQuality);
+    KeepPostQuality(config.postQuality);
     ui_ = std::make_unique<engine::UiSystem>();
     ui_->LoadFont(config.fontDir.empty() ? std::filesystem::path("/usr/share/fonts/truetype/dejavu")
                                          : config.fontDir);

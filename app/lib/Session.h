@@ -55,6 +55,9 @@ struct SessionConfig {
     // The surface quality to keep in the preferences (0 off, 1 low, 2 high), given on the command line;
     // empty: the one they hold, else kDefaultSurfaceQuality.
     std::optional<int> surfaceQuality;
+    // The film look's quality to keep in the preferences (0 off, 1 low, 2 high), given on the command
+    // line; empty: the one they hold (the game reads it when it starts).
+    std::optional<int> postQuality;
     // How long the house advert runs before it counts as watched.
     float advertSeconds = engine::HouseAdvertService::kDefaultAdvertSeconds;
     // The device's services; tests pose as another device through them.
@@ -145,6 +148,7 @@ private:
     // Keeps a surface quality given on the command line, then hands the stored one (or the default, for
     // a value out of range, with a warning) to the renderer.
     void ApplySurfaceQuality(std::optional<int> given);
+    void KeepPostQuality(std::optional<int> given);
     void FeedInput();
 
     engine::Trace trace_;

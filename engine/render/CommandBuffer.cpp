@@ -62,6 +62,12 @@ void CommandBuffer::Blit(const RenderTargetIdentifier& source, const RenderTarge
     command.pass = pass;
 }
 
+void CommandBuffer::DrawOver(const RenderTargetIdentifier& destination,
+                             const std::shared_ptr<Material>& material, int pass) {
+    static const RenderTargetIdentifier kNothing;
+    Blit(kNothing, destination, material, pass);
+}
+
 void CommandBuffer::SetGlobalMatrix(std::string_view name, const glm::mat4& value) {
     auto& command = Next<SetGlobalMatrixCommand>();
     command.name.assign(name);

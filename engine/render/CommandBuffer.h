@@ -81,7 +81,7 @@ public:
         std::string name;
     };
     struct BlitCommand {
-        RenderTargetIdentifier source;
+        RenderTargetIdentifier source;  // nothing (Kind::None) with a material: drawn over the destination
         RenderTargetIdentifier destination;
         std::shared_ptr<Material> material;  // empty: a plain copy
         int pass = 0;                        // -1: every pass of the material in turn
@@ -105,6 +105,10 @@ public:
     // Draws `source` through the material (or copies it) over all of `destination`.
     void Blit(const RenderTargetIdentifier& source, const RenderTargetIdentifier& destination,
               const std::shared_ptr<Material>& material = nullptr, int pass = 0);
+    // Draws the material over all of `destination` without reading any picture: for materials that blend
+    // with what is there. Recorded as a blit with no source.
+    void DrawOver(const RenderTargetIdentifier& destination, const std::shared_ptr<Material>& material,
+                  int pass = 0);
     // A matrix every shader sees under `name` from now on.
     void SetGlobalMatrix(std::string_view name, const glm::mat4& value);
 

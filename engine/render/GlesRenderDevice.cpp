@@ -266,6 +266,10 @@ void GlesRenderDevice::State::ApplyState(const ShaderPass& pass) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
             break;
+        case BlendMode::Multiply2x:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_DST_COLOR, GL_SRC_COLOR, GL_ZERO, GL_ONE);
+            break;
     }
     const bool hasDepth = target != nullptr && target->GetDescriptor().depthBufferBits > 0;
     if (hasDepth) {

@@ -24,12 +24,17 @@ void ParticleEffect::DescribeFields(FieldVisitor& fields) {
     fields("startColor", startColor);
     fields("endColor", endColor);
     fields("maxParticles", maxParticles);
+    fields("emitBox", emitBox);
+    fields("fadeIn", fadeIn);
+    fields("prewarm", prewarm);
     fields("material", material);
 }
 
 void ParticleEffect::OnStart() {
     // Each effect draws its own sequence, so particles never disturb the game's seeded draws.
     random_.Seed(std::hash<std::string>{}(GetNode().GetPath()));
+    // Room for every particle at once: a steady effect never grows its storage.
+    particles_.reserve(static_cast<std::size_t>(std::max(maxParticles, 0)));
     if (playOnStart) {
         Play();
     }
@@ -40,6 +45,15 @@ void ParticleEffect::Play() {
     elapsed_ = 0.0F;
     carry_ = 0.0F;
     Emit(burst);
+    if (prewarm && loop) {
+        // A lifetime of quarter-second steps: the particles of every age there would be by now.
+        constexpr float kStep = 0.25F;
+        const int steps = static_cast<int>(std::ceil(std::max(lifetime, 0.0F) / kStep));
+        for (int i = 0; i < steps; ++i) {
+            Simulate(kStep);
+        }
+        elapsed_ = 0.0F;
+    }
 }
 
 void ParticleEffect::Stop(bool clear) {
@@ -70,7 +84,13 @@ void ParticleEffect::Emit(int count) {
         const float phi = random_.Range(0.0F, 6.2831853F);
         const float r = std::sqrt(std::max(0.0F, 1.0F - z * z));
         const glm::vec3 dir = axis * z + u * (r * std::cos(phi)) + v * (r * std::sin(phi));
-        particles_.push_back({origin, dir * speed, 0.0F});
+        glm::vec3 start = origin;
+        if (emitBox != glm::vec3(0.0F)) {
+            const glm::vec3 offset(random_.Range(-0.5F, 0.5F), random_.Range(-0.5F, 0.5F),
+                                   random_.Range(-0.5F, 0.5F));
+            start += rotation * (offset * emitBox);
+        }
+        particles_.push_back({start, dir * speed, 0.0F});
     }
 }
 
@@ -122,7 +142,10 @@ void ParticleEffect::CollectDraws(const ViewInfo& view, const glm::mat4& localTo
     const glm::vec3 up = view.up * (size * 0.5F);
     for (const Particle& p : particles_) {
         const float t = lifetime > 0.0F ? glm::clamp(p.age / lifetime, 0.0F, 1.0F) : 1.0F;
-        const glm::vec4 tint = glm::mix(startColor, endColor, t);
+        glm::vec4 tint = glm::mix(startColor, endColor, t);
+        if (fadeIn > 0.0F && p.age < fadeIn) {
+            tint.a *= p.age / fadeIn;
+        }
         const auto base = static_cast<std::uint32_t>(vertices.size());
         const glm::vec3 corners[4] = {p.position - right - up, p.position + right - up,
                                       p.position + right + up, p.position - right + up};

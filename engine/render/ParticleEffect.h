@@ -18,6 +18,10 @@ namespace engine {
 // `gravity`, live `lifetime` seconds and fade from startColor to endColor. A non-looping effect emits
 // for `duration` seconds. Particles live in the world (they stay where they were emitted) and are drawn
 // as camera-facing squares of `size` units. Game time drives them, so a pause freezes them.
+// `emitBox` (units along the node's axes) spreads the birth places over a box around the node instead
+// of the node's point, and a particle fades in over its first `fadeIn` seconds: slow motes that appear
+// and vanish anywhere in a lamp's light. A `prewarm`ed looping effect starts as if it had been playing for
+// a whole lifetime (the dust is already in the air when the lamp is first seen).
 class ParticleEffect final : public Component, public Renderable, public RenderResourceNames {
 public:
     void DescribeFields(FieldVisitor& fields) override;
@@ -43,6 +47,9 @@ public:
     glm::vec4 startColor{1.0F};
     glm::vec4 endColor{1.0F, 1.0F, 1.0F, 0.0F};
     int maxParticles = 200;
+    glm::vec3 emitBox{0.0F};
+    float fadeIn = 0.0F;
+    bool prewarm = false;
     std::string material = "Particle";
 
     // Starts emitting (again from the start of its duration).

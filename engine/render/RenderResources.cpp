@@ -228,10 +228,12 @@ ShaderPass ReadPass(const Json& json, const std::filesystem::path& folder, const
     pass.cull = ReadEnum<CullMode>(
         json, "cull", {{"Back", CullMode::Back}, {"Front", CullMode::Front}, {"Off", CullMode::Off}},
         CullMode::Back, at);
-    pass.blend = ReadEnum<BlendMode>(
-        json, "blend",
-        {{"Off", BlendMode::Off}, {"Alpha", BlendMode::Alpha}, {"Additive", BlendMode::Additive}},
-        BlendMode::Off, at);
+    pass.blend = ReadEnum<BlendMode>(json, "blend",
+                                     {{"Off", BlendMode::Off},
+                                      {"Alpha", BlendMode::Alpha},
+                                      {"Additive", BlendMode::Additive},
+                                      {"Multiply2x", BlendMode::Multiply2x}},
+                                     BlendMode::Off, at);
     pass.depthTest = ReadCompare(json, "depthTest", CompareFunction::LEqual, at);
     pass.depthWrite = ReadBool(json, "depthWrite", true, at);
     pass.colorWrite = ReadBool(json, "colorWrite", true, at);

@@ -137,7 +137,8 @@ private:
     void Blit(Frame& frame, const std::string& label, const CommandBuffer::BlitCommand& blit);
     // The material of a blit without one: a plain copy.
     const Material& CopyMaterial();
-    void DrawFullScreen(Frame& frame, const Material& material, const Texture& source,
+    // `source` may be nullptr: the material then draws over the destination reading no picture.
+    void DrawFullScreen(Frame& frame, const Material& material, const Texture* source,
                         const RenderTexture& destination, int firstPass, int lastPass);
     // Logs the message unless it was logged before, so a fault repeated every frame is said once.
     void ReportOnce(const std::string& message);

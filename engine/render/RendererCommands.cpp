@@ -137,9 +137,11 @@ void Renderer::Blit(Frame& frame, const std::string& label, const CommandBuffer:
     const std::shared_ptr<Texture> source = ResolveTarget(blit.source, frame.target, globalTextures_);
     const auto destination = std::dynamic_pointer_cast<RenderTexture>(
         ResolveTarget(blit.destination, frame.target, globalTextures_));
+    // No source with a material: the material blends over the destination as it is.
+    const bool over = blit.source.GetKind() == RenderTargetIdentifier::Kind::None && blit.material;
     // Said only when something is wrong: a blit that works builds no text.
     const auto where = [&label] { return "pass '" + label + "'"; };
-    if (!source || !destination) {
+    if ((!source && !over) || !destination) {
         ReportOnce(where() + ": cannot blit " + DescribeTarget(blit.source) + " to " +
                    DescribeTarget(blit.destination) + ": " + (!source ? "the source" : "the destination") +
                    " does not exist this frame");
@@ -164,7 +166,7 @@ void Renderer::Blit(Frame& frame, const std::string& label, const CommandBuffer:
                    std::to_string(blit.pass));
         return;
     }
-    DrawFullScreen(frame, material, *source, *destination, first, last);
+    DrawFullScreen(frame, material, source.get(), *destination, first, last);
     ++stats_.blits;
 }
 
@@ -175,12 +177,12 @@ const Material& Renderer::CopyMaterial() {
     return *copyMaterial_;
 }
 
-void Renderer::DrawFullScreen(Frame& frame, const Material& material, const Texture& source,
+void Renderer::DrawFullScreen(Frame& frame, const Material& material, const Texture* source,
                               const RenderTexture& destination, int firstPass, int lastPass) {
     device_->SetTarget(destination);
     DrawUniforms uniforms(frame, globalTextures_, globalMatrices_);
     uniforms.material = &material;
-    uniforms.mainTexture = &source;
+    uniforms.mainTexture = source;
     uniforms.targetSize = {destination.GetWidth(), destination.GetHeight()};
     for (int pass = firstPass; pass <= lastPass; ++pass) {
         if (device_->Draw({nullptr, material.GetShader(), pass, &uniforms})) {

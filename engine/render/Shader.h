@@ -24,7 +24,9 @@ struct ShaderProperty {
 };
 
 enum class CullMode { Back, Front, Off };
-enum class BlendMode { Off, Alpha, Additive };
+// Multiply2x: the picture times twice the source colour, so a source of 0.5 leaves it as it was and a
+// full-screen pass can darken or lighten it without reading it.
+enum class BlendMode { Off, Alpha, Additive, Multiply2x };
 enum class CompareFunction { Always, Never, Less, LEqual, Equal, NotEqual, GEqual, Greater };
 enum class StencilOp { Keep, Replace, Zero };
 

@@ -68,6 +68,12 @@ void Data::LoadOptions() {
     headBobScale_ = RangedFloat(prefs, Options::HEAD_BOB_SCALE, 1.0F, 0.0F, 1.0F);
     cameraShakeScale_ = RangedFloat(prefs, Options::CAMERA_SHAKE_SCALE, 1.0F, 0.0F, 1.0F);
     lookInverted_ = StoredSwitch(prefs, Options::INVERT_LOOK, false);
+    postQuality_ = prefs.GetInt(Constants::Look::POST_QUALITY, kDefaultPostQuality);
+    if (postQuality_ < 0 || postQuality_ > 2) {
+        NS_LOG_WARN("preferences: '", Constants::Look::POST_QUALITY, "' is ", postQuality_,
+                    ", not 0, 1 or 2; using ", kDefaultPostQuality);
+        postQuality_ = kDefaultPostQuality;
+    }
     controls_.Load(prefs);
 }
 

@@ -58,7 +58,14 @@ public:
             static constexpr const char* PLATE = "captions.plate";
             static constexpr const char* SOUNDS = "captions.sounds";
         };
+        // How much of the film look over the view is drawn: 0 none, 1 the vignette, 2 the vignette and
+        // the grain. Set from the command line (--post); out of range, the default.
+        struct Look {
+            static constexpr const char* POST_QUALITY = "postQuality";
+        };
     };
+
+    static constexpr int kDefaultPostQuality = 2;
 
     // The lens of play; the camera of the player template has always had 60.
     static constexpr float kDefaultFieldOfView = 60.0F;
@@ -131,6 +138,8 @@ public:
     ControlSettings& GetControls() { return controls_; }
     const ControlSettings& GetControls() const { return controls_; }
     engine::Preferences& GetPreferences() const { return Prefs(); }
+    // The film look's quality, 0 (off) to 2 (high).
+    int GetPostQuality() const { return postQuality_; }
 
     // The stored save string, "" when there is none.
     std::string GetSave() const;
@@ -189,6 +198,7 @@ private:
     bool captionPlate_ = true;
     bool soundCaptions_ = false;
     ControlSettings controls_;
+    int postQuality_ = kDefaultPostQuality;
     bool loaded_ = false;
 };
 

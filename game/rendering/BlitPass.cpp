@@ -37,6 +37,9 @@ const engine::RenderTargetIdentifier& BlitPass::Resolve(Target type, const std::
         case Target::RenderTextureObject:
             textureObject_ = engine::RenderTargetIdentifier::Of(texture);
             return textureObject_;
+        case Target::None:
+            textureObject_ = engine::RenderTargetIdentifier();
+            return textureObject_;
     }
     return cameraColor_;
 }
@@ -66,6 +69,18 @@ void BlitPass::Execute(engine::RenderContext& context, const engine::RenderingDa
                                              settings.srcTextureObject, sourceTexture_);
     destination =
         Resolve(settings.dstType, settings.dstTextureId, settings.dstTextureObject, m_DestinationTexture);
+    if (settings.srcType == Target::None && handedOver == nullptr) {
+        // Drawn over the destination as it is: one full-screen draw, none at all when it would change
+        // nothing.
+        usedTemporary_ = false;
+        if (!PassesThrough()) {
+            engine::CommandBuffer& cmd = context.GetCommandBuffer(m_ProfilerTag);
+            cmd.DrawOver(destination, blitMaterial, settings.blitMaterialPassIndex);
+            context.ExecuteCommandBuffer(cmd);
+            context.ReleaseCommandBuffer(cmd);
+        }
+        return;
+    }
     usedTemporary_ = handedOver == nullptr && (source == destination || BothCameraColor());
     // Written back over its own source, a picture that passes through unchanged needs no blit at all. A
     // named destination is still allocated, as other passes may read it.

@@ -39,8 +39,12 @@ void BlitRendererFeature::OnCreate() {
     settings.Event = Require(engine::ParseRenderPassEvent(names.event), *this, "Event", names.event,
                              "a pass event such as AfterRenderingTransparents");
     settings.srcType = Require(ParseTarget(names.srcType), *this, "srcType", names.srcType,
-                               "CameraColor, TextureID or RenderTextureObject");
-    settings.dstType = Require(ParseTarget(names.dstType), *this, "dstType", names.dstType,
+                               "CameraColor, TextureID, RenderTextureObject or None");
+    std::optional<Target> destination = ParseTarget(names.dstType);
+    if (destination == Target::None) {
+        destination.reset();  // a pass must draw somewhere
+    }
+    settings.dstType = Require(destination, *this, "dstType", names.dstType,
                                "CameraColor, TextureID or RenderTextureObject");
     settings.graphicsFormat =
         Require(engine::ParseGraphicsFormat(names.graphicsFormat), *this, "graphicsFormat",
@@ -72,8 +76,7 @@ void BlitRendererFeature::Create() {
 
 void BlitRendererFeature::AddRenderPasses(engine::CameraRenderer& renderer,
                                           const engine::RenderingData& data) {
-    (void)data;
-    if (!blitPass) {
+    if (!blitPass || (settings.screenOnly && data.cameraData.isOffscreen)) {
         return;
     }
     blitPass->Setup(renderer);

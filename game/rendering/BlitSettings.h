@@ -26,6 +26,9 @@ struct BlitSettings : engine::Reflectable {
     std::string dstTextureId = "_BlitPassTexture";
     std::shared_ptr<engine::RenderTexture> dstTextureObject;
     bool overrideGraphicsFormat = false;
+    // Drawn only for cameras that draw to the screen, not into render textures (the look of the
+    // player's own eyes, not of the pictures on the building's screens).
+    bool screenOnly = false;
     engine::GraphicsFormat graphicsFormat = engine::GraphicsFormat::None;
 
     // What content writes for the fields above that name things; the feature turns them into the
@@ -53,6 +56,7 @@ struct BlitSettings : engine::Reflectable {
         fields("dstTextureId", dstTextureId);
         fields("dstTextureObject", names.dstTextureObject);
         fields("overrideGraphicsFormat", overrideGraphicsFormat);
+        fields("screenOnly", screenOnly);
         fields("graphicsFormat", names.graphicsFormat);
     }
 };

@@ -1,10 +1,13 @@
 #include "game/rendering/Postprocessing.h"
 
+#include "game/core/Data.h"
+
 namespace game {
 
 void Postprocessing::DescribeFields(engine::FieldVisitor& fields) {
     fields("staticNoise", staticNoise);
     fields("chromaticAberration", chromaticAberration);
+    fields("filmLook", filmLook);
 }
 
 void Postprocessing::OnStart() {
@@ -14,7 +17,24 @@ void Postprocessing::OnStart() {
     if (chromaticAberration && chromaticAberration->blitPass) {
         chromaticAberrationMaterial = chromaticAberration->blitPass->blitMaterial;
     }
+    if (filmLook && filmLook->blitPass) {
+        filmLookMaterial = filmLook->blitPass->blitMaterial;
+    }
     SetStaticNoiseAmount(0.0F);
+    const Data* data = Data::GetInstance();
+    ApplyPostQuality(data != nullptr ? data->GetPostQuality() : Data::kDefaultPostQuality);
+}
+
+void Postprocessing::ApplyPostQuality(int quality) {
+    postQuality_ = std::clamp(quality, 0, 2);
+    const FilmLook& look = FilmLookOf(postQuality_);
+    if (filmLook) {
+        filmLook->SetActive(postQuality_ > 0);
+    }
+    if (filmLookMaterial) {
+        filmLookMaterial->SetFloat("_Vignette", look.vignette);
+        filmLookMaterial->SetFloat("_Grain", look.grain);
+    }
 }
 
 void Postprocessing::EnableStaticNoise(bool enable) {

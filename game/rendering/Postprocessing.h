@@ -1,6 +1,9 @@
 #ifndef GAME_RENDERING_POSTPROCESSING_H
 #define GAME_RENDERING_POSTPROCESSING_H
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <glm/glm.hpp>
 #include <memory>
 
@@ -11,15 +14,31 @@
 
 namespace game {
 
-// The game's hold on the two full-screen effects: the static noise over the view (its "_Amount", 0 none,
-// 1 the screen drowned in noise) and the chromatic aberration ("_AmountX", "_AmountY"). The amounts go to
-// the passes' shared materials, so they stay until the next write and apply to every camera.
+// The game's hold on the full-screen effects: the static noise over the view (its "_Amount", 0 none,
+// 1 the screen drowned in noise) and the chromatic aberration ("_AmountX", "_AmountY"), which the story
+// drives, and the film look (a vignette and a faint grain, "_Vignette" and "_Grain"), always on at the
+// strength the post quality gives. The amounts go to the passes' shared materials, so they stay until the
+// next write and apply to every camera.
 class Postprocessing final : public engine::Component, public Singleton<Postprocessing> {
 public:
     void DescribeFields(engine::FieldVisitor& fields) override;
     void OnCreate() override { RegisterInstance(); }
-    // Takes both materials from the passes, then sets the noise to 0.
+    // Takes the materials from the passes, sets the noise to 0 and the film look to the stored quality.
     void OnStart() override;
+
+    // The film look's strengths at each post quality (0 off, 1 low, 2 high).
+    struct FilmLook {
+        float vignette = 0.0F;
+        float grain = 0.0F;
+    };
+    static constexpr std::array<FilmLook, 3> kFilmLooks = {{{0.0F, 0.0F}, {0.45F, 0.0F}, {0.45F, 0.045F}}};
+    // The look of `quality`, clamped to 0..2.
+    static const FilmLook& FilmLookOf(int quality) {
+        return kFilmLooks[static_cast<std::size_t>(std::clamp(quality, 0, 2))];
+    }
+    // Sets the film look of `quality` (clamped to 0..2); off leaves its pass out of the frame.
+    void ApplyPostQuality(int quality);
+    int GetPostQuality() const { return postQuality_; }
 
     // Static noise and aberration 0: nothing of a run stays on the menu's picture.
     void Clear();
@@ -41,8 +60,11 @@ public:
     std::shared_ptr<engine::Material> staticNoiseMaterial;
     engine::ComponentRef<BlitRendererFeature> chromaticAberration;
     std::shared_ptr<engine::Material> chromaticAberrationMaterial;
+    engine::ComponentRef<BlitRendererFeature> filmLook;
+    std::shared_ptr<engine::Material> filmLookMaterial;
 
 private:
+    int postQuality_ = 0;
     float staticNoiseAmount_ = 0.0F;
     glm::vec2 aberration_{0.0F};
 };

@@ -12,6 +12,9 @@ std::optional<Target> ParseTarget(std::string_view name) {
     if (name == "RenderTextureObject") {
         return Target::RenderTextureObject;
     }
+    if (name == "None") {
+        return Target::None;
+    }
     return std::nullopt;
 }
 

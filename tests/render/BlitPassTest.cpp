@@ -104,7 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"get _TemporaryColorTexture",
                   "blit object:Monitor > _TemporaryColorTexture with material pass 0",
                   "blit _TemporaryColorTexture > object:Monitor plain"},
-                 {"release _TemporaryColorTexture"}}),
+                 {"release _TemporaryColorTexture"}},
+        // Reading nothing, the material blends straight over the camera's picture: one draw, no texture.
+        PathCase{"NothingOverCamera",
+                 Target::None,
+                 nullptr,
+                 Target::CameraColor,
+                 nullptr,
+                 {"blit none > camera with material pass 0"},
+                 {}}),
     [](const testing::TestParamInfo<PathCase>& param) { return std::string(param.param.name); });
 
 TEST(BlitPass, TemporaryTexturesTakeTheCameraDescriptorWithoutDepthAndTheFormatWhenAsked) {
@@ -227,7 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             {"get _Glow", "get _TemporaryColorTexture", "blit _Glow > _TemporaryColorTexture plain",
              "blit _TemporaryColorTexture > _Glow plain"},
-            {"release _Glow", "release _TemporaryColorTexture"}}),
+            {"release _Glow", "release _TemporaryColorTexture"}},
+        PassThroughCase{
+            "NothingOverCamera", Target::None, nullptr, Target::CameraColor, nullptr, false, {}, {}}),
     [](const testing::TestParamInfo<PassThroughCase>& param) { return std::string(param.param.name); });
 
 class Feature : public testing::Test {
@@ -288,12 +298,28 @@ TEST_F(Feature, AddRenderPassesQueuesThePassAndAsksForNormalsWhenTheSettingsDo) 
     EXPECT_EQ(feature.blitPass->GetInput(), engine::PassInput::Normal);
 }
 
+TEST_F(Feature, AScreenOnlyPassLeavesOutTheCamerasThatDrawIntoTextures) {
+    auto& feature = Make(MaterialWithPasses(1), 0);
+    feature.settings.screenOnly = true;
+    engine::CameraRenderer screen;
+    feature.AddRenderPasses(screen, Camera());
+    EXPECT_EQ(screen.GetQueuedPasses().size(), 1U);
+    engine::RenderingData monitor = Camera();
+    monitor.cameraData.isOffscreen = true;
+    engine::CameraRenderer offscreen;
+    feature.AddRenderPasses(offscreen, monitor);
+    EXPECT_TRUE(offscreen.GetQueuedPasses().empty());
+}
+
 TEST_F(Feature, UnknownNamesInTheSettingsAreContentErrors) {
-    engine::Node& node = world.CreateRoot("Broken");
-    node.SetActive(false);
-    auto& feature = node.AddComponent<game::BlitRendererFeature>();
-    feature.settings.names.dstType = "Screen";
-    EXPECT_THROW(node.SetActive(true), engine::ContentError);
+    // Nothing is a source, never a destination.
+    for (const char* destination : {"Screen", "None"}) {
+        engine::Node& node = world.CreateRoot("Broken");
+        node.SetActive(false);
+        auto& feature = node.AddComponent<game::BlitRendererFeature>();
+        feature.settings.names.dstType = destination;
+        EXPECT_THROW(node.SetActive(true), engine::ContentError) << destination;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The game's post-processing on the real content: its two passes come from Main's pipeline and the
+// The game's post-processing on the real content: its passes come from Main's pipeline and the
 // amounts land on their materials. Headless, the null device still runs the cameras' passes; the shell's
 // objects are drawn on a device that writes the draws down instead of drawing them.
 #include <gtest/gtest.h>
@@ -33,23 +33,30 @@ TEST(Postprocessing, TakesBothMaterialsFromThePipelineAndWritesTheAmountsToThem)
     EXPECT_FLOAT_EQ(post->chromaticAberrationMaterial->GetFloat("_AmountX"), 0.02F);
     EXPECT_FLOAT_EQ(post->chromaticAberrationMaterial->GetFloat("_AmountY"), 0.03F);
 
+    // The film look, always on, is one draw over the picture after the others (kFilmLook below).
+    constexpr int kFilmLook = 1;
     // Both passes run every frame for the menu camera while they have a strength: the noise draws into
     // the temporary texture and the aberration from there back into the picture, two blits.
     post->SetStaticNoiseAmount(0.07F);
     game.Frames(1);
-    EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 2);
+    EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 2 + kFilmLook);
     // One alone goes through the temporary texture and back: two blits.
     post->EnableChromaticAberration(false);
     game.Frames(1);
-    EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 2);
+    EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 2 + kFilmLook);
     post->EnableChromaticAberration(true);
     post->EnableStaticNoise(false);
     game.Frames(1);
-    EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 2);
+    EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 2 + kFilmLook);
     // At strength 0 a pass costs nothing, switched on or not.
     post->EnableStaticNoise(true);
     post->Clear();
     post->SetChromaticAberrationAmount(0.0F, 0.0F);
+    game.Frames(1);
+    EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, kFilmLook);
+    EXPECT_EQ(game.Session().GetRenderer().GetStats().passes, 3);
+    // With the film look off, nothing at all is drawn over the picture and its pass is not queued.
+    post->ApplyPostQuality(0);
     game.Frames(1);
     EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 0);
     EXPECT_EQ(game.Session().GetRenderer().GetStats().passes, 2);

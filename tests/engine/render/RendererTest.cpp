@@ -307,6 +307,60 @@ TEST_F(Scene, ParticlesFollowRateBurstLifetimeAndLimit) {
     EXPECT_FALSE(effect.IsPlaying());
 }
 
+// Dust: motes born all over a box along the node's axes (not at its point), fading in as they start.
+TEST_F(Scene, ParticlesOfABoxAreBornAllOverItAndFadeIn) {
+    engine::Node& node = Add("Dust", {0, 1, 0});
+    node.SetLocalRotation(glm::quat(glm::radians(glm::vec3(0, 90, 0))));
+    auto& dust = node.AddComponent<engine::ParticleEffect>();
+    dust.emitBox = {4.0F, 0.2F, 0.2F};  // long across the node: along the world's z once turned
+    dust.speed = 0.0F;
+    dust.burst = 200;
+    dust.maxParticles = 200;
+    dust.lifetime = 10.0F;
+    dust.fadeIn = 1.0F;
+    dust.startColor = {1, 1, 1, 0.6F};
+    dust.endColor = {1, 1, 1, 0.6F};
+    dust.Play();
+    dust.Simulate(0.5F);
+
+    engine::DrawList draws;
+    dust.CollectDraws(engine::ViewInfo{}, glm::mat4(1.0F), draws);
+    ASSERT_EQ(draws.GetRequests().size(), 1U);
+    const std::vector<engine::Vertex>& vertices = draws.GetRequests()[0].mesh->GetVertices();
+    ASSERT_EQ(vertices.size(), 200U * 4U);
+    glm::vec3 low(1e9F);
+    glm::vec3 high(-1e9F);
+    for (std::size_t i = 0; i < vertices.size(); i += 4) {
+        const glm::vec3 centre = (vertices[i].position + vertices[i + 1].position + vertices[i + 2].position +
+                                  vertices[i + 3].position) /
+                                 4.0F;
+        low = glm::min(low, centre);
+        high = glm::max(high, centre);
+        // Half way through its fade-in.
+        EXPECT_NEAR(vertices[i].color.a, 0.3F, 1e-4F);
+    }
+    EXPECT_GT(high.z - low.z, 3.5F) << "spread along the box";
+    EXPECT_LE(high.z, 2.0F + 1e-4F);
+    EXPECT_GE(low.z, -2.0F - 1e-4F);
+    EXPECT_LT(high.x - low.x, 0.21F);
+    EXPECT_NEAR((high.y + low.y) / 2.0F, 1.0F, 0.05F);
+    EXPECT_LT(high.y - low.y, 0.21F);
+}
+
+TEST_F(Scene, APrewarmedEffectStartsAsIfItHadBeenPlayingALifetime) {
+    auto& dust = Add("Dust", {0, 1, 0}).AddComponent<engine::ParticleEffect>();
+    dust.rate = 4.0F;
+    dust.lifetime = 2.0F;
+    dust.prewarm = true;
+    dust.Play();
+    EXPECT_NEAR(dust.GetParticleCount(), 8, 1);
+    // Steady from the first frame: as many die as are born.
+    for (int i = 0; i < 10; ++i) {
+        dust.Simulate(0.1F);
+    }
+    EXPECT_NEAR(dust.GetParticleCount(), 8, 1);
+}
+
 TEST_F(Scene, WorldTextGrowsWithItsTextAndSize) {
     auto& label = Add("Label", {0, 0, 3}).AddComponent<engine::TextMesh>();
     label.SetText("7");
