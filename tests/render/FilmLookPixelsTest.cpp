@@ -108,14 +108,14 @@ protected:
         glow->color = {0.5F, 0.62F, 0.82F, 1.0F};
         glow->intensity = 0.7F;
         glow->range = 3.0F;
-        CameraLookingAt({0, 1.6F, 0.5F}, {0, 0.3F, 4});
+        CameraLookingAt({0, 1.8F, -1.5F}, {0, 0.3F, 4});
     }
     engine::Light* glow = nullptr;
 };
 
 TEST_F(ScreenGlow, TheFloorInFrontOfTheScreenCatchesItsColouredGlow) {
     const glm::vec3 floorInFront{0, 0, 3.6F};
-    const glm::vec3 floorFarOff{0, 0, 1.4F};
+    const glm::vec3 floorFarOff{1.8F, 0, 1.6F};  // out of the glow's reach
     glow->SetEnabled(false);
     const engine::Image dark = Frame();
     glow->SetEnabled(true);

@@ -45,6 +45,8 @@ TEST_P(PostQuality, ReachesTheFilmLookAndIsKept) {
     app::SessionConfig config;
     config.contentDir = std::filesystem::path(NS_SOURCE_DIR) / "content";
     config.prefsDir = prefs.Path();
+    config.soundsDir = std::filesystem::path(NS_BINARY_DIR) / "assets" / "sounds";
+    config.texturesDir = std::filesystem::path(NS_BINARY_DIR) / "assets" / "textures";
     config.postQuality = c.given;
     app::Session session(config);
     session.LoadFirstScene();
