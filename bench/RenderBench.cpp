@@ -143,9 +143,17 @@ void BM_RoomViewFrame(benchmark::State& state) {
         session.LoadFirstScene();
         session.StartAtFirstFrame(true);
         app::ViewSpot view(kViews[static_cast<std::size_t>(state.range(0))]);
-        for (int i = 0; i < 40 && !view.IsPlaced(); ++i) {
-            (void)view.BeforeFrame(session.GetWorld());
+        // Past the transition into the run, then one frame more with the player at the view.
+        for (int i = 0; i < 300 && !view.IsPlaced(); ++i) {
+            if (auto missing = view.BeforeFrame(session.GetWorld())) {
+                state.SkipWithError(missing->c_str());
+                return;
+            }
             session.Frame(0.02);
+        }
+        if (!view.IsPlaced()) {
+            state.SkipWithError("the run did not start");
+            return;
         }
         if (game::Postprocessing* post = game::Postprocessing::GetInstance()) {
             post->ApplyPostQuality(static_cast<int>(state.range(1)));

@@ -40,11 +40,7 @@ void BlitRendererFeature::OnCreate() {
                              "a pass event such as AfterRenderingTransparents");
     settings.srcType = Require(ParseTarget(names.srcType), *this, "srcType", names.srcType,
                                "CameraColor, TextureID, RenderTextureObject or None");
-    std::optional<Target> destination = ParseTarget(names.dstType);
-    if (destination == Target::None) {
-        destination.reset();  // a pass must draw somewhere
-    }
-    settings.dstType = Require(destination, *this, "dstType", names.dstType,
+    settings.dstType = Require(ParseDestination(names.dstType), *this, "dstType", names.dstType,
                                "CameraColor, TextureID or RenderTextureObject");
     settings.graphicsFormat =
         Require(engine::ParseGraphicsFormat(names.graphicsFormat), *this, "graphicsFormat",

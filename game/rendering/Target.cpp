@@ -18,4 +18,11 @@ std::optional<Target> ParseTarget(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<Target> ParseDestination(std::string_view name) {
+    if (name == "None") {
+        return std::nullopt;
+    }
+    return ParseTarget(name);
+}
+
 }  // namespace game

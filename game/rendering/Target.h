@@ -16,6 +16,8 @@ enum class Target {
 
 // The enumerator named as in content ("CameraColor", "TextureID", "RenderTextureObject", "None").
 std::optional<Target> ParseTarget(std::string_view name);
+// The same for where a pass draws: every target but None (a pass must draw somewhere).
+std::optional<Target> ParseDestination(std::string_view name);
 
 }  // namespace game
 
