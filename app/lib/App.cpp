@@ -117,6 +117,8 @@ public:
         config.offline = options_.offline;
         config.surfaceQuality = options_.surfaceQuality;
         config.postQuality = options_.postQuality;
+        config.firstStartOffers = !options_.startLoad && !options_.autoplay &&
+                                  options_.inputScriptPath.empty() && options_.recordPath.empty();
         session_ = std::make_unique<Session>(config);
         SetUpInput();
         if (!SetUpTrace() || !LoadInputScript() || !SetUpRecording(config.seed)) {

@@ -18,6 +18,7 @@
 #include "game/core/Data.h"
 #include "game/core/Game.h"
 #include "game/cutscenes/Storyboard.h"
+#include "game/ui/UI.h"
 
 namespace app {
 namespace {
@@ -100,7 +101,7 @@ engine::NavMeshSettings Session::NavigationSettings() {
     return settings;
 }
 
-Session::Session(const SessionConfig& config) {
+Session::Session(const SessionConfig& config) : firstStartOffers_(config.firstStartOffers) {
     preferences_.Load(config.prefsDir);
     resources_ = std::make_unique<engine::TextResources>(config.contentDir / "Resources");
     files_ = std::make_unique<engine::DataFiles>(config.prefsDir, *resources_);
@@ -189,6 +190,11 @@ Session::~Session() {
 void Session::LoadFirstScene() {
     world_->LoadSceneAdditive("Main");
     loader_->VerifyResolved();
+    if (firstStartOffers_) {
+        if (game::UI* ui = game::UI::GetInstance()) {
+            ui->OfferReduceFlashing();
+        }
+    }
 }
 
 void Session::SetInputScript(engine::InputScript script) {

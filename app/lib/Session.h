@@ -60,6 +60,10 @@ struct SessionConfig {
     std::optional<int> postQuality;
     // How long the house advert runs before it counts as watched.
     float advertSeconds = engine::HouseAdvertService::kDefaultAdvertSeconds;
+    // A person is at the controls: the first start's questions ("Reduce flashing?") come up over the
+    // menu. Off for tests and for runs the program plays itself (--start, --autoplay, --input,
+    // --record), which the question would stop or change.
+    bool firstStartOffers = false;
     // The device's services; tests pose as another device through them.
     engine::AppServices::LocaleSource localeSource;
     engine::AppServices::UrlOpener urlOpener;
@@ -178,6 +182,7 @@ private:
     double runTime_ = 0.0;
     double frameStart_ = 0.0;
     bool replaysFrames_ = false;
+    bool firstStartOffers_ = false;
     std::span<const engine::InputAction> replayActions_;
     engine::InputRecorder* recorder_ = nullptr;
 };

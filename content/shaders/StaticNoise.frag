@@ -1,5 +1,5 @@
 #version 300 es
-// Analogue static over the picture: grains of two pixels flickering 24 times a second, a slow rolling
+// Analogue static over the picture: grains of two pixels flickering _GrainRate (24) times a second, a slow rolling
 // band and a little line jitter. _Amount 0 leaves the picture untouched; 1 drowns it.
 precision highp float;
 // The hash needs full 32-bit integers; mediump ones may be 16 bits on phones (and in Mesa).
@@ -11,6 +11,7 @@ uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize;
 uniform float _Amount;
 uniform float u_Time;
+uniform float _GrainRate;  // grain changes a second: 24, fewer while flashing is reduced
 
 out vec4 o_Color;
 
@@ -24,7 +25,7 @@ float Hash(uvec3 v) {
 
 void main() {
     float amount = clamp(_Amount, 0.0, 1.0);
-    uint frame = uint(u_Time * 24.0);
+    uint frame = uint(u_Time * _GrainRate);
     uvec2 cell = uvec2(gl_FragCoord.xy * 0.5);
     // Lines slip sideways a little, more as the noise grows.
     float jitter = (Hash(uvec3(0u, cell.y, frame)) - 0.5) * amount * amount * 12.0 * _MainTex_TexelSize.x;

@@ -11,6 +11,7 @@ uniform vec4 _Color;
 uniform float _Amount;
 uniform float _Density;
 uniform float u_Time;
+uniform float _GrainRate;  // grain changes a second: 24, fewer while flashing is reduced
 uniform vec4 u_FogColor;
 uniform vec2 u_FogRange;
 uniform vec3 u_CameraPosition;
@@ -27,7 +28,7 @@ float Hash(uvec3 v) {
 
 void main() {
     uvec2 cell = uvec2(v_UV * _Density);
-    float grain = Hash(uvec3(cell, uint(u_Time * 24.0)));
+    float grain = Hash(uvec3(cell, uint(u_Time * _GrainRate)));
     vec3 color = _Color.rgb * grain * clamp(_Amount, 0.0, 1.0);
     float fog = clamp((distance(u_CameraPosition, v_WorldPosition) - u_FogRange.x) / (u_FogRange.y - u_FogRange.x),
                       0.0, 1.0) * u_FogColor.a;

@@ -67,6 +67,7 @@
 #include "game/player/VirtualJoystick.h"
 #include "game/player/VirtualLook.h"
 #include "game/rendering/BlitRendererFeature.h"
+#include "game/rendering/FlashLimiter.h"
 #include "game/rendering/Postprocessing.h"
 #include "game/tasks/HintPointer.h"
 #include "game/tasks/Hints.h"
@@ -77,6 +78,8 @@
 #include "game/ui/InteractionWindow.h"
 #include "game/ui/MainMenuCamera.h"
 #include "game/ui/ControlsOptionsUI.h"
+#include "game/ui/DisplayOptionsUI.h"
+#include "game/ui/FlashingOffer.h"
 #include "game/ui/OptionsUI.h"
 #include "game/ui/PhoneOptionsUI.h"
 #include "game/ui/PopupWindow.h"
@@ -196,12 +199,15 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<CaptionsOptionsUI>("CaptionsOptionsUI");
     registry.Register<ControlsOptionsUI>("ControlsOptionsUI");
     registry.Register<PhoneOptionsUI>("PhoneOptionsUI");
+    registry.Register<DisplayOptionsUI>("DisplayOptionsUI");
+    registry.Register<FlashingOffer>("FlashingOffer");
     registry.Register<PlayerController>("PlayerController");
     registry.Register<SlotUI>("SlotUI");
     registry.Register<Stamina>("Stamina");
     registry.Register<StaminaUI>("StaminaUI");
     registry.Register<BlitRendererFeature>("BlitRendererFeature");
     registry.Register<Postprocessing>("Postprocessing");
+    registry.Register<FlashLimiter>("FlashLimiter");
     registry.Register<PickupItemTask>("PickupItemTask");
     registry.Register<Tasks>("Tasks");
     registry.Register<MainMenuCamera>("MainMenuCamera");

@@ -25,6 +25,7 @@ namespace game {
 using Settings = Data::Constants::Settings;
 using Options = Data::Constants::Options;
 using Captions = Data::Constants::Captions;
+using Display = Data::Constants::Display;
 
 void Data::OnCreate() {
     RegisterInstance();
@@ -58,6 +59,7 @@ void Data::LoadSettings() {
     Game::Vibration::Init(vibrationEnabled_);
     LoadOptions();
     LoadCaptions();
+    LoadDisplay();
     loaded_ = true;
 }
 
@@ -82,6 +84,13 @@ void Data::LoadCaptions() {
     captionSize_ = RangedInt(prefs, Captions::SIZE, kMediumCaptions, kSmallCaptions, kLargeCaptions);
     captionPlate_ = StoredSwitch(prefs, Captions::PLATE, true);
     soundCaptions_ = StoredSwitch(prefs, Captions::SOUNDS, false);
+}
+
+void Data::LoadDisplay() {
+    const engine::Preferences& prefs = Prefs();
+    flashingReduced_ = StoredSwitch(prefs, Display::REDUCE_FLASHING, false);
+    brightness_ = RangedFloat(prefs, Display::BRIGHTNESS, kDefaultBrightness, kMinBrightness, kMaxBrightness);
+    flashingAsked_ = StoredSwitch(prefs, Display::FLASHING_ASKED, false);
 }
 
 Tasks* Data::InitTasks() {
@@ -182,6 +191,23 @@ bool Data::UpdateSoundCaptions(bool value) {
     soundCaptions_ = value;
     Prefs().SetInt(Captions::SOUNDS, value ? 1 : 0);
     return value;
+}
+
+bool Data::UpdateFlashingReduced(bool value) {
+    flashingReduced_ = value;
+    Prefs().SetInt(Display::REDUCE_FLASHING, value ? 1 : 0);
+    return value;
+}
+
+float Data::UpdateBrightness(float value) {
+    brightness_ = std::clamp(std::isfinite(value) ? value : kDefaultBrightness, kMinBrightness, kMaxBrightness);
+    Prefs().SetFloat(Display::BRIGHTNESS, brightness_);
+    return brightness_;
+}
+
+void Data::MarkFlashingAsked() {
+    flashingAsked_ = true;
+    Prefs().SetInt(Display::FLASHING_ASKED, 1);
 }
 
 std::string Data::GetSave() const {

@@ -57,6 +57,12 @@ public:
             static constexpr const char* SIZE = "captions.size";
             static constexpr const char* PLATE = "captions.plate";
             static constexpr const char* SOUNDS = "captions.sounds";
+        // The Display page's settings, each falling back alone as the options' do.
+        struct Display {
+            static constexpr const char* REDUCE_FLASHING = "display.reduceFlashing";
+            static constexpr const char* BRIGHTNESS = "display.brightness";
+            // 1 once the player has answered the first start's "Reduce flashing?".
+            static constexpr const char* FLASHING_ASKED = "display.flashingAsked";
         };
         // How much of the film look over the view is drawn: 0 none, 1 the vignette, 2 the vignette and
         // the grain. Set from the command line (--post); out of range, the default.
@@ -71,6 +77,11 @@ public:
     static constexpr float kDefaultFieldOfView = 60.0F;
     static constexpr float kMinFieldOfView = 60.0F;
     static constexpr float kMaxFieldOfView = 100.0F;
+
+    // The picture as made at 1; lower darkens the shadows, higher lifts them (see Brightness).
+    static constexpr float kDefaultBrightness = 1.0F;
+    static constexpr float kMinBrightness = 0.5F;
+    static constexpr float kMaxBrightness = 1.5F;
 
     // The three fields of a save string that parsed.
     struct SaveFields {
@@ -140,6 +151,15 @@ public:
     engine::Preferences& GetPreferences() const { return Prefs(); }
     // The film look's quality, 0 (off) to 2 (high).
     int GetPostQuality() const { return postQuality_; }
+    // Flashing limited to what FlashLimiter allows; off by default, so the flicker stands as made.
+    bool IsFlashingReduced() const { return flashingReduced_; }
+    bool UpdateFlashingReduced(bool value);
+    // The picture's brightness, kMinBrightness to kMaxBrightness (clamped).
+    float GetBrightness() const { return brightness_; }
+    float UpdateBrightness(float value);
+    // Whether the player has answered the first start's offer to reduce flashing.
+    bool IsFlashingAsked() const { return flashingAsked_; }
+    void MarkFlashingAsked();
 
     // The stored save string, "" when there is none.
     std::string GetSave() const;
@@ -180,6 +200,7 @@ private:
     void LoadSettings();
     void LoadOptions();
     void LoadCaptions();
+    void LoadDisplay();
     engine::Preferences& Prefs() const;
 
     Tasks* tasks_ = nullptr;
@@ -199,6 +220,9 @@ private:
     bool soundCaptions_ = false;
     ControlSettings controls_;
     int postQuality_ = kDefaultPostQuality;
+    bool flashingReduced_ = false;
+    float brightness_ = kDefaultBrightness;
+    bool flashingAsked_ = false;
     bool loaded_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerInput.h"
+#include "game/rendering/FlashLimiter.h"
 #include "game/rendering/Postprocessing.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Tablet.h"
@@ -216,7 +217,8 @@ const engine::Node& Scream::ScreamPoint() const {
 
 void Scream::ShowNewPicture() {
     const int count = static_cast<int>(emotionPool.size());
-    if (count == 0) {
+    // Held back by the flash limit, the face keeps its picture until the next change.
+    if (count == 0 || (pictureIndex_ >= 0 && !FlashLimiter::MayFlash())) {
         return;
     }
     int next = 0;

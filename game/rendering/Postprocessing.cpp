@@ -1,6 +1,10 @@
 #include "game/rendering/Postprocessing.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/core/Data.h"
+#include "game/rendering/FlashLimiter.h"
 
 namespace game {
 
@@ -8,6 +12,7 @@ void Postprocessing::DescribeFields(engine::FieldVisitor& fields) {
     fields("staticNoise", staticNoise);
     fields("chromaticAberration", chromaticAberration);
     fields("filmLook", filmLook);
+    fields("brightness", brightness);
 }
 
 void Postprocessing::OnStart() {
@@ -20,9 +25,13 @@ void Postprocessing::OnStart() {
     if (filmLook && filmLook->blitPass) {
         filmLookMaterial = filmLook->blitPass->blitMaterial;
     }
+    if (brightness && brightness->blitPass) {
+        brightnessMaterial = brightness->blitPass->blitMaterial;
+    }
     SetStaticNoiseAmount(0.0F);
     const Data* data = Data::GetInstance();
     ApplyPostQuality(data != nullptr ? data->GetPostQuality() : Data::kDefaultPostQuality);
+    SetBrightness(data != nullptr ? data->GetBrightness() : Data::kDefaultBrightness);
 }
 
 void Postprocessing::ApplyPostQuality(int quality) {
@@ -35,6 +44,17 @@ void Postprocessing::ApplyPostQuality(int quality) {
         filmLookMaterial->SetFloat("_Vignette", look.vignette);
         filmLookMaterial->SetFloat("_Grain", look.grain);
     }
+}
+
+void Postprocessing::SetBrightness(float value) {
+    brightness_ = value;
+    if (brightnessMaterial) {
+        brightnessMaterial->SetFloat("_Lift", value - 1.0F);
+    }
+}
+
+float Postprocessing::ApplyBrightness(float value, float brightness) {
+    return std::pow(std::clamp(value, 0.0F, 1.0F), 1.0F / std::max(brightness, 0.01F));
 }
 
 void Postprocessing::EnableStaticNoise(bool enable) {
@@ -53,6 +73,7 @@ void Postprocessing::SetStaticNoiseAmount(float amount) {
     staticNoiseAmount_ = amount;
     if (staticNoiseMaterial) {
         staticNoiseMaterial->SetFloat("_Amount", amount);
+        staticNoiseMaterial->SetFloat("_GrainRate", FlashLimiter::FlickerRate(kGrainRate));
     }
 }
 
@@ -77,3 +98,4 @@ void Postprocessing::SetChromaticAberrationAmount(float amountX, float amountY) 
 }
 
 }  // namespace game
+

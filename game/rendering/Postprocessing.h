@@ -21,6 +21,10 @@ namespace game {
 // next write and apply to every camera.
 class Postprocessing final : public engine::Component, public Singleton<Postprocessing> {
 public:
+    // How many times a second the grains of static change (the static-noise and white-noise shaders'
+    // "_GrainRate"), kept down by FlashLimiter while flashing is reduced.
+    static constexpr float kGrainRate = 24.0F;
+
     void DescribeFields(engine::FieldVisitor& fields) override;
     void OnCreate() override { RegisterInstance(); }
     // Takes the materials from the passes, sets the noise to 0 and the film look to the stored quality.
@@ -55,6 +59,12 @@ public:
     void SetChromaticAberrationAmount(float amountX, float amountY);
     // The last aberration set, kept as the noise's is.
     glm::vec2 GetChromaticAberrationAmount() const { return aberration_; }
+    // The player's brightness over the view (Data::GetBrightness; 1 leaves the picture as made): the
+    // brightness pass's "_Lift" = brightness - 1. Taken from the settings when the object starts.
+    void SetBrightness(float brightness);
+    float GetBrightness() const { return brightness_; }
+    // What the brightness pass makes of a channel value (0 to 1): value ^ (1 / brightness).
+    static float ApplyBrightness(float value, float brightness);
 
     engine::ComponentRef<BlitRendererFeature> staticNoise;
     std::shared_ptr<engine::Material> staticNoiseMaterial;
@@ -62,11 +72,14 @@ public:
     std::shared_ptr<engine::Material> chromaticAberrationMaterial;
     engine::ComponentRef<BlitRendererFeature> filmLook;
     std::shared_ptr<engine::Material> filmLookMaterial;
+    engine::ComponentRef<BlitRendererFeature> brightness;
+    std::shared_ptr<engine::Material> brightnessMaterial;
 
 private:
     int postQuality_ = 0;
     float staticNoiseAmount_ = 0.0F;
     glm::vec2 aberration_{0.0F};
+    float brightness_ = 1.0F;
 };
 
 }  // namespace game

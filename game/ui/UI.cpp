@@ -34,6 +34,8 @@ void UI::DescribeFields(engine::FieldVisitor& fields) {
     fields("settings", settings);
     fields("options", options);
     fields("captionsOptions", captionsOptions);
+    fields("display", display);
+    fields("flashingOffer", flashingOffer);
     fields("pause", pause);
     fields("credits", credits);
     fields("hint", hint);
@@ -93,6 +95,8 @@ void UI::WireButtons() {
         {"options.back", [this] { HideOptions(); }},
         {"options.captions", [this] { ShowCaptionsOptions(); }},
         {"captions.back", [this] { HideCaptionsOptions(); }},
+        {"options.display", [this] { ShowDisplay(); }},
+        {"display.back", [this] { HideDisplay(); }},
         {"pause.resume", [this] { HidePause(); }},
         {"pause.settings", [this] { ShowSettings(); }},
         {"pause.options", [this] { ShowOptions(); }},
@@ -136,6 +140,13 @@ void UI::ShowMenu() {
     if (engine::Button* resume = FindButton("menu.continue")) {
         const Data* data = Data::GetInstance();
         resume->interactable = data != nullptr && !data->GetSave().empty();
+    }
+}
+
+void UI::OfferReduceFlashing() {
+    const Data* data = Data::GetInstance();
+    if (data != nullptr && !data->IsFlashingAsked()) {
+        SetPanel(flashingOffer, true);
     }
 }
 

@@ -35,6 +35,8 @@ class Subtitles;
 // "menu.settings", "menu.credits", "menu.exit" (desktop only), "settings.options", "settings.back",
 // "options.back", "options.captions", "captions.back", "pause.resume", "pause.settings", "pause.options",
 // "pause.menu", "credits.back", "hint.accept", "hint.close", "revive.accept" and "revive.decline".
+// "options.back", "options.display", "display.back", "pause.resume", "pause.settings", "pause.options", "pause.menu", "credits.back",
+// "hint.accept", "hint.close", "revive.accept" and "revive.decline".
 class UI final : public engine::Component, public Singleton<UI> {
 public:
     // Transition phases.
@@ -61,6 +63,12 @@ public:
     // The Captions page lies over the options in the same way.
     void ShowCaptionsOptions() { SetPanel(captionsOptions, true); }
     void HideCaptionsOptions() { SetPanel(captionsOptions, false); }
+    // The Display page lies over the options the same way.
+    void ShowDisplay() { SetPanel(display, true); }
+    void HideDisplay() { SetPanel(display, false); }
+    // Asks "Reduce flashing?" over the menu until the player has answered once (FlashingOffer). The
+    // program asks only on a start a person plays (SessionConfig::firstStartOffers).
+    void OfferReduceFlashing();
     // Shows the pause panel and stops game time.
     void ShowPause();
     // Hides the pause panel and lets game time run again.
@@ -105,6 +113,8 @@ public:
     engine::NodeRef settings;
     engine::NodeRef options;
     engine::NodeRef captionsOptions;
+    engine::NodeRef display;
+    engine::NodeRef flashingOffer;
     engine::NodeRef pause;
     engine::NodeRef credits;
     engine::NodeRef hint;

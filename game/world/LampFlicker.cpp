@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "game/core/Sounds.h"
+#include "game/rendering/FlashLimiter.h"
 #include "game/world/ContentParts.h"
 
 namespace game {
@@ -124,7 +125,10 @@ void LampFlicker::OnFrame(float dt) {
     }
     beatLeft_ -= dt;
     if (beatLeft_ <= 0.0F) {
-        Burn(!lit_);
+        // A drop held back by the flash limit leaves the lamp burning through this beat.
+        if (!lit_ || FlashLimiter::MayFlash()) {
+            Burn(!lit_);
+        }
         beatLeft_ = random_.Range(kBeatMin, kBeatMax);
     }
 }

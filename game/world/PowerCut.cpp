@@ -11,6 +11,7 @@
 #include "game/core/Game.h"
 #include "game/core/Lights.h"
 #include "game/core/Sounds.h"
+#include "game/rendering/FlashLimiter.h"
 
 namespace game {
 namespace {
@@ -70,7 +71,9 @@ void PowerCut::OnActivate() {
     beat_ = 0;
     beatLeft_ = kBeats[0];
     lit_ = true;
-    Burn(false);
+    if (FlashLimiter::MayFlash()) {
+        Burn(false);
+    }
 }
 
 void PowerCut::OnDeactivate() {
@@ -100,7 +103,10 @@ void PowerCut::OnFrame(float dt) {
     if (beatLeft_ <= 0.0F) {
         beat_ = (beat_ + 1) % static_cast<int>(kBeats.size());
         beatLeft_ = kBeats[static_cast<std::size_t>(beat_)];
-        Burn(!lit_);
+        // A drop held back by the flash limit leaves the lamps burning through this beat.
+        if (!lit_ || FlashLimiter::MayFlash()) {
+            Burn(!lit_);
+        }
     }
 }
 

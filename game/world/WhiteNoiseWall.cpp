@@ -5,6 +5,8 @@
 #include "engine/scene/Node.h"
 #include "game/core/Game.h"
 #include "game/player/Player.h"
+#include "game/rendering/FlashLimiter.h"
+#include "game/rendering/Postprocessing.h"
 #include "game/world/ContentParts.h"
 
 namespace game {
@@ -49,6 +51,7 @@ void WhiteNoiseWall::Write(float amount) {
     amount_ = amount;
     if (material_) {
         material_->SetFloat("_Amount", amount);
+        material_->SetFloat("_GrainRate", FlashLimiter::FlickerRate(Postprocessing::kGrainRate));
     }
 }
 

@@ -217,8 +217,8 @@ TEST(PhoneRun, ThePageSetsTheFrameCapAndTheValuesComeBackInTheNextRun) {
         EXPECT_EQ(session->GetAppServices().TargetFrameRate(), 1000);  // no cap stored: as it always was
         RunUntil(*session, 1.02);
         {
-            // The page's one button on the Options panel, past the captions' right of back: by the
-            // gamepad and a press.
+            // The page's one button on the Options panel, the last of the row right of back (past
+            // the captions' and the display's): by the gamepad and a press.
             engine::UiSystem& ui = session->GetUi();
             ui.Navigate(engine::NavigateDirection::Up);
             for (int step = 0;
@@ -226,8 +226,9 @@ TEST(PhoneRun, ThePageSetsTheFrameCapAndTheValuesComeBackInTheNextRun) {
                  ++step) {
                 ui.Navigate(engine::NavigateDirection::Down);
             }
-            ui.Navigate(engine::NavigateDirection::Right);
-            ui.Navigate(engine::NavigateDirection::Right);
+            for (int step = 0; step < 3; ++step) {
+                ui.Navigate(engine::NavigateDirection::Right);
+            }
             ASSERT_NE(ui.GetSelected(), nullptr);
             EXPECT_EQ(ui.GetSelected()->control, "options.phone");
             EXPECT_TRUE(ui.IsReachable(*ui.GetSelected()));
