@@ -200,7 +200,8 @@ bool Data::UpdateFlashingReduced(bool value) {
 }
 
 float Data::UpdateBrightness(float value) {
-    brightness_ = std::clamp(std::isfinite(value) ? value : kDefaultBrightness, kMinBrightness, kMaxBrightness);
+    brightness_ =
+        std::clamp(std::isfinite(value) ? value : kDefaultBrightness, kMinBrightness, kMaxBrightness);
     Prefs().SetFloat(Display::BRIGHTNESS, brightness_);
     return brightness_;
 }

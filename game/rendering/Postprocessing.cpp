@@ -98,4 +98,3 @@ void Postprocessing::SetChromaticAberrationAmount(float amountX, float amountY) 
 }
 
 }  // namespace game
-

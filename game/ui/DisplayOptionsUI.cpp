@@ -46,8 +46,8 @@ void DisplayOptionsUI::Refresh() {
         return;
     }
     if (flashingValue) {
-        flashingValue->SetText(Language::GetTranslation(data_->IsFlashingReduced() ? OptionsUI::kOnKey
-                                                                                    : OptionsUI::kOffKey));
+        flashingValue->SetText(
+            Language::GetTranslation(data_->IsFlashingReduced() ? OptionsUI::kOnKey : OptionsUI::kOffKey));
     }
     if (brightnessSlider) {
         brightnessSlider->SetValueWithoutNotify(data_->GetBrightness());

@@ -33,10 +33,9 @@ class Subtitles;
 //
 // The panels' buttons are wired by their names: "menu.new", "menu.continue" (disabled without a save),
 // "menu.settings", "menu.credits", "menu.exit" (desktop only), "settings.options", "settings.back",
-// "options.back", "options.captions", "captions.back", "pause.resume", "pause.settings", "pause.options",
-// "pause.menu", "credits.back", "hint.accept", "hint.close", "revive.accept" and "revive.decline".
-// "options.back", "options.display", "display.back", "pause.resume", "pause.settings", "pause.options", "pause.menu", "credits.back",
-// "hint.accept", "hint.close", "revive.accept" and "revive.decline".
+// "options.back", "options.captions", "captions.back", "options.display", "display.back", "pause.resume",
+// "pause.settings", "pause.options", "pause.menu", "credits.back", "hint.accept", "hint.close",
+// "revive.accept" and "revive.decline".
 class UI final : public engine::Component, public Singleton<UI> {
 public:
     // Transition phases.

@@ -59,7 +59,27 @@ TEST(Postprocessing, TakesBothMaterialsFromThePipelineAndWritesTheAmountsToThem)
     post->ApplyPostQuality(0);
     game.Frames(1);
     EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 0);
-    EXPECT_EQ(game.Session().GetRenderer().GetStats().passes, 2);
+    EXPECT_EQ(game.Session().GetRenderer().GetStats().passes, 3);  // the brightness's among them
+}
+
+TEST(Postprocessing, TheBrightnessPassRunsOnlyOffThePictureAsMade) {
+    testing_support::SessionFixture game;
+    game.Load();
+    game.Frames(1);
+    game::Postprocessing& post = *game::Postprocessing::GetInstance();
+    ASSERT_NE(post.brightnessMaterial, nullptr);
+    EXPECT_FLOAT_EQ(post.brightnessMaterial->GetFloat("_Lift"), 0.0F);
+    game.Frames(1);
+    EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 0);
+    post.SetBrightness(1.3F);
+    EXPECT_NEAR(post.brightnessMaterial->GetFloat("_Lift"), 0.3F, 1e-6F);
+    game.Frames(1);
+    EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 2);  // alone: through the temporary and back
+    // The curve the interface's calibration mark is drawn with: black and white stay, shadows lift.
+    EXPECT_FLOAT_EQ(game::Postprocessing::ApplyBrightness(0.0F, 1.3F), 0.0F);
+    EXPECT_FLOAT_EQ(game::Postprocessing::ApplyBrightness(1.0F, 1.3F), 1.0F);
+    EXPECT_NEAR(game::Postprocessing::ApplyBrightness(0.25F, 2.0F), 0.5F, 1e-6F);
+    EXPECT_FLOAT_EQ(game::Postprocessing::ApplyBrightness(0.25F, 1.0F), 0.25F);
 }
 
 TEST(Postprocessing, TheShellLoadsWithoutAnyRenderingComplaint) {
