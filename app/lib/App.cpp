@@ -117,8 +117,10 @@ public:
         config.offline = options_.offline;
         config.surfaceQuality = options_.surfaceQuality;
         config.postQuality = options_.postQuality;
-        config.firstStartOffers = !options_.startLoad && !options_.autoplay &&
-                                  options_.inputScriptPath.empty() && options_.recordPath.empty();
+        // Asked only of a person at a window: a run that plays, stops or records itself is left alone.
+        config.firstStartOffers = !headless_ && !options_.startLoad && !options_.autoplay &&
+                                  !options_.frames && options_.inputScriptPath.empty() &&
+                                  options_.recordPath.empty();
         session_ = std::make_unique<Session>(config);
         SetUpInput();
         if (!SetUpTrace() || !LoadInputScript() || !SetUpRecording(config.seed)) {

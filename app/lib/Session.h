@@ -61,8 +61,8 @@ struct SessionConfig {
     // How long the house advert runs before it counts as watched.
     float advertSeconds = engine::HouseAdvertService::kDefaultAdvertSeconds;
     // A person is at the controls: the first start's questions ("Reduce flashing?") come up over the
-    // menu. Off for tests and for runs the program plays itself (--start, --autoplay, --input,
-    // --record), which the question would stop or change.
+    // menu. Off for tests, headless runs and runs that play, stop or record themselves (--start,
+    // --autoplay, --input-script, --record, --frames), which the question would stop or change.
     bool firstStartOffers = false;
     // The device's services; tests pose as another device through them.
     engine::AppServices::LocaleSource localeSource;
