@@ -57,6 +57,7 @@ public:
             static constexpr const char* SIZE = "captions.size";
             static constexpr const char* PLATE = "captions.plate";
             static constexpr const char* SOUNDS = "captions.sounds";
+        };
         // The Display page's settings, each falling back alone as the options' do.
         struct Display {
             static constexpr const char* REDUCE_FLASHING = "display.reduceFlashing";
@@ -151,6 +152,7 @@ public:
     engine::Preferences& GetPreferences() const { return Prefs(); }
     // The film look's quality, 0 (off) to 2 (high).
     int GetPostQuality() const { return postQuality_; }
+
     // Flashing limited to what FlashLimiter allows; off by default, so the flicker stands as made.
     bool IsFlashingReduced() const { return flashingReduced_; }
     bool UpdateFlashingReduced(bool value);

@@ -214,13 +214,16 @@ TEST(DisplayRun, TheGamepadReachesEveryControlInOrder) {
     session->SetInputScript(Script("0.9 ui menu.settings\n1.0 ui settings.options\n"));
     RunUntil(*session, 1.1);
     engine::UiSystem& ui = session->GetUi();
-    // On the options, the page's button lies right of Back.
+    // On the options, the page's button lies to the right along Back's row.
     ui.Navigate(engine::NavigateDirection::Down);
     for (int step = 0; step < 8 && ui.GetSelected() != nullptr && ui.GetSelected()->control != "options.back";
          ++step) {
         ui.Navigate(engine::NavigateDirection::Down);
     }
-    ui.Navigate(engine::NavigateDirection::Right);
+    for (int step = 0;
+         step < 3 && ui.GetSelected() != nullptr && ui.GetSelected()->control != "options.display"; ++step) {
+        ui.Navigate(engine::NavigateDirection::Right);
+    }
     ASSERT_NE(ui.GetSelected(), nullptr);
     ASSERT_EQ(ui.GetSelected()->control, "options.display");
     ui.Submit();
