@@ -78,6 +78,35 @@ BENCHMARK(BM_SpawnViewFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The spawn view at each shadow quality (0 off, 1 low, 2 high), surfaces high: the store's lamps cast
+// shadows. Their maps are drawn in the first frames; `shadow_maps` counts those the last timed frame drew
+// (none while nothing moves in the lamps' view).
+void BM_SpawnViewShadows(benchmark::State& state) {
+    app::SessionConfig config = bench::SessionConfig();
+    auto window = bench::OpenWindow(state, "render bench", config);
+    if (!window) {
+        return;
+    }
+    {
+        app::Session session(config);
+        session.GetRenderer().SetShadowQuality(static_cast<int>(state.range(0)));
+        session.LoadFirstScene();
+        session.StartAtFirstFrame(false);
+        bench::TimeWindowFrames(state, session, *window, 60);
+        const engine::RenderStats& stats = session.GetRenderer().GetStats();
+        state.counters["draw_calls"] = stats.drawCalls;
+        state.counters["shadow_maps"] = stats.shadowMaps;
+    }
+    window.reset();
+}
+BENCHMARK(BM_SpawnViewShadows)
+    ->ArgName("shadows")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // The first task's spawn view in play, HUD on, at 1280x720: the frame the player sees most. `passes`
 // switches both full-screen passes; `amounts` 0 leaves them as play sets them at the spawn (no monster
 // near: noise and aberration 0), 1 holds the noise at 0.05 and the aberration at 0.002, what they cost

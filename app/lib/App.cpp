@@ -121,6 +121,7 @@ public:
         config.firstStartOffers = !headless_ && !options_.startLoad && !options_.autoplay &&
                                   !options_.frames && options_.inputScriptPath.empty() &&
                                   options_.recordPath.empty();
+        config.shadowQuality = options_.shadowQuality;
         session_ = std::make_unique<Session>(config);
         SetUpInput();
         if (!SetUpTrace() || !LoadInputScript() || !SetUpRecording(config.seed)) {

@@ -50,6 +50,8 @@ std::string UsageText() {
            "                          pictures with relief and gloss; kept in prefs.json for later runs\n"
            "  --post off|low|high     the film look over the view: none, a vignette, a vignette and a\n"
            "                          faint grain; kept in prefs.json for later runs\n"
+           "  --shadows off|low|high  the lamps' shadows: none, coarse, fine with soft edges; kept in\n"
+           "                          prefs.json for later runs\n"
            "  --help                  this text\n";
 }
 
@@ -155,6 +157,15 @@ std::variant<AppOptions, OptionsError> ParseOptions(const std::vector<std::strin
                 return OptionsError{"--post takes off, low or high, not '" + *text + "'"};
             }
             options.postQuality = *text == "off" ? 0 : *text == "low" ? 1 : 2;
+        } else if (option == "--shadows") {
+            auto text = value();
+            if (!text) {
+                return missing();
+            }
+            if (*text != "off" && *text != "low" && *text != "high") {
+                return OptionsError{"--shadows takes off, low or high, not '" + *text + "'"};
+            }
+            options.shadowQuality = *text == "off" ? 0 : *text == "low" ? 1 : 2;
         } else if (option == "--prefs-dir" || option == "--content" || option == "--trace" ||
                    option == "--input-script" || option == "--screenshot" || option == "--record" ||
                    option == "--view") {

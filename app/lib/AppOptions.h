@@ -34,6 +34,7 @@ struct AppOptions {
     bool profile = false;               // time the frame's scopes and print them at exit
     std::optional<int> surfaceQuality;  // --surfaces off (0), low (1), high (2): kept in the preferences
     std::optional<int> postQuality;     // --post off (0), low (1), high (2): kept in the preferences
+    std::optional<int> shadowQuality;   // --shadows off (0), low (1), high (2): kept in the preferences
     bool help = false;
 };
 

@@ -94,6 +94,20 @@ void Session::KeepPostQuality(std::optional<int> given) {
     }
 }
 
+void Session::ApplyShadowQuality(std::optional<int> given) {
+    if (given) {
+        preferences_.SetInt(kShadowQualityKey, *given);
+        preferences_.Save();
+    }
+    int quality = preferences_.GetInt(kShadowQualityKey, kDefaultShadowQuality);
+    if (quality < 0 || quality > 2) {
+        NS_LOG_WARN(preferences_.FilePath().string(), ": ", kShadowQualityKey, " is 0, 1 or 2, not ", quality,
+                    "; using ", kDefaultShadowQuality);
+        quality = kDefaultShadowQuality;
+    }
+    renderer_->SetShadowQuality(quality);
+}
+
 engine::NavMeshSettings Session::NavigationSettings() {
     engine::NavMeshSettings settings;
     settings.agentRadius = 0.35F;
@@ -120,6 +134,7 @@ Session::Session(const SessionConfig& config) : firstStartOffers_(config.firstSt
         renderConfig);
     ApplySurfaceQuality(config.surfaceQuality);
     KeepPostQuality(config.postQuality);
+    ApplyShadowQuality(config.shadowQuality);
     ui_ = std::make_unique<engine::UiSystem>();
     ui_->LoadFont(config.fontDir.empty() ? std::filesystem::path("/usr/share/fonts/truetype/dejavu")
                                          : config.fontDir);

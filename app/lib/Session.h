@@ -58,6 +58,9 @@ struct SessionConfig {
     // The film look's quality to keep in the preferences (0 off, 1 low, 2 high), given on the command
     // line; empty: the one they hold (the game reads it when it starts).
     std::optional<int> postQuality;
+    // The shadow quality to keep in the preferences (0 off, 1 low, 2 high), given on the command line;
+    // empty: the one they hold, else kDefaultShadowQuality.
+    std::optional<int> shadowQuality;
     // How long the house advert runs before it counts as watched.
     float advertSeconds = engine::HouseAdvertService::kDefaultAdvertSeconds;
     // A person is at the controls: the first start's questions ("Reduce flashing?") come up over the
@@ -79,6 +82,10 @@ public:
     // 0 flat colours, 1 albedo pictures, 2 albedo, relief and gloss.
     static constexpr const char* kSurfaceQualityKey = "surfaceQuality";
     static constexpr int kDefaultSurfaceQuality = 2;
+    // The preference (an int) of how the shadowed lamps cast shadows: 0 not at all, 1 low (coarser maps,
+    // one lookup), 2 high (finer maps, softer edges).
+    static constexpr const char* kShadowQualityKey = "shadowQuality";
+    static constexpr int kDefaultShadowQuality = 1;
 
     // The building's navmesh is made for the TV man: 2.3 units tall and 0.35 across from his middle,
     // so every doorway he walks through must be that high and wider than his shoulders.
@@ -153,6 +160,7 @@ private:
     // a value out of range, with a warning) to the renderer.
     void ApplySurfaceQuality(std::optional<int> given);
     void KeepPostQuality(std::optional<int> given);
+    void ApplyShadowQuality(std::optional<int> given);
     void FeedInput();
 
     engine::Trace trace_;

@@ -4,7 +4,10 @@
 // A material with surface maps (_Surface 1: an albedo picture; 2: that, a normal map and the roughness in
 // the normal map's alpha) draws them instead of its flat colour and grid, up to the player's surface
 // quality (u_SurfaceDetail, the same levels); at 0 it looks as a flat-coloured material does.
+// A light with a shadow map (u_LightShadow x) lights only what its map sees first; outside the map's
+// view it lights as any other light does.
 precision highp float;
+precision highp sampler2DShadow;
 
 in vec3 v_WorldPosition;
 in vec3 v_Normal;
@@ -25,6 +28,12 @@ uniform int u_LightCount;
 uniform vec4 u_LightPosition[4];   // xyz position, w type (0 point, 1 spot, 2 directional)
 uniform vec4 u_LightColor[4];      // rgb colour times intensity, w range
 uniform vec4 u_LightDirection[4];  // xyz direction, w cosine of the spot's half angle
+uniform vec4 u_LightShadow[4];     // x 1: shadowed, y lookups (1 or 4), z a texel, w offset per metre
+uniform mat4 u_ShadowMatrix[4];    // world to the shadow map's clip space
+uniform sampler2DShadow u_ShadowMap0;
+uniform sampler2DShadow u_ShadowMap1;
+uniform sampler2DShadow u_ShadowMap2;
+uniform sampler2DShadow u_ShadowMap3;
 uniform vec3 u_Ambient;
 uniform vec4 u_FogColor;           // a = 0 turns fog off
 uniform vec2 u_FogRange;
@@ -52,8 +61,53 @@ vec3 MappedNormal(vec3 n, vec3 mapped) {
     return normalize(mapped.x * tangent + mapped.y * bitangent + mapped.z * n);
 }
 
+// How much of the texels around the point lie beyond it, seen from light i: 1 lit, 0 in shadow.
+float ShadowLookup(int i, vec3 at) {
+    if (i == 0) {
+        return texture(u_ShadowMap0, at);
+    }
+    if (i == 1) {
+        return texture(u_ShadowMap1, at);
+    }
+    if (i == 2) {
+        return texture(u_ShadowMap2, at);
+    }
+    return texture(u_ShadowMap3, at);
+}
+
+// Light i's share that reaches the point (1 where nothing is in the way). The point moves a little off
+// its surface first, as far as the map's texels are wide there, so a lit face does not shade itself.
+float Shadow(int i, vec3 surfaceNormal, float distanceToLight) {
+    vec4 shadow = u_LightShadow[i];
+    if (shadow.x < 0.5) {
+        return 1.0;
+    }
+    vec3 offsetPosition = v_WorldPosition + surfaceNormal * (shadow.w * distanceToLight);
+    vec4 clip = u_ShadowMatrix[i] * vec4(offsetPosition, 1.0);
+    if (clip.w <= 0.0) {
+        return 1.0;
+    }
+    vec3 at = clip.xyz / clip.w * 0.5 + 0.5;
+    // Fades out over the map's outer twentieth, so its edge draws no line.
+    vec2 edge = min(at.xy, 1.0 - at.xy);
+    float inside = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
+    if (inside <= 0.0 || at.z >= 1.0) {
+        return 1.0;
+    }
+    float lit;
+    if (shadow.y > 1.5) {
+        float step = shadow.z * 0.75;
+        lit = 0.25 * (ShadowLookup(i, at + vec3(-step, -step, 0.0)) + ShadowLookup(i, at + vec3(step, -step, 0.0)) +
+                      ShadowLookup(i, at + vec3(-step, step, 0.0)) + ShadowLookup(i, at + vec3(step, step, 0.0)));
+    } else {
+        lit = ShadowLookup(i, at);
+    }
+    return mix(1.0, lit, inside);
+}
+
 void main() {
     vec3 n = normalize(v_Normal);
+    vec3 surfaceNormal = n;
     vec4 albedo;
     float gloss = 0.0;
     float detail = min(_Surface, u_SurfaceDetail);
@@ -82,6 +136,7 @@ void main() {
         }
         vec3 toLight;
         float attenuation = 1.0;
+        float lightDistance = 0.0;
         if (u_LightPosition[i].w > 1.5) {
             toLight = -u_LightDirection[i].xyz;
         } else {
@@ -98,8 +153,12 @@ void main() {
                 float cosInner = mix(cosOuter, 1.0, 0.25);
                 attenuation *= smoothstep(cosOuter, cosInner, cosAngle);
             }
+            lightDistance = sqrt(distanceSquared);
         }
         float facing = max(dot(n, toLight), 0.0);
+        if (attenuation * facing > 0.0) {
+            attenuation *= Shadow(i, surfaceNormal, lightDistance);
+        }
         light += u_LightColor[i].rgb * attenuation * facing;
         if (gloss > 0.0 && facing > 0.0) {
             float lobe = pow(max(dot(n, normalize(toLight + toEye)), 0.0), shininess);

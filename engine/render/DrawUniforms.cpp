@@ -68,7 +68,7 @@ std::optional<UniformValue> DrawUniforms::Engine(std::string_view name) const {
         }
     }
     if (name == "u_ViewProjection") {
-        return UniformValue(camera.projection * camera.view);
+        return UniformValue(viewProjection != nullptr ? *viewProjection : camera.projection * camera.view);
     }
     if (name == "u_View") {
         return UniformValue(camera.view);
@@ -109,6 +109,18 @@ std::optional<UniformValue> DrawUniforms::Engine(std::string_view name) const {
     }
     if (name == "u_LightDirection") {
         return UniformValue(std::span<const glm::vec4>(lights.direction.data(), count));
+    }
+    if (name == "u_LightShadow") {
+        return UniformValue(std::span<const glm::vec4>(lights.shadow.data(), count));
+    }
+    if (name == "u_ShadowMatrix") {
+        return UniformValue(std::span<const glm::mat4>(lights.shadowMatrix.data(), count));
+    }
+    if (name.starts_with("u_ShadowMap") && name.size() == 12) {
+        const auto slot = static_cast<std::size_t>(name[11] - '0');
+        if (slot < kMaxLightsPerObject) {
+            return UniformValue(lights.shadowMap[slot]);
+        }
     }
     return std::nullopt;
 }

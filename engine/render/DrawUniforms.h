@@ -21,6 +21,8 @@ public:
     const Texture* mainTexture = nullptr;  // what a blit copies or the interface samples
     glm::vec2 targetSize{1.0F};
     LightArrays lights;
+    // In place of the camera's (a shadow map drawn from its light).
+    const glm::mat4* viewProjection = nullptr;
 
     std::optional<UniformValue> Find(std::string_view name) const override;
 

@@ -83,6 +83,9 @@ struct GlesRenderDevice::State {
     GLuint emptyVao = 0;
     GpuTexture* white = nullptr;
     std::unique_ptr<GpuTexture> whiteTexture;
+    // A depth texture of one texel at the far plane, compared by its sampler: nothing in the way.
+    GpuTexture* farDepth = nullptr;
+    std::unique_ptr<GpuTexture> farDepthTexture;
     const RenderTexture* target = nullptr;
     glm::ivec2 targetSize{1, 1};
     bool halfFloatTargets = false;
@@ -97,6 +100,8 @@ struct GlesRenderDevice::State {
     bool presented = false;  // a frame went to the window since the last spare moment
 
     GpuTexture& Prepare(const Texture& texture);
+    // The bound texture as a depth buffer alone, attached to the bound target's framebuffer.
+    void PrepareDepthTarget(const RenderTextureDescriptor& desc, GpuTexture& gpu);
     // Sends the texture's pixels (and the levels below when asked); the texture lets them go unless
     // it keeps them.
     void Upload(const Texture& texture, bool mipmaps, GpuTexture& gpu);

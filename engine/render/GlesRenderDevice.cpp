@@ -100,7 +100,12 @@ void UploadMipmaps(std::vector<std::uint8_t> level, int width, int height, int c
 }
 
 bool IsSampler(GLenum type) {
-    return type == GL_SAMPLER_2D;
+    return type == GL_SAMPLER_2D || type == GL_SAMPLER_2D_SHADOW;
+}
+
+bool IsDepth(const Texture& texture) {
+    const auto* target = dynamic_cast<const RenderTexture*>(&texture);
+    return target != nullptr && target->GetDescriptor().format == GraphicsFormat::Depth16;
 }
 
 }  // namespace
@@ -126,15 +131,20 @@ GpuTexture& GlesRenderDevice::State::Prepare(const Texture& texture) {
         gpu.width = desc.width;
         gpu.height = desc.height;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        const bool half = desc.format == GraphicsFormat::R16G16B16A16_SFloat && halfFloatTargets;
-        glTexImage2D(GL_TEXTURE_2D, 0, half ? GL_RGBA16F : GL_RGBA8, desc.width, desc.height, 0, GL_RGBA,
-                     half ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
         if (gpu.framebuffer == 0) {
             glGenFramebuffers(1, &gpu.framebuffer);
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.texture, 0);
-        if (desc.depthBufferBits > 0) {
+        const bool depthOnly = desc.format == GraphicsFormat::Depth16;
+        if (depthOnly) {
+            PrepareDepthTarget(desc, gpu);
+        } else {
+            const bool half = desc.format == GraphicsFormat::R16G16B16A16_SFloat && halfFloatTargets;
+            glTexImage2D(GL_TEXTURE_2D, 0, half ? GL_RGBA16F : GL_RGBA8, desc.width, desc.height, 0, GL_RGBA,
+                         half ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+            glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.texture, 0);
+        }
+        if (desc.depthBufferBits > 0 && !depthOnly) {
             if (gpu.depthStencil == 0) {
                 glGenRenderbuffers(1, &gpu.depthStencil);
             }
@@ -208,6 +218,20 @@ void GlesRenderDevice::State::Upload(const Texture& texture, bool mipmaps, GpuTe
     }
 }
 
+void GlesRenderDevice::State::PrepareDepthTarget(const RenderTextureDescriptor& desc, GpuTexture& gpu) {
+    // Sampled by comparison: a lookup answers how much of the texels around the point are farther than
+    // the depth asked about, filtered over the four nearest when the filter is bilinear.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, desc.width, desc.height, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, gpu.texture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+}
+
 GpuMesh& GlesRenderDevice::State::Prepare(const Mesh& mesh) {
     DeviceSlot& slot = mesh.GetDeviceSlot();
     if (slot.resource && slot.preparedVersion == mesh.GetVersion()) {
@@ -271,7 +295,7 @@ void GlesRenderDevice::State::ApplyState(const ShaderPass& pass) {
             glBlendFuncSeparate(GL_DST_COLOR, GL_SRC_COLOR, GL_ZERO, GL_ONE);
             break;
     }
-    const bool hasDepth = target != nullptr && target->GetDescriptor().depthBufferBits > 0;
+    const bool hasDepth = target != nullptr && HasDepth(target->GetDescriptor());
     if (hasDepth) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(ToGl(pass.depthTest));
@@ -297,12 +321,15 @@ void GlesRenderDevice::State::SetUniforms(const GpuProgram& program, const Unifo
         std::optional<UniformValue> value = source != nullptr ? source->Find(uniform.name) : std::nullopt;
         if (IsSampler(uniform.type)) {
             const Texture* const* texture = value ? std::get_if<const Texture*>(&*value) : nullptr;
-            GpuTexture* gpu = white;
+            // A comparing sampler without its depth texture sees nothing in the way.
+            const bool comparing = uniform.type == GL_SAMPLER_2D_SHADOW;
+            GpuTexture* gpu = comparing ? farDepth : white;
             // The unit first: preparing a picture binds it (to upload it), and on the unit of the sampler
             // before it that would take the place of that sampler's picture.
             glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
             // A target cannot be sampled while it is drawn into; such a draw sees white instead.
-            if (texture != nullptr && *texture != nullptr && *texture != target) {
+            if (texture != nullptr && *texture != nullptr && *texture != target &&
+                IsDepth(**texture) == comparing) {
                 gpu = &Prepare(**texture);
             }
             glBindTexture(GL_TEXTURE_2D, gpu->texture);
@@ -337,6 +364,12 @@ void GlesRenderDevice::State::SetUniforms(const GpuProgram& program, const Unifo
                     if (count > 0) {
                         glUniform4fv(at, static_cast<GLsizei>(count), glm::value_ptr(v[0]));
                     }
+                } else if constexpr (std::is_same_v<T, std::span<const glm::mat4>>) {
+                    const auto count =
+                        std::min<std::size_t>(v.size(), static_cast<std::size_t>(uniform.size));
+                    if (count > 0) {
+                        glUniformMatrix4fv(at, static_cast<GLsizei>(count), GL_FALSE, glm::value_ptr(v[0]));
+                    }
                 }
             },
             *value);
@@ -354,6 +387,16 @@ GlesRenderDevice::GlesRenderDevice(GlWindow& window, std::filesystem::path progr
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    state_->farDepthTexture = std::make_unique<GpuTexture>();
+    state_->farDepth = state_->farDepthTexture.get();
+    const std::uint16_t farthest = 0xFFFF;
+    glBindTexture(GL_TEXTURE_2D, state_->farDepth->texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                 &farthest);
     GLint extensions = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
     for (GLint i = 0; i < extensions; ++i) {
@@ -383,6 +426,7 @@ GlesRenderDevice::GlesRenderDevice(GlWindow& window, std::filesystem::path progr
 
 GlesRenderDevice::~GlesRenderDevice() {
     state_->whiteTexture.reset();
+    state_->farDepthTexture.reset();
     glDeleteVertexArrays(1, &state_->emptyVao);
 }
 
@@ -411,7 +455,7 @@ void GlesRenderDevice::Clear(bool color, bool depthStencil, const glm::vec4& col
         glClearColor(colorValue.r, colorValue.g, colorValue.b, colorValue.a);
         mask |= GL_COLOR_BUFFER_BIT;
     }
-    if (depthStencil && state_->target != nullptr && state_->target->GetDescriptor().depthBufferBits > 0) {
+    if (depthStencil && state_->target != nullptr && HasDepth(state_->target->GetDescriptor())) {
         glDepthMask(GL_TRUE);
         glStencilMask(0xFF);
         glClearDepthf(1.0F);

@@ -13,6 +13,7 @@ void Light::DescribeFields(FieldVisitor& fields) {
     fields("intensity", intensity);
     fields("range", range);
     fields("spotAngle", spotAngle);
+    fields("shadows", shadows);
 }
 
 void Light::OnCreate() {
@@ -37,6 +38,7 @@ LightData Light::GetData(const glm::mat4& localToWorld) const {
     data.color = glm::vec3(color) * intensity;
     data.range = range;
     data.cosOuter = std::cos(glm::radians(glm::clamp(spotAngle, 1.0F, 179.0F) * 0.5F));
+    data.shadows = shadows;
     return data;
 }
 

@@ -15,6 +15,10 @@ namespace engine {
 // +z) or "Directional" (along +z, everywhere). It shines while the component is enabled and its node active
 // (SetEnabled is its switch). Intensity scales the colour; a point or spot light fades out to nothing at
 // its range, falling off with the square of the distance.
+//
+// With `shadows` on, what stands between the light and a surface keeps the light off it: a spot light
+// within its cone, a point light in the half below it (our point lamps hang under ceilings; what is above
+// them stays lit). See ShadowMapSet.
 class Light final : public Component {
 public:
     void DescribeFields(FieldVisitor& fields) override;
@@ -29,6 +33,7 @@ public:
     float intensity = 1.0F;
     float range = 10.0F;
     float spotAngle = 30.0F;
+    bool shadows = false;
 
     LightType GetType() const { return type_; }
     void SetType(LightType value) { type_ = value; }

@@ -18,6 +18,7 @@ struct LightData {
     glm::vec3 color{1.0F};                  // already times the intensity
     float range = 10.0F;
     float cosOuter = 0.0F;  // spot: cosine of half the cone angle
+    bool shadows = false;   // casts shadows (ShadowMapSet)
 };
 
 // Lights per object in the forward shaders.

@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
+
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
@@ -94,6 +96,20 @@ void MeshRenderer::CollectDraws(const ViewInfo& view, const glm::mat4& localToWo
     for (const auto& material : materials_) {
         out.Add({mesh_.get(), material.get(), localToWorld, 0, nullptr});
     }
+}
+
+std::optional<Renderable::Bounds> MeshRenderer::GetShadowBounds() {
+    Resolve();
+    if (!mesh_) {
+        return std::nullopt;
+    }
+    const bool opaque = std::any_of(materials_.begin(), materials_.end(), [](const auto& material) {
+        return material && IsOpaqueQueue(material->GetRenderQueue());
+    });
+    if (!opaque) {
+        return std::nullopt;
+    }
+    return Bounds{mesh_->GetBoundsCenter(), mesh_->GetBoundsRadius()};
 }
 
 }  // namespace engine

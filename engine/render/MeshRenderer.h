@@ -29,6 +29,8 @@ public:
     void OnActivate() override { slot_.Join(*this, RenderRole::Renderable, this); }
     void OnDeactivate() override { slot_.Leave(); }
     void CollectDraws(const ViewInfo& view, const glm::mat4& localToWorld, DrawList& out) override;
+    // The mesh's bounds when one of its materials is opaque.
+    std::optional<Bounds> GetShadowBounds() override;
 
     std::string mesh = "box";
     std::vector<std::string> materials;

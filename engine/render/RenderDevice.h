@@ -18,7 +18,7 @@ namespace engine {
 
 // A value for one uniform of a program.
 using UniformValue = std::variant<int, float, glm::vec2, glm::vec3, glm::vec4, glm::mat3, glm::mat4,
-                                  std::span<const glm::vec4>, const Texture*>;
+                                  std::span<const glm::vec4>, std::span<const glm::mat4>, const Texture*>;
 
 // Answers the device's question "what goes into the uniform of this name" for one draw; nullopt leaves
 // the uniform at its last value (samplers get a white texture).

@@ -39,7 +39,7 @@ void RenderScene::Add(RenderSlot& slot, Component& component, RenderRole role, R
     const auto at = std::upper_bound(
         members.begin(), members.end(), component.GetCreationIndex(),
         [](std::size_t index, const Member& member) { return index < member.component->GetCreationIndex(); });
-    members.insert(at, {&component, renderable, &slot});
+    members.insert(at, {&component, renderable, &slot, {}});
     slot.scene_ = this;
     slot.role_ = role;
 }

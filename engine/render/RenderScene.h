@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/ShadowMapSet.h"
+
 namespace engine {
 
 class Component;
@@ -47,6 +49,8 @@ public:
         Component* component;
         Renderable* renderable;  // for the Renderable role, else null
         RenderSlot* slot;
+        // Where a renderable was, for the shadow maps; the renderer's to keep up to date.
+        mutable ShadowMotion motion{};
     };
 
     explicit RenderScene(const World& world) : world_(&world) {}

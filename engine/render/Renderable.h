@@ -2,6 +2,7 @@
 #define ENGINE_RENDER_RENDERABLE_H
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -76,6 +77,15 @@ class Renderable {
 public:
     virtual ~Renderable() = default;
     virtual void CollectDraws(const ViewInfo& view, const glm::mat4& localToWorld, DrawList& out) = 0;
+
+    // A sphere round what it draws, in its node's space.
+    struct Bounds {
+        glm::vec3 center{0.0F};
+        float radius = 0.0F;
+    };
+    // Where it keeps light off what lies behind it, for shadowed lights; nullopt for what casts no
+    // shadow (by default: text, sprites, lines and particles).
+    virtual std::optional<Bounds> GetShadowBounds() { return std::nullopt; }
 };
 
 }  // namespace engine

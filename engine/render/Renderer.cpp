@@ -54,8 +54,17 @@ float MaxScale(const glm::mat4& m) {
         {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
-// The lights that reach an object of that bounding sphere, as the shaders take them.
-LightArrays NearestLights(const std::vector<LightData>& lights, const glm::vec3& center, float radius) {
+// The shader's shadow parameters of a map (LightArrays::shadow): half a texel off the surface keeps a
+// lit surface from shading itself.
+glm::vec4 ShadowParameters(const ShadowMapSet::Map& map, int quality) {
+    const float size = static_cast<float>(map.depth->GetWidth());
+    return {1.0F, quality >= 2 ? 4.0F : 1.0F, 1.0F / size, map.texelPerMetre * 0.5F};
+}
+
+// The lights that reach an object of that bounding sphere, as the shaders take them, with the shadow
+// maps of those that have one (drawn this frame or before; `quality` as Renderer::SetShadowQuality).
+LightArrays NearestLights(const std::vector<LightData>& lights, const ShadowMapSet& shadows, int quality,
+                          const glm::vec3& center, float radius) {
     LightArrays arrays;
     for (std::size_t index : SelectLights(lights, center, radius)) {
         const LightData& light = lights[index];
@@ -63,6 +72,15 @@ LightArrays NearestLights(const std::vector<LightData>& lights, const glm::vec3&
         arrays.position[at] = glm::vec4(light.position, static_cast<float>(light.type));
         arrays.color[at] = glm::vec4(light.color, light.range);
         arrays.direction[at] = glm::vec4(light.direction, light.cosOuter);
+        const ShadowMapSet::Map* map = quality > 0 ? shadows.MapOf(index) : nullptr;
+        if (map != nullptr && map->depth) {
+            arrays.shadow[at] = ShadowParameters(*map, quality);
+            arrays.shadowMatrix[at] = map->viewProjection;
+            arrays.shadowMap[at] = map->depth.get();
+        } else {
+            arrays.shadow[at] = glm::vec4(0.0F);
+            arrays.shadowMap[at] = nullptr;
+        }
     }
     return arrays;
 }
@@ -208,6 +226,7 @@ void Renderer::Render(World& world) {
     const RenderScene& scene = SceneOf(world);
     frame.scene = &scene;
     GatherScene(frame, scene);
+    DrawShadowMaps(frame);
 
     const glm::ivec2 size = device_->GetScreenSize();
     screen_->Resize(size.x, size.y);
@@ -247,12 +266,14 @@ void Renderer::GatherScene(Frame& frame, const RenderScene& scene) {
     }
     for (const RenderScene::Member& member : scene.Of(RenderRole::Light)) {
         frame.lights.push_back(static_cast<const Light&>(*member.component).GetData());
+        frame.lightOwners.push_back(member.component);
     }
     for (const RenderScene::Member& member : scene.Of(RenderRole::Renderable)) {
         const Node& node = member.component->GetNode();
         frame.renderables.push_back(member.renderable);
         frame.renderableLayers.push_back(node.GetLayer());
         frame.renderableMatrices.push_back(node.GetLocalToWorld());
+        TrackCaster(frame, member, frame.renderableMatrices.back());
     }
 }
 
@@ -341,7 +362,8 @@ void Renderer::DrawObject(Frame& frame, const PreparedDraw& prepared, const Mate
     uniforms.request = prepared.request;
     uniforms.material = &material;
     uniforms.targetSize = glm::vec2(frame.target->GetWidth(), frame.target->GetHeight());
-    uniforms.lights = NearestLights(frame.lights, prepared.center, prepared.radius);
+    uniforms.lights =
+        NearestLights(frame.lights, shadowMaps_, shadowQuality_, prepared.center, prepared.radius);
     for (int pass = 0; pass < shader->GetPassCount(); ++pass) {
         if (device_->Draw({prepared.request->mesh, shader, pass, &uniforms})) {
             ++stats_.drawCalls;

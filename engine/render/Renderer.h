@@ -18,6 +18,7 @@
 #include "engine/render/RenderResources.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/Renderable.h"
+#include "engine/render/ShadowMapSet.h"
 #include "engine/render/UiBatcher.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -37,6 +38,8 @@ struct RenderStats {
     int blits = 0;
     int temporaryTextures = 0;  // render textures kept for passes after the frame, free or not
     int uiDrawCalls = 0;        // batches of the interface sent to the device
+    int shadowMaps = 0;         // shadow maps drawn (only those whose view changed: ShadowMapSet)
+    int shadowDrawCalls = 0;    // meshes drawn into them
 };
 
 // Where the renderer finds its files.
@@ -92,6 +95,16 @@ public:
     void SetSurfaceDetail(int level) { surfaceDetail_ = std::clamp(level, 0, 2); }
     int GetSurfaceDetail() const { return surfaceDetail_; }
 
+    // How the shadowed lights (Light::shadows) cast shadows: 0 not at all (their light as if nothing
+    // were in the way), 1 maps of kShadowMapSizeLow texels a side read with one filtered lookup, 2 maps of
+    // kShadowMapSizeHigh read with four (softer edges). Values outside are clamped.
+    static constexpr int kShadowMapSizeLow = 256;
+    static constexpr int kShadowMapSizeHigh = 512;
+    void SetShadowQuality(int level);
+    int GetShadowQuality() const { return shadowQuality_; }
+    // The shadow maps of the last frame (their depth textures, for tests and tools).
+    const ShadowMapSet& GetShadowMaps() const { return shadowMaps_; }
+
     // Draws one frame of the world (its times give the shaders' clock).
     void Render(World& world);
     const RenderStats& GetStats() const { return stats_; }
@@ -127,6 +140,10 @@ private:
     void DrawNormals(Frame& frame, std::span<const PreparedDraw> opaque);
     // Every pass of the material's shader over the prepared draw, lit by its nearest lights.
     void DrawObject(Frame& frame, const PreparedDraw& prepared, const Material& material);
+    // Keeps track of what moved and draws the shadow maps whose view changed (RendererShadows.cpp).
+    void TrackCaster(Frame& frame, const RenderScene::Member& member, const glm::mat4& matrix);
+    void DrawShadowMaps(Frame& frame);
+    void DrawShadowMap(Frame& frame, ShadowMapSet::Map& map);
     // The passes' clean-up, then whatever temporaries they left go back to the pool.
     void EndCamera(Frame& frame, const std::vector<RenderPass*>& passes);
 
@@ -153,6 +170,9 @@ private:
     RenderStats stats_;
     long frameCount_ = 0;
     int surfaceDetail_ = 2;
+    int shadowQuality_ = 2;
+    ShadowMapSet shadowMaps_;
+    std::shared_ptr<Material> shadowMaterial_;
     std::shared_ptr<Material> copyMaterial_;
     std::shared_ptr<Material> normalsMaterial_;
 

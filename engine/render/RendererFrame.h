@@ -31,6 +31,11 @@ struct LightArrays {
     std::array<glm::vec4, kMaxLightsPerObject> position{};
     std::array<glm::vec4, kMaxLightsPerObject> color{};
     std::array<glm::vec4, kMaxLightsPerObject> direction{};
+    // x 1 where the light has a shadow map, y its lookups (1 or 4), z a texel's width in the map,
+    // w how far to move a surface point off its surface (along the normal) per metre from the light
+    std::array<glm::vec4, kMaxLightsPerObject> shadow{};
+    std::array<glm::mat4, kMaxLightsPerObject> shadowMatrix{};
+    std::array<const Texture*, kMaxLightsPerObject> shadowMap{};
     int count = 0;
 };
 
@@ -71,7 +76,9 @@ struct Renderer::Frame {
     const RenderScene* scene = nullptr;
     std::vector<Camera*> cameras;  // in drawing order
     std::vector<LightData> lights;
+    std::vector<const void*> lightOwners;  // who each light is, for its shadow map
     std::vector<Renderable*> renderables;
+    std::vector<ShadowCaster> casters;  // parallel to the renderables
     std::vector<int> renderableLayers;
     std::vector<glm::mat4> renderableMatrices;
     glm::vec3 ambient{0.05F};
@@ -93,6 +100,7 @@ struct Renderer::Frame {
     std::vector<RenderPass*> passes;
     std::vector<const std::string*> leftover;
     CommandBuffer cleanup{"FrameCleanup"};
+    DrawList shadowDraws;
     CommandBuffer::GetTemporaryCommand normalsRequest{
         std::string(kNormalsTextureName), {}, FilterMode::Point};
 
@@ -102,7 +110,9 @@ struct Renderer::Frame {
         scene = nullptr;
         cameras.clear();
         lights.clear();
+        lightOwners.clear();
         renderables.clear();
+        casters.clear();
         renderableLayers.clear();
         renderableMatrices.clear();
         ambient = glm::vec3(0.05F);
