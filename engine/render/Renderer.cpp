@@ -72,7 +72,10 @@ LightArrays NearestLights(const std::vector<LightData>& lights, const ShadowMapS
         arrays.position[at] = glm::vec4(light.position, static_cast<float>(light.type));
         arrays.color[at] = glm::vec4(light.color, light.range);
         arrays.direction[at] = glm::vec4(light.direction, light.cosOuter);
-        const ShadowMapSet::Map* map = quality > 0 ? shadows.MapOf(index) : nullptr;
+        // Only the nearest lights' shadows are looked up: each lookup costs the rasteriser much more
+        // than the light it takes away from a farther lamp.
+        const bool near = at < static_cast<std::size_t>(quality >= 2 ? 2 : 1);
+        const ShadowMapSet::Map* map = quality > 0 && near ? shadows.MapOf(index) : nullptr;
         if (map != nullptr && map->depth) {
             arrays.shadow[at] = ShadowParameters(*map, quality);
             arrays.shadowMatrix[at] = map->viewProjection;

@@ -57,6 +57,12 @@ void Renderer::DrawShadowMaps(Frame& frame) {
             map.depth = std::make_shared<RenderTexture>("shadow map", descriptor);
         }
         map.depth->Resize(size, size);
+        // Low: one texel a lookup (hard edges, a quarter of the rasteriser's work); high: the four
+        // nearest, weighted, in each of its four lookups.
+        const FilterMode filter = shadowQuality_ >= 2 ? FilterMode::Bilinear : FilterMode::Point;
+        if (map.depth->GetFilter() != filter) {
+            map.depth->SetFilter(filter);
+        }
         DrawShadowMap(frame, map);
         ++stats_.shadowMaps;
     }
