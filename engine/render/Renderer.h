@@ -96,8 +96,10 @@ public:
     int GetSurfaceDetail() const { return surfaceDetail_; }
 
     // How the shadowed lights (Light::shadows) cast shadows: 0 not at all (their light as if nothing
-    // were in the way), 1 maps of kShadowMapSizeLow texels a side read with one filtered lookup, 2 maps of
-    // kShadowMapSizeHigh read with four (softer edges). Values outside are clamped.
+    // were in the way), 1 maps of kShadowMapSizeLow texels a side, one texel looked up for the nearest
+    // light of each object, 2 maps of kShadowMapSizeHigh, four filtered lookups for each of the nearest
+    // two (softer edges). Farther lights light as if nothing were in the way. Values outside are
+    // clamped.
     static constexpr int kShadowMapSizeLow = 256;
     static constexpr int kShadowMapSizeHigh = 512;
     void SetShadowQuality(int level);
