@@ -21,8 +21,9 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
 constexpr double kStep = 0.05;
-// 1.5 s: the run has begun and the fade into play is over.
-constexpr int kStartFrames = 30;
+// 2.5 s: the run begins at 0.8 s and the view fades in until 2.4 s (the first view taken at 1.7 s was
+// still a third dark).
+constexpr int kStartFrames = 50;
 // After each move: the lamps that follow the player's distance have settled.
 constexpr int kSettleFrames = 4;
 
