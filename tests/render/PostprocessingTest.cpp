@@ -9,6 +9,9 @@
 
 namespace {
 
+// The film look, always on, is one draw over the picture after the others.
+constexpr int kFilmLook = 1;
+
 TEST(Postprocessing, TakesBothMaterialsFromThePipelineAndWritesTheAmountsToThem) {
     testing_support::SessionFixture game;
     game.Load();
@@ -33,8 +36,6 @@ TEST(Postprocessing, TakesBothMaterialsFromThePipelineAndWritesTheAmountsToThem)
     EXPECT_FLOAT_EQ(post->chromaticAberrationMaterial->GetFloat("_AmountX"), 0.02F);
     EXPECT_FLOAT_EQ(post->chromaticAberrationMaterial->GetFloat("_AmountY"), 0.03F);
 
-    // The film look, always on, is one draw over the picture after the others (kFilmLook below).
-    constexpr int kFilmLook = 1;
     // Both passes run every frame for the menu camera while they have a strength: the noise draws into
     // the temporary texture and the aberration from there back into the picture, two blits.
     post->SetStaticNoiseAmount(0.07F);
@@ -54,7 +55,7 @@ TEST(Postprocessing, TakesBothMaterialsFromThePipelineAndWritesTheAmountsToThem)
     post->SetChromaticAberrationAmount(0.0F, 0.0F);
     game.Frames(1);
     EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, kFilmLook);
-    EXPECT_EQ(game.Session().GetRenderer().GetStats().passes, 3);
+    EXPECT_EQ(game.Session().GetRenderer().GetStats().passes, 4);  // brightness, noise, aberration, film
     // With the film look off, nothing at all is drawn over the picture and its pass is not queued.
     post->ApplyPostQuality(0);
     game.Frames(1);
@@ -70,11 +71,12 @@ TEST(Postprocessing, TheBrightnessPassRunsOnlyOffThePictureAsMade) {
     ASSERT_NE(post.brightnessMaterial, nullptr);
     EXPECT_FLOAT_EQ(post.brightnessMaterial->GetFloat("_Lift"), 0.0F);
     game.Frames(1);
-    EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 0);
+    EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, kFilmLook);
     post.SetBrightness(1.3F);
     EXPECT_NEAR(post.brightnessMaterial->GetFloat("_Lift"), 0.3F, 1e-6F);
     game.Frames(1);
-    EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 2);  // alone: through the temporary and back
+    // Through the temporary and back, then the film look over it.
+    EXPECT_EQ(game.Session().GetRenderer().GetStats().blits, 2 + kFilmLook);
     // The curve the interface's calibration mark is drawn with: black and white stay, shadows lift.
     EXPECT_FLOAT_EQ(game::Postprocessing::ApplyBrightness(0.0F, 1.3F), 0.0F);
     EXPECT_FLOAT_EQ(game::Postprocessing::ApplyBrightness(1.0F, 1.3F), 1.0F);
