@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's pictures of the building: one fixed view of each room (the level's Views nodes), drawn by
 # the release game under a virtual display at 640x360, with the night as it stands at the save point of
-# task 5 (the generator started, every light on). Look at each before committing it.
+# task 5 (the generator started, every light on), 3 s in (the fade into play is over at 2.4 s). Look
+# at each before committing it.
 # Usage: tools/room-views.sh [OUT_DIR]   (default docs/rooms; builds build/release/nightshift first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +21,7 @@ for node in json.load(open(sys.argv[1]))["nodes"]:
 for view in $views; do
   mkdir -p "$work/$view"
   printf '{"strings": {"gnxmk8u6dj4h": "%s"}}\n' "$save" >"$work/$view/prefs.json"
-  xvfb-run -a -s "-screen 0 1280x720x24" build/release/nightshift --start continue --dt 0.05 --frames 40 \
+  xvfb-run -a -s "-screen 0 1280x720x24" build/release/nightshift --start continue --dt 0.05 --frames 60 \
     --prefs-dir "$work/$view" --view "$view" --window 640x360 --screenshot "$out/$view.png" \
     >"$work/$view.log" 2>&1 || { cat "$work/$view.log"; exit 1; }
   echo "$out/$view.png"
