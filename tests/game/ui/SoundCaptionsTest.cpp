@@ -3,6 +3,7 @@
 // sounds it leaves alone.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -78,7 +79,8 @@ protected:
     std::vector<std::string> Captions() const { return game_tests::TraceValues(session, "caption", "text"); }
     // Steps heard every half second for `seconds`, the line advanced between.
     static void StepsFor(float seconds, const glm::vec3& at) {
-        for (float t = 0.0F; t < seconds; t += 0.5F) {
+        const int steps = static_cast<int>(std::ceil(seconds / 0.5F));
+        for (int step = 0; step < steps; ++step) {
             Line().Hear("tvman_step", at);
             Line().Tick(0.5F);
         }
