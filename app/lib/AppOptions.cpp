@@ -139,33 +139,18 @@ std::variant<AppOptions, OptionsError> ParseOptions(const std::vector<std::strin
                 return OptionsError{"--window takes WIDTHxHEIGHT in pixels (64 to 8192), not '" + *text +
                                     "'"};
             }
-        } else if (option == "--surfaces") {
+        } else if (option == "--surfaces" || option == "--post" || option == "--shadows") {
             auto text = value();
             if (!text) {
                 return missing();
             }
             if (*text != "off" && *text != "low" && *text != "high") {
-                return OptionsError{"--surfaces takes off, low or high, not '" + *text + "'"};
+                return OptionsError{option + " takes off, low or high, not '" + *text + "'"};
             }
-            options.surfaceQuality = *text == "off" ? 0 : *text == "low" ? 1 : 2;
-        } else if (option == "--post") {
-            auto text = value();
-            if (!text) {
-                return missing();
-            }
-            if (*text != "off" && *text != "low" && *text != "high") {
-                return OptionsError{"--post takes off, low or high, not '" + *text + "'"};
-            }
-            options.postQuality = *text == "off" ? 0 : *text == "low" ? 1 : 2;
-        } else if (option == "--shadows") {
-            auto text = value();
-            if (!text) {
-                return missing();
-            }
-            if (*text != "off" && *text != "low" && *text != "high") {
-                return OptionsError{"--shadows takes off, low or high, not '" + *text + "'"};
-            }
-            options.shadowQuality = *text == "off" ? 0 : *text == "low" ? 1 : 2;
+            std::optional<int>& quality = option == "--surfaces" ? options.surfaceQuality
+                                          : option == "--post"   ? options.postQuality
+                                                                 : options.shadowQuality;
+            quality = *text == "off" ? 0 : *text == "low" ? 1 : 2;
         } else if (option == "--prefs-dir" || option == "--content" || option == "--trace" ||
                    option == "--input-script" || option == "--screenshot" || option == "--record" ||
                    option == "--view") {

@@ -73,39 +73,36 @@ std::set<std::string, std::less<>> ControlsOfTemplates(const std::filesystem::pa
 
 }  // namespace
 
-void Session::ApplySurfaceQuality(std::optional<int> given) {
+void Session::KeepQuality(const char* key, std::optional<int> given) {
     if (given) {
-        preferences_.SetInt(kSurfaceQualityKey, *given);
+        preferences_.SetInt(key, *given);
         preferences_.Save();
     }
-    int quality = preferences_.GetInt(kSurfaceQualityKey, kDefaultSurfaceQuality);
+}
+
+int Session::StoredQuality(const char* key, int fallback) const {
+    const int quality = preferences_.GetInt(key, fallback);
     if (quality < 0 || quality > 2) {
-        NS_LOG_WARN(preferences_.FilePath().string(), ": ", kSurfaceQualityKey, " is 0, 1 or 2, not ",
-                    quality, "; using ", kDefaultSurfaceQuality);
-        quality = kDefaultSurfaceQuality;
+        NS_LOG_WARN(preferences_.FilePath().string(), ": ", key, " is 0, 1 or 2, not ", quality, "; using ",
+                    fallback);
+        return fallback;
     }
-    renderer_->SetSurfaceDetail(quality);
+    return quality;
+}
+
+void Session::ApplySurfaceQuality(std::optional<int> given) {
+    KeepQuality(kSurfaceQualityKey, given);
+    renderer_->SetSurfaceDetail(StoredQuality(kSurfaceQualityKey, kDefaultSurfaceQuality));
 }
 
 void Session::KeepPostQuality(std::optional<int> given) {
-    if (given) {
-        preferences_.SetInt(game::Data::Constants::Look::POST_QUALITY, *given);
-        preferences_.Save();
-    }
+    // The game reads and checks it when it starts (Data).
+    KeepQuality(game::Data::Constants::Look::POST_QUALITY, given);
 }
 
 void Session::ApplyShadowQuality(std::optional<int> given) {
-    if (given) {
-        preferences_.SetInt(kShadowQualityKey, *given);
-        preferences_.Save();
-    }
-    int quality = preferences_.GetInt(kShadowQualityKey, kDefaultShadowQuality);
-    if (quality < 0 || quality > 2) {
-        NS_LOG_WARN(preferences_.FilePath().string(), ": ", kShadowQualityKey, " is 0, 1 or 2, not ", quality,
-                    "; using ", kDefaultShadowQuality);
-        quality = kDefaultShadowQuality;
-    }
-    renderer_->SetShadowQuality(quality);
+    KeepQuality(kShadowQualityKey, given);
+    renderer_->SetShadowQuality(StoredQuality(kShadowQualityKey, kDefaultShadowQuality));
 }
 
 engine::NavMeshSettings Session::NavigationSettings() {

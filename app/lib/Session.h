@@ -158,6 +158,10 @@ public:
 private:
     // Keeps a surface quality given on the command line, then hands the stored one (or the default, for
     // a value out of range, with a warning) to the renderer.
+    // Writes a quality given on the command line into the preferences, for this run and the next.
+    void KeepQuality(const char* key, std::optional<int> given);
+    // The stored quality (0 to 2), or `fallback` with a warning when it is out of range.
+    int StoredQuality(const char* key, int fallback) const;
     void ApplySurfaceQuality(std::optional<int> given);
     void KeepPostQuality(std::optional<int> given);
     void ApplyShadowQuality(std::optional<int> given);
